@@ -1,0 +1,16 @@
+#include "machine/keyboard_buffer.hpp"
+
+namespace bevel::machine {
+
+void KeyboardBuffer::Push(KeyPress key) {
+  if (keys_.size() < kCapacity) keys_.push_back(key);
+}
+
+std::optional<KeyPress> KeyboardBuffer::Pop() {
+  if (keys_.empty()) return std::nullopt;
+  const KeyPress key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+}  // namespace bevel::machine

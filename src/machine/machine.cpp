@@ -1,0 +1,154 @@
+#include "machine/machine.hpp"
+
+#include <algorithm>
+
+#include "machine/command_interpreter.hpp"
+
+namespace bevel::machine {
+
+namespace {
+// Reading the clock this many times in a row without polling any input is a busy wait on it.
+constexpr int kClockBusyReads = 16;
+}  // namespace
+
+Machine::Machine(Host& host, MachineConfig config)
+    : host_(host),
+      drives_(std::move(config.drive_c), std::move(config.current_folder)),
+      interpreter_(std::make_unique<CommandInterpreter>(*this)) {}
+
+Machine::~Machine() = default;
+
+void Machine::SetVideoMode(VideoMode mode) {
+  mode_ = mode;
+  ++mode_generation_;
+  if (mode == VideoMode::Graphics) graphics_.Clear();
+  else text_.Clear();
+  dac_.LoadStandardColours();
+  text_row_ = 0;
+  text_column_ = 0;
+}
+
+int Machine::TextRows() const {
+  return mode_ == VideoMode::Graphics ? kGraphicsTextRows : kTextRows;
+}
+
+void Machine::SetTextPosition(int row, int column) {
+  text_row_ = std::clamp(row, 0, TextRows() - 1);
+  text_column_ = std::clamp(column, 0, kTextColumns - 1);
+  if (mode_ == VideoMode::Text) text_.SetCursor(text_row_, text_column_, true);
+}
+
+void Machine::WriteCharacter(char32_t character, std::uint8_t colour) {
+  if (mode_ == VideoMode::Graphics) {
+    graphics_.DrawCell(text_row_, text_column_, character, colour, 0);
+  } else {
+    text_.SetCell(text_row_, text_column_, TextCell{character, static_cast<std::uint8_t>(colour & 0x0F), 0});
+  }
+  if (++text_column_ >= kTextColumns) NewLine();
+  else if (mode_ == VideoMode::Text) text_.SetCursor(text_row_, text_column_, true);
+}
+
+void Machine::NewLine() {
+  text_column_ = 0;
+  if (text_row_ + 1 >= TextRows()) {
+    if (mode_ == VideoMode::Graphics) graphics_.ScrollTextRows(1, 0);
+    else text_.ScrollUp(1, 0);
+  } else {
+    ++text_row_;
+  }
+  if (mode_ == VideoMode::Text) text_.SetCursor(text_row_, text_column_, true);
+}
+
+void Machine::Idle(WaitReason reason, std::uint64_t deadline_us) {
+  host_.Wait(*this, reason, deadline_us);
+}
+
+void Machine::MouseInterrupt(Registers& registers) {
+  if (registers.ax == 3) {
+    clock_reads_without_input_ = 0;
+    if (!mouse_.HasPendingEvents()) {
+      const std::uint64_t now = host_.NowMicros();
+      Idle(WaitReason::Input, clock_.NextSecondAt(now));
+    }
+  }
+  mouse_.Interrupt(registers);
+}
+
+std::optional<KeyPress> Machine::ReadKey() {
+  clock_reads_without_input_ = 0;
+  if (keyboard_.Empty()) {
+    const std::uint64_t now = host_.NowMicros();
+    Idle(WaitReason::Input, clock_.NextSecondAt(now));
+  }
+  return keyboard_.Pop();
+}
+
+CivilTime Machine::ReadClock() {
+  const std::uint64_t now = host_.NowMicros();
+  CivilTime t = clock_.Now(now);
+  if (++clock_reads_without_input_ >= kClockBusyReads) {
+    clock_reads_without_input_ = 0;
+    Idle(WaitReason::Time, clock_.NextSecondAt(now));
+    t = clock_.Now(host_.NowMicros());
+  }
+  return t;
+}
+
+std::uint8_t Machine::ReadInputStatus() {
+  const std::uint64_t now = host_.NowMicros();
+  const std::uint64_t frame = FrameAt(now);
+  const std::uint64_t frame_end = FrameStartMicros(frame + 1);
+  const bool in_retrace = now + kRetraceMicros >= frame_end;
+  const std::uint8_t status = in_retrace ? 0x08 : 0x00;
+  if (status == last_status_) {
+    // Polled again with nothing changed: sleep until the retrace begins or ends.
+    Idle(WaitReason::Retrace, in_retrace ? frame_end : frame_end - kRetraceMicros);
+    const std::uint64_t later = host_.NowMicros();
+    const std::uint64_t later_end = FrameStartMicros(FrameAt(later) + 1);
+    last_status_ = later + kRetraceMicros >= later_end ? 0x08 : 0x00;
+    return last_status_;
+  }
+  last_status_ = status;
+  return status;
+}
+
+CommandError Machine::RunCommand(std::string_view command_line) {
+  return interpreter_->Run(command_line);
+}
+
+bool Machine::CommandRunning() const { return interpreter_->running(); }
+
+void Machine::PointerMoved(int x, int y) {
+  if (interpreter_->running() && interpreter_->wants_mouse()) interpreter_->SendPointer(x, y);
+  mouse_.HostMove(x, y);
+}
+
+void Machine::ButtonChanged(MouseButton button, bool down) {
+  if (interpreter_->running() && interpreter_->wants_mouse()) {
+    interpreter_->SendButton(button, down);
+    return;
+  }
+  mouse_.HostButton(button, down);
+}
+
+void Machine::KeyTyped(KeyPress key) {
+  if (interpreter_->running()) interpreter_->SendKey(key);
+  else keyboard_.Push(key);
+}
+
+DisplayedScreen Machine::displayed_screen() const {
+  if (mode_ == VideoMode::Text || interpreter_->alternate_screen()) return DisplayedScreen::Text;
+  return DisplayedScreen::Graphics;
+}
+
+std::uint64_t Machine::display_generation() const {
+  return graphics_.generation() + text_.generation() + dac_.generation() + mouse_.generation() +
+         mode_generation_ + (interpreter_->alternate_screen() ? 1u << 30 : 0u) +
+         (mouse_.pointer_visible() ? 1u << 31 : 0u);
+}
+
+bool Machine::pointer_shown() const {
+  return displayed_screen() == DisplayedScreen::Graphics && mouse_.pointer_visible();
+}
+
+}  // namespace bevel::machine

@@ -1,0 +1,126 @@
+// The emulated PC: VGA adapter (graphics screen, text screen, colour table, retrace), video BIOS
+// text output, mouse driver, keyboard buffer, clock, DOS drives and the command interpreter.
+// The shell reaches it through the platform layer; the frontend through Host and the input entry
+// points below.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "machine/dos_drives.hpp"
+#include "machine/host.hpp"
+#include "machine/keyboard_buffer.hpp"
+#include "machine/machine_clock.hpp"
+#include "machine/mouse_driver.hpp"
+#include "machine/vga_dac.hpp"
+#include "machine/vga_graphics.hpp"
+#include "machine/vga_text.hpp"
+
+namespace bevel::machine {
+
+class CommandInterpreter;
+
+enum class VideoMode { Graphics, Text };
+enum class DisplayedScreen { Graphics, Text };
+enum class CommandError { None, CannotStart, OutOfMemory };
+
+struct MachineConfig {
+  std::filesystem::path drive_c;         // the folder that stands for C:
+  std::filesystem::path current_folder;  // where bare names are looked for
+};
+
+// Frame timing of the 640 x 480 screen: 60 frames a second, the retrace at the end of each.
+constexpr std::uint64_t FrameStartMicros(std::uint64_t frame) { return frame * 50000 / 3; }
+constexpr std::uint64_t FrameAt(std::uint64_t now_us) { return now_us * 3 / 50000; }
+constexpr std::uint64_t kRetraceMicros = 800;
+
+class Machine {
+ public:
+  Machine(Host& host, MachineConfig config);
+  ~Machine();
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  // --- Hardware the platform layer drives.
+  VgaGraphics& graphics() { return graphics_; }
+  const VgaGraphics& graphics() const { return graphics_; }
+  VgaText& text() { return text_; }
+  const VgaText& text() const { return text_; }
+  VgaDac& dac() { return dac_; }
+  const VgaDac& dac() const { return dac_; }
+  MouseDriver& mouse() { return mouse_; }
+  const MouseDriver& mouse() const { return mouse_; }
+  KeyboardBuffer& keyboard() { return keyboard_; }
+  MachineClock& clock() { return clock_; }
+  const DosDrives& drives() const { return drives_; }
+  Host& host() { return host_; }
+
+  // Video mode set: clears the new screen and loads the standard colours.
+  void SetVideoMode(VideoMode mode);
+  VideoMode video_mode() const { return mode_; }
+
+  // Video BIOS text output at the text cursor (rows and columns from 0). A character past the
+  // last column continues on the next row; the screen scrolls up at the bottom.
+  void SetTextPosition(int row, int column);
+  int text_row() const { return text_row_; }
+  int text_column() const { return text_column_; }
+  int TextRows() const;
+  void WriteCharacter(char32_t character, std::uint8_t colour);
+  void NewLine();
+
+  // INT 33h. A "get" (function 3) that finds nothing new lets the host wait for input.
+  void MouseInterrupt(Registers& registers);
+  // Keyboard read without waiting; an empty buffer lets the host wait for input.
+  std::optional<KeyPress> ReadKey();
+  // The time of day. Reading it again and again without polling input lets the host wait
+  // until the next second.
+  CivilTime ReadClock();
+  // Port 3DAh: bit 3 set while the vertical retrace is in progress. Reading the same state again
+  // lets the host wait for the next change.
+  std::uint8_t ReadInputStatus();
+  std::uint64_t FrameCount() { return FrameAt(host_.NowMicros()); }
+
+  // Runs a command line through the command interpreter on a pseudo-terminal and waits for it
+  // to end; an empty line gives the interactive prompt.
+  CommandError RunCommand(std::string_view command_line);
+  bool CommandRunning() const;
+
+  // --- Input entry points for the frontend.
+  void PointerMoved(int x, int y);
+  void ButtonChanged(MouseButton button, bool down);
+  void KeyTyped(KeyPress key);
+  // The shell found nothing new: let the host wait (presenting, sleeping, or taking the next
+  // script line).
+  void Idle(WaitReason reason, std::uint64_t deadline_us);
+
+  // --- What the frontend shows.
+  DisplayedScreen displayed_screen() const;
+  // Changes whenever anything shown changes (pixels, colours, screen, pointer).
+  std::uint64_t display_generation() const;
+  bool pointer_shown() const;
+
+ private:
+  Host& host_;
+  DosDrives drives_;
+  VgaGraphics graphics_;
+  VgaText text_;
+  VgaDac dac_;
+  MouseDriver mouse_;
+  KeyboardBuffer keyboard_;
+  MachineClock clock_;
+  std::unique_ptr<CommandInterpreter> interpreter_;
+  VideoMode mode_ = VideoMode::Text;
+  std::uint64_t mode_generation_ = 0;
+  int text_row_ = 0;
+  int text_column_ = 0;
+  int clock_reads_without_input_ = 0;
+  std::string last_clock_text_;
+  int status_reads_ = 0;
+  std::uint8_t last_status_ = 0xFF;
+};
+
+}  // namespace bevel::machine

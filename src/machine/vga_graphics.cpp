@@ -1,0 +1,128 @@
+#include "machine/vga_graphics.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#include "machine/console_font.hpp"
+
+namespace bevel::machine {
+
+VgaGraphics::VgaGraphics() { cells_.fill(U' '); }
+
+void VgaGraphics::TouchRows(int y1, int y2) {
+  ++generation_;
+  for (int y = std::max(0, y1); y <= std::min(kScreenHeight - 1, y2); ++y)
+    row_generation_[y] = generation_;
+}
+
+void VgaGraphics::SetPixel(int x, int y, std::uint8_t colour) {
+  if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) return;
+  std::uint8_t& p = pixels_[Index(x, y)];
+  const std::uint8_t c = colour & 0x0F;
+  if (p == c) return;
+  p = c;
+  ++generation_;
+  row_generation_[y] = generation_;
+}
+
+void VgaGraphics::FillRect(int x1, int y1, int x2, int y2, std::uint8_t colour) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  x1 = std::max(x1, 0);
+  y1 = std::max(y1, 0);
+  x2 = std::min(x2, kScreenWidth - 1);
+  y2 = std::min(y2, kScreenHeight - 1);
+  if (x1 > x2 || y1 > y2) return;
+  for (int y = y1; y <= y2; ++y)
+    std::memset(&pixels_[Index(x1, y)], colour & 0x0F, static_cast<std::size_t>(x2 - x1 + 1));
+  TouchRows(y1, y2);
+}
+
+void VgaGraphics::Clear() {
+  pixels_.fill(0);
+  cells_.fill(U' ');
+  TouchRows(0, kScreenHeight - 1);
+}
+
+BlockError VgaGraphics::SaveBlock(int x1, int y1, int x2, int y2,
+                                  std::span<std::uint8_t> buffer) const {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  if (x1 < 0 || y1 < 0 || x2 >= kScreenWidth || y2 >= kScreenHeight) return BlockError::OffScreen;
+  const int width = x2 - x1 + 1;
+  const int height = y2 - y1 + 1;
+  if (buffer.size() < SavedBlockBytes(width, height)) return BlockError::BufferTooSmall;
+  buffer[0] = static_cast<std::uint8_t>(width & 0xFF);
+  buffer[1] = static_cast<std::uint8_t>(width >> 8);
+  buffer[2] = static_cast<std::uint8_t>(height & 0xFF);
+  buffer[3] = static_cast<std::uint8_t>(height >> 8);
+  const std::size_t row_bytes = static_cast<std::size_t>((width + 7) / 8);
+  std::size_t at = 4;
+  for (int y = y1; y <= y2; ++y) {
+    const std::uint8_t* row = &pixels_[Index(x1, y)];
+    for (int plane = 0; plane < 4; ++plane) {
+      std::uint8_t* out = &buffer[at];
+      std::memset(out, 0, row_bytes);
+      for (int i = 0; i < width; ++i)
+        if ((row[i] >> plane) & 1) out[i >> 3] |= static_cast<std::uint8_t>(0x80 >> (i & 7));
+      at += row_bytes;
+    }
+  }
+  return BlockError::None;
+}
+
+BlockError VgaGraphics::PutBlock(int x, int y, std::span<const std::uint8_t> buffer,
+                                 PutMode mode) {
+  if (buffer.size() < 4) return BlockError::BadBlock;
+  const int width = buffer[0] | (buffer[1] << 8);
+  const int height = buffer[2] | (buffer[3] << 8);
+  if (width == 0 || height == 0) return BlockError::BadBlock;
+  if (buffer.size() < SavedBlockBytes(width, height)) return BlockError::BadBlock;
+  if (x < 0 || y < 0 || x + width - 1 >= kScreenWidth || y + height - 1 >= kScreenHeight)
+    return BlockError::OffScreen;
+  const std::size_t row_bytes = static_cast<std::size_t>((width + 7) / 8);
+  std::size_t at = 4;
+  for (int r = 0; r < height; ++r) {
+    std::uint8_t* row = &pixels_[Index(x, y + r)];
+    for (int i = 0; i < width; ++i) {
+      std::uint8_t colour = 0;
+      for (int plane = 0; plane < 4; ++plane) {
+        const std::uint8_t bits = buffer[at + static_cast<std::size_t>(plane) * row_bytes + (i >> 3)];
+        colour |= static_cast<std::uint8_t>(((bits >> (7 - (i & 7))) & 1) << plane);
+      }
+      row[i] = mode == PutMode::Replace ? colour : static_cast<std::uint8_t>(row[i] ^ colour);
+    }
+    at += 4 * row_bytes;
+  }
+  TouchRows(y, y + height - 1);
+  return BlockError::None;
+}
+
+void VgaGraphics::DrawCell(int row, int column, char32_t character, std::uint8_t foreground,
+                           std::uint8_t background) {
+  if (row < 0 || column < 0 || row >= kGraphicsTextRows || column >= kGraphicsTextColumns) return;
+  cells_[row * kGraphicsTextColumns + column] = character;
+  const unsigned char* glyph = GlyphFor(character);
+  const int x0 = column * kCharWidth;
+  const int y0 = row * kCharHeight;
+  for (int r = 0; r < kCharHeight; ++r) {
+    std::uint8_t* out = &pixels_[Index(x0, y0 + r)];
+    for (int c = 0; c < kCharWidth; ++c)
+      out[c] = ((glyph[r] >> (7 - c)) & 1) ? (foreground & 0x0F) : (background & 0x0F);
+  }
+  TouchRows(y0, y0 + kCharHeight - 1);
+}
+
+void VgaGraphics::ScrollTextRows(int rows, std::uint8_t background) {
+  rows = std::clamp(rows, 0, kGraphicsTextRows);
+  if (rows == 0) return;
+  const std::size_t shift = static_cast<std::size_t>(rows) * kCharHeight * kScreenWidth;
+  std::memmove(pixels_.data(), pixels_.data() + shift, pixels_.size() - shift);
+  std::memset(pixels_.data() + pixels_.size() - shift, background & 0x0F, shift);
+  const std::size_t cell_shift = static_cast<std::size_t>(rows) * kGraphicsTextColumns;
+  std::move(cells_.begin() + static_cast<std::ptrdiff_t>(cell_shift), cells_.end(), cells_.begin());
+  std::fill(cells_.end() - static_cast<std::ptrdiff_t>(cell_shift), cells_.end(), U' ');
+  TouchRows(0, kScreenHeight - 1);
+}
+
+}  // namespace bevel::machine

@@ -1,0 +1,41 @@
+#include "machine/vga_text.hpp"
+
+#include <algorithm>
+
+namespace bevel::machine {
+
+void VgaText::SetCell(int row, int column, const TextCell& cell) {
+  if (row < 0 || column < 0 || row >= kTextRows || column >= kTextColumns) return;
+  TextCell& target = cells_[row * kTextColumns + column];
+  if (target == cell) return;
+  target = cell;
+  ++generation_;
+}
+
+void VgaText::ScrollUp(int rows, std::uint8_t background) {
+  rows = std::clamp(rows, 0, kTextRows);
+  if (rows == 0) return;
+  const auto shift = static_cast<std::ptrdiff_t>(rows * kTextColumns);
+  std::move(cells_.begin() + shift, cells_.end(), cells_.begin());
+  std::fill(cells_.end() - shift, cells_.end(), TextCell{U' ', 7, background});
+  ++generation_;
+}
+
+void VgaText::Clear() {
+  cells_.fill(TextCell{});
+  cursor_row_ = 0;
+  cursor_column_ = 0;
+  ++generation_;
+}
+
+void VgaText::SetCursor(int row, int column, bool visible) {
+  row = std::clamp(row, 0, kTextRows - 1);
+  column = std::clamp(column, 0, kTextColumns - 1);
+  if (row == cursor_row_ && column == cursor_column_ && visible == cursor_visible_) return;
+  cursor_row_ = row;
+  cursor_column_ = column;
+  cursor_visible_ = visible;
+  ++generation_;
+}
+
+}  // namespace bevel::machine

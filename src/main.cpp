@@ -1,0 +1,2 @@
+// FIXME: placeholder until the frontends land.
+int main() { return 0; }

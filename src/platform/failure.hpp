@@ -1,0 +1,52 @@
+// A failed screen, file or command-interpreter operation. It carries the standard words of the
+// failure and the place in the source that failed; main alone catches it and writes the report.
+#pragma once
+
+#include <cstdint>
+#include <source_location>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace bevel::platform {
+
+// The place a failing operation was called from. Operations take it as a last argument that
+// defaults to the caller's own place, so the report names the shell's failing step.
+using Where = std::source_location;
+
+namespace message {
+inline constexpr std::string_view kFileNotFound = "File not found";
+inline constexpr std::string_view kPathNotFound = "Path not found";
+inline constexpr std::string_view kFileAlreadyOpen = "File already open";
+inline constexpr std::string_view kInputPastEnd = "Input past end of file";
+inline constexpr std::string_view kBadFileNameOrNumber = "Bad file name or number";
+inline constexpr std::string_view kIllegalFunctionCall = "Illegal function call";
+inline constexpr std::string_view kOutOfMemory = "Out of memory";
+inline constexpr std::string_view kOverflow = "Overflow";
+inline constexpr std::string_view kSubscriptOutOfRange = "Subscript out of range";
+}  // namespace message
+
+inline constexpr std::string_view kModuleName = "BEVEL";
+
+class Failure : public std::runtime_error {
+ public:
+  Failure(std::string_view words, Where where);
+  const std::string& words() const { return words_; }
+  // "SSSS:OOOO": a 16-bit hash of the source file's name and the line, in upper-case hex. The
+  // same place always gives the same address.
+  const std::string& address() const { return address_; }
+
+ private:
+  std::string words_;
+  std::string address_;
+};
+
+[[noreturn]] void Fail(std::string_view words, Where where = Where::current());
+
+std::string AddressOf(const Where& where);
+
+// The report's one line: message, " in ", "module ", the module name filled to eight
+// characters, " at address ", the address.
+std::string ReportLine(const Failure& failure);
+
+}  // namespace bevel::platform

@@ -1,0 +1,35 @@
+// The item rules of text files (settings, pictures, the icon list), as pure functions over the
+// file's bytes. A bare line feed ends an item just as a carriage return does; a carriage return
+// with a line feed right after it is one line end.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace bevel::platform {
+
+// Where reading stands in a file's bytes.
+struct ItemCursor {
+  std::string_view data;
+  std::size_t position = 0;
+};
+
+// True when nothing is left to read (the end of the bytes, or character 26).
+bool AtEndOfFile(const ItemCursor& cursor);
+
+// The next text item; nullopt when the file is already at its end.
+std::optional<std::string> ReadTextItem(ItemCursor& cursor);
+
+// The text of the next integer item (it also ends at a blank); nullopt at the end of the file.
+std::optional<std::string> ReadIntegerItemText(ItemCursor& cursor);
+
+// Reads a text as a number: leading blanks skipped, the longest leading part of the form
+// [sign] digits [. digits] taken, rounded to the nearest integer with halves to the even
+// neighbour. A text that does not begin with a number gives 0. nullopt when the value does not
+// fit a 16-bit signed integer.
+std::optional<std::int16_t> ConvertNumberText(std::string_view text);
+
+}  // namespace bevel::platform

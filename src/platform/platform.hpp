@@ -1,0 +1,96 @@
+// The services the shell calls: the screen, text output, keys, the clock, files read item by
+// item, and running command lines. Every operation that can fail ends the shell through Fail,
+// naming the place that called it.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "machine/machine.hpp"
+#include "platform/failure.hpp"
+
+namespace bevel::platform {
+
+using machine::PutMode;
+
+// A screen-block buffer: an array of four-byte elements, as the shell's block buffers are.
+class BlockBuffer {
+ public:
+  explicit BlockBuffer(std::size_t elements = 0) : bytes_(elements * 4, 0) {}
+  std::size_t elements() const { return bytes_.size() / 4; }
+  std::span<std::uint8_t> bytes() { return bytes_; }
+  std::span<const std::uint8_t> bytes() const { return bytes_; }
+
+ private:
+  std::vector<std::uint8_t> bytes_;
+};
+
+class Platform {
+ public:
+  explicit Platform(machine::Machine& machine);
+  ~Platform();
+
+  machine::Machine& machine() { return machine_; }
+
+  // --- Screen. Coordinates are pixels; corners are inclusive.
+  void SelectGraphicsScreen();  // nothing changes when it is already selected
+  void SelectTextScreen();
+  void ClearScreen();
+  // Any colour number: its low eight bits, above 15 drawn as 15.
+  void SetPixel(int x, int y, int colour);
+  void SetPixel(int x, int y);  // in the current colour
+  // Clipped at the screen's edges; colour -1 is the current colour.
+  void Line(int x1, int y1, int x2, int y2, int colour);
+  void Box(int x1, int y1, int x2, int y2, int colour);
+  void FilledBox(int x1, int y1, int x2, int y2, int colour);
+  void SaveBlock(int x1, int y1, int x2, int y2, BlockBuffer& buffer, Where where = Where::current());
+  void PutBlock(int x, int y, const BlockBuffer& buffer, PutMode mode,
+                Where where = Where::current());
+
+  // --- Text output at the text position, in the current colour.
+  void SetColour(int colour, Where where = Where::current());
+  int current_colour() const { return current_colour_; }
+  // Rows 1 to 30 (25 on the text screen) and columns 1 to 80.
+  void SetTextPosition(int row, int column, Where where = Where::current());
+  int text_row() const;     // from 1
+  int text_column() const;  // from 1
+  void WriteText(std::string_view text, bool line_end);
+  // A sign place (blank or minus), the digits and one blank.
+  void WriteNumber(int value, bool line_end);
+
+  // --- Keys and clock.
+  // Returns at once: empty, one character, or character 0 and the scan code.
+  std::string ReadKey();
+  std::string TimeText();  // "hh:mm:ss"
+  std::string DateText();  // "mm-dd-yyyy"
+
+  // --- Files, on channels chosen by the caller.
+  void OpenForReading(std::string_view name, int channel, Where where = Where::current());
+  std::string ReadItem(int channel, Where where = Where::current());
+  std::int16_t ReadInteger(int channel, Where where = Where::current());
+  bool EndOfFile(int channel, Where where = Where::current());
+  void Close(int channel);
+  void CloseAll();
+
+  // --- The adapter's ports that the palette procedures program: 3C7h, 3C8h, 3C9h, 3DAh.
+  void WritePort(std::uint16_t port, std::uint8_t value);
+  std::uint8_t ReadPort(std::uint16_t port);
+
+  // --- The command interpreter. An empty line gives the interactive prompt.
+  void RunCommandLine(std::string_view text, Where where = Where::current());
+
+ private:
+  struct Channel;
+  Channel& OpenChannel(int channel, Where where);
+
+  machine::Machine& machine_;
+  int current_colour_ = 15;
+  std::map<int, std::unique_ptr<Channel>> channels_;
+};
+
+}  // namespace bevel::platform

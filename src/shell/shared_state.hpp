@@ -1,0 +1,82 @@
+// The shell's shared state: one set of variables that every procedure of the shell, the drawing
+// kit and the desktop objects reads and writes. Everything starts at zero or empty and survives
+// desktop rebuilds. The procedures take it, with the platform, as the shell context.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/mouse.hpp"
+#include "platform/palette.hpp"
+#include "platform/platform.hpp"
+
+namespace bevel::shell {
+
+// Written only by ReadSettings.
+struct Settings {
+  std::string ForegroundValue;
+  std::string Border1Value;
+  std::string BorderLight1Value;
+  std::string Border2Value;
+  std::string BorderLight2Value;
+  std::string TitleBarValue;
+  std::int16_t ForegroundColour = 0;
+  std::int16_t Border1Colour = 0;
+  std::int16_t BorderLight1Colour = 0;
+  std::int16_t Border2Colour = 0;
+  std::int16_t BorderLight2Colour = 0;
+  std::int16_t TitleBarColour = 0;
+  std::int16_t TextColour = 0;
+  std::int16_t TextHighlightColour = 0;
+  std::string ScreenSaverCommand;
+  std::string ScreenSaverTimeout;  // compared as text, never converted
+};
+
+inline constexpr int kIconTableEntries = 100;
+
+// Five columns indexed 1 to 100; index 0 is never used.
+struct IconTableColumns {
+  std::array<std::string, kIconTableEntries + 1> IconFile;
+  std::array<std::int16_t, kIconTableEntries + 1> IconX{};
+  std::array<std::int16_t, kIconTableEntries + 1> IconY{};
+  std::array<std::string, kIconTableEntries + 1> IconProgram;
+  std::array<std::string, kIconTableEntries + 1> IconLabel;
+};
+
+// The background tile's buffer: 201 four-byte elements, 804 bytes.
+inline constexpr std::size_t kTileImageElements = 201;
+
+struct SharedState : platform::MouseState {
+  Settings ShellSettings;
+  std::int16_t ClockMode = 0;  // 0 the time, 1 the date
+  std::string LastClockText;
+  std::string EntryText;
+  IconTableColumns IconTable;
+  float IconCount = 0;  // always a whole value
+  platform::SavedPaletteTables SavedPalette;
+  platform::InterruptRoutineBytes InterruptRoutine{};
+  platform::BlockBuffer TileImage{kTileImageElements};
+};
+
+// What every shell procedure is handed: the platform services and the shared state.
+struct Shell {
+  explicit Shell(platform::Platform& services) : platform(services) {}
+  platform::Platform& platform;
+  SharedState state;
+};
+
+// The mouse procedure over the shell's own shared state.
+inline void Mouse(Shell& shell, std::string_view command, std::int16_t& a, std::int16_t& b,
+                  std::int16_t& c, std::int16_t& d,
+                  platform::Where where = platform::Where::current()) {
+  platform::Mouse(shell.platform, shell.state.InterruptRoutine, shell.state, command, a, b, c, d,
+                  where);
+}
+inline void Mouse(Shell& shell, std::string_view command, int a = 0, int b = 0, int c = 0,
+                  int d = 0, platform::Where where = platform::Where::current()) {
+  platform::Mouse(shell.platform, shell.state.InterruptRoutine, shell.state, command, a, b, c, d,
+                  where);
+}
+
+}  // namespace bevel::shell
