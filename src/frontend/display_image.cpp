@@ -1,0 +1,95 @@
+#include "frontend/display_image.hpp"
+
+#include <string>
+
+#include "machine/console_font.hpp"
+
+namespace bevel::frontend {
+
+namespace {
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+}  // namespace
+
+std::array<Rgb8, 256> ExpandPalette(const std::array<machine::Rgb6, 256>& entries) {
+  std::array<Rgb8, 256> palette{};
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    palette[i] = {machine::Expand6To8(entries[i].red), machine::Expand6To8(entries[i].green),
+                  machine::Expand6To8(entries[i].blue)};
+  return palette;
+}
+
+DisplayImage CaptureDisplay(const machine::Machine& machine) {
+  DisplayImage image;
+  if (machine.displayed_screen() == machine::DisplayedScreen::Graphics) {
+    image.width = machine::kScreenWidth;
+    image.height = machine::kScreenHeight;
+    const auto& pixels = machine.graphics().pixels();
+    image.indices.assign(pixels.begin(), pixels.end());
+    image.palette = ExpandPalette(machine.dac().entries());
+    return image;
+  }
+  std::array<machine::Rgb6, 256> standard{};
+  for (std::size_t i = 0; i < machine::kStandardColours.size(); ++i)
+    standard[i] = machine::kStandardColours[i];
+  image.palette = ExpandPalette(standard);
+  image.width = machine::kTextColumns * machine::kCharWidth;
+  image.height = machine::kTextRows * machine::kCharHeight;
+  image.indices.assign(static_cast<std::size_t>(image.width * image.height), 0);
+  const machine::VgaText& text = machine.text();
+  for (int row = 0; row < machine::kTextRows; ++row) {
+    for (int column = 0; column < machine::kTextColumns; ++column) {
+      const machine::TextCell& cell = text.Cell(row, column);
+      const unsigned char* glyph = machine::GlyphFor(cell.character);
+      const bool cursor = text.cursor_visible() && text.cursor_row() == row &&
+                          text.cursor_column() == column;
+      for (int r = 0; r < machine::kCharHeight; ++r) {
+        std::uint8_t bits = glyph[r];
+        if (cursor && r >= 13 && r <= 14) bits = 0xFF;  // the underline cursor of text mode
+        std::uint8_t* out =
+            &image.indices[static_cast<std::size_t>((row * machine::kCharHeight + r) * image.width +
+                                                    column * machine::kCharWidth)];
+        for (int c = 0; c < machine::kCharWidth; ++c)
+          out[c] = ((bits >> (7 - c)) & 1) ? cell.foreground : cell.background;
+      }
+    }
+  }
+  return image;
+}
+
+std::string CaptureText(const machine::Machine& machine) {
+  std::string out;
+  const bool graphics = machine.displayed_screen() == machine::DisplayedScreen::Graphics;
+  const int rows = graphics ? machine::kGraphicsTextRows : machine::kTextRows;
+  for (int row = 0; row < rows; ++row) {
+    std::string line;
+    for (int column = 0; column < machine::kTextColumns; ++column) {
+      const char32_t c = graphics ? machine.graphics().CellCharacter(row, column)
+                                  : machine.text().Cell(row, column).character;
+      AppendUtf8(line, c == 0 ? U' ' : c);
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    out += line;
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace bevel::frontend

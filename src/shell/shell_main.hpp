@@ -1,0 +1,12 @@
+// The shell's entry point.
+#pragma once
+
+#include "shell/shared_state.hpp"
+
+namespace bevel::shell {
+
+// Places the mouse-call routine, selects the graphics screen, clears it and builds the desktop.
+// Never returns: failures leave as platform::Failure, a switched-off machine as PowerOff.
+[[noreturn]] void ShellMain(Shell& shell);
+
+}  // namespace bevel::shell
