@@ -1,0 +1,36 @@
+// The settings file "OS.INI": items matched against the keys by plain substring search, the
+// value taken from the item's end, DOS items run at once, the colour texts converted at the end.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "shell/shared_state.hpp"
+
+namespace bevel::shell {
+
+// What one reading of the file collects: the shared fields, and the TEXT and TEXTHIGHLT value
+// texts, which start empty on every reading.
+struct SettingsReading {
+  Settings& fields;
+  std::string text_value;
+  std::string text_highlight_value;
+};
+
+using RunCommandLineFn = std::function<void(std::string_view command_line)>;
+
+// Matches one item against every key in order. A DOS value is handed to `run_command` at once,
+// before the later keys are tested. An item shorter than a matching key's prefix fails with
+// "Illegal function call".
+void ApplySettingsItem(std::string_view item, SettingsReading& reading,
+                       const RunCommandLineFn& run_command,
+                       platform::Where where = platform::Where::current());
+
+// Converts the value texts into the colour fields, in the file's order of conversion.
+void ConvertSettings(SettingsReading& reading, platform::Where where = platform::Where::current());
+
+// Reads "OS.INI" from the current folder into ShellSettings, running its DOS command lines.
+void ReadSettings(Shell& shell);
+
+}  // namespace bevel::shell

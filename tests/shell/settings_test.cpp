@@ -1,0 +1,145 @@
+#include "shell/settings.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "support/test_rig.hpp"
+
+namespace bevel::shell {
+namespace {
+
+struct Applied {
+  Settings fields;
+  std::vector<std::string> commands;
+};
+
+// Feeds items through the key rules and the conversion, collecting DOS command lines.
+Applied Apply(const std::vector<std::string>& items) {
+  Applied out;
+  SettingsReading reading{out.fields, {}, {}};
+  for (const std::string& item : items)
+    ApplySettingsItem(item, reading,
+                      [&](std::string_view line) { out.commands.emplace_back(line); });
+  ConvertSettings(reading);
+  return out;
+}
+
+TEST(SettingsItems, ColourValuesAndTheirConversion) {
+  struct Case {
+    std::string item;
+    int foreground;
+  } cases[] = {
+      {"FOREGROUND=7", 7},  {"FOREGROUND= 7", 7},  {"FOREGROUND = 7", 0},
+      {"FOREGROUND=2.5", 2}, {"FOREGROUND=3.5", 4}, {"FOREGROUND=-1", -1},
+      {"foreground=7", 0},  {"XFOREGROUND=7", 0},  // the value is the item's end: "=7"
+      {"FOREGROUND=7;", 0}, {";FOREGROUND=7", 0},   {"FOREGROUND=", 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Apply({c.item}).fields.ForegroundColour, c.foreground) << c.item;
+}
+
+TEST(SettingsItems, TextHighlightAlsoMatchesText) {
+  const Applied a = Apply({"TEXT=15", "TEXTHIGHLT=14"});
+  EXPECT_EQ(a.fields.TextColour, 0);
+  EXPECT_EQ(a.fields.TextHighlightColour, 14);
+  const Applied b = Apply({"TEXTHIGHLT=14", "TEXT=15"});
+  EXPECT_EQ(b.fields.TextColour, 15);
+  EXPECT_EQ(b.fields.TextHighlightColour, 14);
+}
+
+TEST(SettingsItems, SimilarKeysStayIndependent) {
+  const Applied a = Apply({"BORDER1=1", "BORDERLIGHT1=9", "BORDER2=2", "BORDERLIGHT2=10",
+                           "TITLEBAR=4"});
+  EXPECT_EQ(a.fields.Border1Colour, 1);
+  EXPECT_EQ(a.fields.BorderLight1Colour, 9);
+  EXPECT_EQ(a.fields.Border2Colour, 2);
+  EXPECT_EQ(a.fields.BorderLight2Colour, 10);
+  EXPECT_EQ(a.fields.TitleBarColour, 4);
+}
+
+TEST(SettingsItems, DosItemsRunTheirEnd) {
+  EXPECT_EQ(Apply({"DOS=echo hello"}).commands, std::vector<std::string>{"echo hello"});
+  EXPECT_EQ(Apply({"DOS="}).commands, std::vector<std::string>{""});
+  // A screen saver under a folder named DOS also matches DOS, with its first four characters cut.
+  const Applied a = Apply({"SCREENSAVER=C:\\DOS\\SAVER.EXE"});
+  EXPECT_EQ(a.commands, std::vector<std::string>{"ENSAVER=C:\\DOS\\SAVER.EXE"});
+  EXPECT_EQ(a.fields.ScreenSaverCommand, "C:\\DOS\\SAVER.EXE");
+}
+
+TEST(SettingsItems, ScreenSaverTextsAreKeptAsText) {
+  const Applied a = Apply({"SCRTIMEOUT=05", "SCREENSAVER=saver"});
+  EXPECT_EQ(a.fields.ScreenSaverTimeout, "05");
+  EXPECT_EQ(a.fields.ScreenSaverCommand, "saver");
+}
+
+TEST(SettingsItems, ItemShorterThanItsKeyFails) {
+  for (const char* item : {"DOS", "TEXT", "FOREGROUND", "TEXTHIGHLT"}) {
+    try {
+      Apply({item});
+      ADD_FAILURE() << item << " did not fail";
+    } catch (const platform::Failure& f) {
+      EXPECT_EQ(f.words(), "Illegal function call") << item;
+    }
+  }
+}
+
+TEST(SettingsItems, ValueOutsideSixteenBitsIsAnOverflow) {
+  EXPECT_THROW(Apply({"FOREGROUND=99999"}), platform::Failure);
+}
+
+class ReadSettingsTest : public ::testing::Test {
+ protected:
+  testing::TestRig rig;
+  Shell shell{rig.platform};
+};
+
+TEST_F(ReadSettingsTest, ReadsLinuxAndDosLineEnds) {
+  for (const char* eol : {"\n", "\r\n"}) {
+    rig.WriteFile("OS.INI", std::string("; colours") + eol + "FOREGROUND=7" + eol + "TEXT=15" +
+                                eol + "BORDER1=8,TITLEBAR=1" + eol);
+    ReadSettings(shell);
+    const Settings& s = shell.state.ShellSettings;
+    EXPECT_EQ(s.ForegroundColour, 7) << "line end " << int(eol[0]);
+    EXPECT_EQ(s.TextColour, 15);
+    EXPECT_EQ(s.Border1Colour, 8);
+    EXPECT_EQ(s.TitleBarColour, 1);
+  }
+}
+
+TEST_F(ReadSettingsTest, MissingKeysKeepFramesButResetText) {
+  rig.WriteFile("OS.INI", "FOREGROUND=7\nTEXT=15\nTEXTHIGHLT=14\n");
+  ReadSettings(shell);
+  rig.WriteFile("OS.INI", "SCRTIMEOUT=5   \n");
+  ReadSettings(shell);
+  const Settings& s = shell.state.ShellSettings;
+  EXPECT_EQ(s.ForegroundColour, 7);
+  EXPECT_EQ(s.TextColour, 0);
+  EXPECT_EQ(s.TextHighlightColour, 0);
+  EXPECT_EQ(s.ScreenSaverTimeout, "5");
+}
+
+TEST_F(ReadSettingsTest, FailuresOfTheFile) {
+  struct Case {
+    const char* content;  // nullptr: no file at all
+    const char* words;
+  } cases[] = {
+      {nullptr, "File not found"},
+      {"", "Input past end of file"},
+      {"DOS\n", "Illegal function call"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(rig.folder.path() / "OS.INI");
+    if (c.content) rig.WriteFile("OS.INI", c.content);
+    try {
+      ReadSettings(shell);
+      ADD_FAILURE() << c.words;
+    } catch (const platform::Failure& f) {
+      EXPECT_EQ(f.words(), c.words);
+    }
+    rig.platform.CloseAll();
+  }
+}
+
+}  // namespace
+}  // namespace bevel::shell
