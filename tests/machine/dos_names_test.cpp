@@ -1,0 +1,75 @@
+#include "machine/dos_drives.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "machine/console_font.hpp"
+#include "machine/machine_clock.hpp"
+#include "support/test_rig.hpp"
+
+namespace bevel::machine {
+namespace {
+
+TEST(DosDrives, NamesResolveAsDosFindsThem) {
+  bevel::testing::TempFolder c, current;
+  std::filesystem::create_directories(c.path() / "Pics");
+  std::ofstream(c.path() / "Desk.ini") << "x";
+  std::ofstream(c.path() / "Pics" / "run.ico") << "x";
+  std::ofstream(current.path() / "OS.INI") << "x";
+  const DosDrives drives(c.path(), current.path());
+  struct Case {
+    const char* name;
+    DosError error;
+    std::filesystem::path expected;
+  } cases[] = {
+      {"OS.INI", DosError::None, current.path() / "OS.INI"},
+      {"os.ini", DosError::None, current.path() / "OS.INI"},
+      {"C:\\Desk.ini", DosError::None, c.path() / "Desk.ini"},
+      {"c:\\DESK.INI", DosError::None, c.path() / "Desk.ini"},
+      {"C:\\PICS\\RUN.ICO", DosError::None, c.path() / "Pics" / "run.ico"},
+      {"\\pics\\run.ico", DosError::None, c.path() / "Pics" / "run.ico"},
+      {"C:\\..\\..\\Desk.ini", DosError::None, c.path() / "Desk.ini"},  // never above the root
+      {"C:\\nothing.ini", DosError::FileNotFound, {}},
+      {"C:\\NoFolder\\run.ico", DosError::PathNotFound, {}},
+      {"D:\\Desk.ini", DosError::PathNotFound, {}},
+      {".ico", DosError::FileNotFound, {}},
+      {"C:\\Pics", DosError::FileNotFound, {}},  // a folder is not a file
+  };
+  for (const Case& k : cases) {
+    const ResolvedName r = drives.ResolveFile(k.name);
+    EXPECT_EQ(r.error, k.error) << k.name;
+    if (k.error == DosError::None) {
+      EXPECT_EQ(r.path, k.expected) << k.name;
+    }
+  }
+}
+
+TEST(ConsoleFont, HasTheCharactersTerminalProgramsDraw) {
+  const unsigned char* replacement = GlyphFor(U'\U0010FFFF');
+  for (char32_t c : {U'A', U'z', U'0', U'~', U'é', U'ß', U'─', U'│', U'┌', U'╬', U'█', U'▒', U'▀'})
+    EXPECT_NE(GlyphFor(c), replacement) << static_cast<unsigned>(c);
+  int lit = 0;
+  for (int r = 0; r < kCharHeight; ++r) lit += __builtin_popcount(GlyphFor(U'█')[r]);
+  EXPECT_GT(lit, 100);  // a full block is (nearly) all set
+  EXPECT_EQ(Cp437ToUnicode(0xDB), U'█');
+  EXPECT_EQ(Cp437ToUnicode('A'), U'A');
+}
+
+TEST(MachineClock, VirtualTimeAndTexts) {
+  MachineClock clock;
+  const auto start = ParseCivilTime("23:59:58 12-31-2026");
+  ASSERT_TRUE(start);
+  clock.SetVirtual(*start, 1000);
+  EXPECT_EQ(TimeText(clock.Now(1000)), "23:59:58");
+  EXPECT_EQ(TimeText(clock.Now(2'000'999)), "23:59:59");
+  EXPECT_EQ(clock.NextSecondAt(1500), 1'001'000u);
+  const CivilTime later = clock.Now(3'001'000);
+  EXPECT_EQ(TimeText(later), "00:00:01");
+  EXPECT_EQ(DateText(later), "01-01-2027");
+  for (const char* bad : {"24:00:00", "12:60:00", "1:00:00", "12:00:00 02-30-2026", "x"})
+    EXPECT_FALSE(ParseCivilTime(bad)) << bad;
+}
+
+}  // namespace
+}  // namespace bevel::machine
