@@ -1,0 +1,86 @@
+#include "desktop/picture.hpp"
+
+#include <string>
+
+#include "draw/pixel_font.hpp"
+
+namespace bevel::desktop {
+namespace {
+
+constexpr int kSizeChannel = 1;
+constexpr int kPixelChannel = 2;
+
+constexpr std::string_view kBackgroundPicture = "bg8";
+constexpr std::string_view kLoadingText = "Loading Back Ground, Please Wait...";
+constexpr int kLoadingX = 200;
+constexpr int kLoadingY = 200;
+constexpr int kLoadingColour = 8;
+constexpr int kLoadingShadow = 7;
+
+// Copies go right until X passes the column threshold, down until Y passes the row threshold.
+constexpr int kTileColumnLimit = 630;
+constexpr int kTileRowLimit = 470;
+constexpr int kMaxTileCopies = 9999;
+
+std::string PictureFile(std::string_view name) {
+  return std::string(name) + ".ico";
+}
+
+struct PictureSize {
+  int highest_column;
+  int highest_row;
+};
+
+PictureSize ReadPictureSize(platform::Platform& files, const std::string& file) {
+  files.OpenForReading(file, kSizeChannel);
+  const int w = files.ReadInteger(kSizeChannel);
+  const int h = files.ReadInteger(kSizeChannel);
+  files.Close(kSizeChannel);
+  return {w, h};
+}
+
+}  // namespace
+
+void DrawIcon(shell::Shell& shell, std::string_view name, int x, int y) {
+  platform::Platform& services = shell.platform;
+  const std::string file = PictureFile(name);
+  const PictureSize size = ReadPictureSize(services, file);
+
+  services.OpenForReading(file, kPixelChannel);
+  services.ReadInteger(kPixelChannel);  // W and H again, ahead of the colour numbers
+  services.ReadInteger(kPixelChannel);
+  for (int i = 0; i <= size.highest_column; ++i) {
+    for (int k = 0; k <= size.highest_row; ++k) {
+      const int colour = services.ReadInteger(kPixelChannel);
+      if (colour != kTransparent) services.SetPixel(x + i, y + k, colour);
+    }
+  }
+  services.Close(kPixelChannel);
+}
+
+void LoadBackground(shell::Shell& shell) {
+  platform::Platform& services = shell.platform;
+  const PictureSize size = ReadPictureSize(services, PictureFile(kBackgroundPicture));
+  const int w = size.highest_column;
+  const int h = size.highest_row;
+
+  draw::DrawText(shell, kLoadingText, kLoadingX, kLoadingY, kLoadingColour, kLoadingShadow);
+  DrawIcon(shell, kBackgroundPicture, 0, 0);
+  // The tile is taken from the screen, so its transparent pixels keep what lay under them.
+  services.SaveBlock(0, 0, w, h, shell.state.TileImage);
+
+  // The horizontal step is W while a copy is W + 1 wide: neighbours share one column.
+  int tile_x = 0;
+  int tile_y = 0;
+  for (int copy = 1; copy <= kMaxTileCopies; ++copy) {
+    tile_x += w;
+    if (tile_x > kTileColumnLimit) {
+      tile_x = 0;
+      tile_y += h + 1;
+    }
+    if (tile_y > kTileRowLimit) break;
+    services.PutBlock(tile_x, tile_y, shell.state.TileImage, platform::PutMode::Replace);
+  }
+}
+
+}  // namespace bevel::desktop

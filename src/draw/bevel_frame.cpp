@@ -1,0 +1,97 @@
+#include "draw/bevel_frame.hpp"
+
+#include <algorithm>
+
+#include "draw/pixel_font.hpp"
+
+namespace bevel::draw {
+namespace {
+
+constexpr int kLabelOffsetX = 16;
+constexpr int kLabelOffsetY = 8;
+constexpr int kMessageLines = 6;
+constexpr int kMessageOffsetX = 8;
+constexpr int kMessageOffsetY = 35;
+constexpr int kMessageLineStep = 10;
+constexpr int kTitleOffsetX = 9;
+constexpr int kTitleOffsetY = 10;
+
+void DrawRaised(platform::Platform& screen, const shell::Settings& s, int x, int y, int w, int h) {
+  screen.FilledBox(x, y, x + w, y + h, s.ForegroundColour);
+  screen.Line(x + 1, y + 1, x + 1, y + h - 2, s.BorderLight1Colour);
+  screen.Line(x + 1, y + 1, x + w - 2, y + 1, s.BorderLight1Colour);
+  screen.Line(x + w, y, x + w, y + h, s.Border2Colour);
+  screen.Line(x, y + h, x + w, y + h, s.Border2Colour);
+  screen.Line(x + w - 1, y + 1, x + w - 1, y + h - 1, s.BorderLight2Colour);
+  screen.Line(x + 1, y + h - 1, x + w - 1, y + h - 1, s.BorderLight2Colour);
+}
+
+void DrawPressed(platform::Platform& screen, const shell::Settings& s, int x, int y, int w, int h) {
+  screen.FilledBox(x, y, x + w, y + h, s.ForegroundColour);
+  screen.Line(x, y, x, y + h, s.Border2Colour);
+  screen.Line(x, y, x + w, y, s.Border2Colour);
+  screen.Line(x + 1, y + 1, x + 1, y + h - 2, s.BorderLight2Colour);
+  screen.Line(x + 1, y + 1, x + w - 2, y + 1, s.BorderLight2Colour);
+  screen.Line(x + w, y, x + w, y + h, s.BorderLight1Colour);
+  screen.Line(x, y + h, x + w, y + h, s.BorderLight1Colour);
+  screen.Line(x + w - 1, y + 1, x + w - 1, y + h - 1, s.Border1Colour);
+  screen.Line(x + 1, y + h - 1, x + w - 1, y + h - 1, s.Border1Colour);
+}
+
+}  // namespace
+
+void DrawButton(shell::Shell& shell, std::string_view label, int x, int y, int width, int height,
+                int state) {
+  const shell::Settings& settings = shell.state.ShellSettings;
+  if (state == kButtonRaised) {
+    DrawRaised(shell.platform, settings, x, y, width, height);
+  } else if (state == kButtonPressed) {
+    DrawPressed(shell.platform, settings, x, y, width, height);
+  } else {
+    return;
+  }
+  // The label stays put in both states; only the bevel tells them apart.
+  DrawText(shell, label, x + kLabelOffsetX, y + kLabelOffsetY, settings.TextColour, kNoShadow);
+}
+
+std::string ShownTitle(std::string_view title, int line_length) {
+  if (static_cast<int>(title.size()) <= line_length) return std::string(title);
+  const auto kept = static_cast<std::size_t>(std::max(line_length - 3, 0));
+  return std::string(title.substr(0, kept)) + "...";
+}
+
+std::string_view MessageLine(std::string_view message, int line, int line_length) {
+  if (line_length <= 0 || line < 1) return {};
+  // Lines 1 and 2 run on from each other; from line 3 on, each line starts at character
+  // (line - 1) * (line_length + 1), one past where the previous line ended.
+  const std::size_t start =
+      line == 1 ? 0 : static_cast<std::size_t>((line - 1) * (line_length + 1) - 1);
+  if (start >= message.size()) return {};
+  return message.substr(start, static_cast<std::size_t>(line_length));
+}
+
+void DrawWindow(shell::Shell& shell, int x, int y, int width, int height, std::string_view title,
+                std::string_view message, int line_length) {
+  platform::Platform& screen = shell.platform;
+  const shell::Settings& s = shell.state.ShellSettings;
+  const int w = width;
+  const int h = height;
+  screen.FilledBox(x, y, x + w, y + h, s.ForegroundColour);
+  screen.FilledBox(x + 4, y + 4, x + w - 4, y + 20, s.TitleBarColour);
+  screen.Line(x, y, x + w - 1, y, s.Border1Colour);
+  screen.Line(x, y, x, y + h - 1, s.Border1Colour);
+  screen.Line(x + 1, y + 1, x + w - 2, y + 1, s.BorderLight1Colour);
+  screen.Line(x + 1, y + 1, x + 1, y + h - 2, s.BorderLight1Colour);
+  screen.Line(x + w, y, x + w, y + h, s.Border2Colour);
+  screen.Line(x, y + h, x + w, y + h, s.Border2Colour);
+  screen.Line(x + 1, y + h - 1, x + w - 1, y + h - 1, s.BorderLight2Colour);
+  screen.Line(x + w - 1, y + 1, x + w - 1, y + h - 1, s.BorderLight2Colour);
+  for (int line = 1; line <= kMessageLines; ++line) {
+    DrawText(shell, MessageLine(message, line, line_length), x + kMessageOffsetX,
+             y + kMessageOffsetY + kMessageLineStep * (line - 1), s.TextColour, kNoShadow);
+  }
+  DrawText(shell, ShownTitle(title, line_length), x + kTitleOffsetX, y + kTitleOffsetY,
+           s.TextColour, kNoShadow);
+}
+
+}  // namespace bevel::draw
