@@ -74,6 +74,10 @@ class Platform {
   std::string ReadItem(int channel, Where where = Where::current());
   std::int16_t ReadInteger(int channel, Where where = Where::current());
   bool EndOfFile(int channel, Where where = Where::current());
+  // True when the name finds a file (no failure either way).
+  bool FileExists(std::string_view name) const {
+    return machine_.drives().ResolveFile(name).error == machine::DosError::None;
+  }
   void Close(int channel);
   void CloseAll();
 

@@ -1,14 +1,93 @@
 #include "shell/desktop_loop.hpp"
 
+#include "desktop/picture.hpp"
+#include "desktop/run_dialog.hpp"
+#include "draw/bevel_frame.hpp"
+#include "shell/hit_areas.hpp"
+#include "shell/icon_menu.hpp"
+#include "shell/loop_state.hpp"
+#include "shell/screen_saver.hpp"
+#include "shell/shutdown.hpp"
+#include "shell/taskbar_clock.hpp"
+
 namespace bevel::shell {
 
-// FIXME: the taskbar, clock and dialogs are not reached yet; the loop only polls the mouse.
+namespace {
+
+bool PointerIn(const Shell& shell, const Area& area) {
+  return area.Contains(shell.state.MouseX, shell.state.MouseY);
+}
+
+void WaitForLeftRelease(Shell& shell) {
+  do {
+    Mouse(shell, "get");
+  } while (shell.state.MouseButtons == 1);
+}
+
+// A taskbar button drawn pressed while the left button is held on it; true when it was released
+// over it again.
+bool PressTaskbarButton(Shell& shell, std::string_view label, int x, int width,
+                        std::string_view icon, int icon_x, const Area& area) {
+  Mouse(shell, "hide");
+  draw::DrawButton(shell, label, x, 457, width, 20, draw::kButtonPressed);
+  desktop::DrawIcon(shell, icon, icon_x, 464);
+  WaitForLeftRelease(shell);
+  return PointerIn(shell, area);
+}
+
+PassFlow LeftButtonTests(Shell& shell, LoopState& loop) {
+  if (PointerIn(shell, kRunArea)) {
+    const bool released_inside = PressTaskbarButton(shell, "Run", 3, 50, "run", 8, kRunArea);
+    draw::DrawButton(shell, "Run", 3, 457, 50, 20, draw::kButtonRaised);
+    if (released_inside) Mouse(shell, "show");
+    desktop::DrawIcon(shell, "run", 8, 464);
+    if (released_inside) desktop::RunDialog(shell);
+  }
+  if (PointerIn(shell, kShutdownArea)) {
+    const bool released_inside =
+        PressTaskbarButton(shell, "Shutdown", 270, 85, "shutdwn", 275, kShutdownArea);
+    draw::DrawButton(shell, "Shutdown", 270, 457, 85, 20, draw::kButtonRaised);
+    desktop::DrawIcon(shell, "shutdwn", 275, 464);
+    if (released_inside) {
+      Mouse(shell, "show");
+      ShutdownSequence(shell);
+      return PassFlow::Restart;
+    }
+  }
+  if (PointerIn(shell, kClockArea)) {
+    WaitForLeftRelease(shell);
+    if (PointerIn(shell, kClockArea)) {
+      Mouse(shell, "hide");
+      if (++shell.state.ClockMode == 2) shell.state.ClockMode = 0;
+    }
+  }
+  if (PointerIn(shell, kDesktopArea)) return LeftButtonInDesktop(shell, loop);
+  return PassFlow::Continue;
+}
+
+}  // namespace
+
 LoopEnd DesktopLoop(Shell& shell) {
+  LoopState loop;
   Mouse(shell, "position", 319, 239);
   Mouse(shell, "area", 0, 639, 0, 479);
+  SetIdleMarks(shell, loop);
   for (;;) {
+    HighlightScheduling(shell, loop);
+    HighlightEnd(shell, loop);
+    if (ScreenSaverTest(shell, loop) == PassFlow::Restart) return LoopEnd::Restart;
+    MovementTest(shell, loop);
+    SecondCount(shell, loop);
     Mouse(shell, "show");
     Mouse(shell, "get");
+    PassFlow flow = PassFlow::Continue;
+    if (shell.state.MouseButtons == 1) flow = LeftButtonTests(shell, loop);
+    if (flow == PassFlow::Restart) return LoopEnd::Restart;
+    if (flow == PassFlow::Continue && shell.state.MouseButtons == 2 &&
+        PointerIn(shell, kDesktopArea))
+      RightButtonInDesktop(shell, loop);
+    UpdateClock(shell);
+    Mouse(shell, "show");
   }
 }
 

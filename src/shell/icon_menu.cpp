@@ -1,0 +1,152 @@
+#include "shell/icon_menu.hpp"
+
+#include <cmath>
+
+#include "draw/pixel_font.hpp"
+
+namespace bevel::shell {
+
+namespace {
+
+constexpr int kMenuWidth = 100, kMenuHeight = 200;
+
+void DrawLabel(Shell& shell, int i, int colour) {
+  const IconTableColumns& t = shell.state.IconTable;
+  draw::DrawText(shell, t.IconLabel[static_cast<std::size_t>(i)], t.IconX[static_cast<std::size_t>(i)] - 20,
+                 t.IconY[static_cast<std::size_t>(i)] + 44, colour, draw::kNoShadow);
+}
+
+bool InMenuBox(const LoopState& loop, int x, int y) {
+  return x >= loop.MenuX && x <= loop.MenuX + kMenuWidth && y >= loop.MenuY &&
+         y <= loop.MenuY + kMenuHeight;
+}
+
+// The frame of a window without its title bar.
+void DrawMenuBox(Shell& shell, int x, int y) {
+  const Settings& s = shell.state.ShellSettings;
+  platform::Platform& p = shell.platform;
+  const int x2 = x + kMenuWidth, y2 = y + kMenuHeight;
+  p.FilledBox(x, y, x2, y2, s.ForegroundColour);
+  p.Line(x, y, x2 - 1, y, s.Border1Colour);
+  p.Line(x, y, x, y2 - 1, s.Border1Colour);
+  p.Line(x + 1, y + 1, x2 - 2, y + 1, s.BorderLight1Colour);
+  p.Line(x + 1, y + 1, x + 1, y2 - 2, s.BorderLight1Colour);
+  p.Line(x2, y, x2, y2, s.Border2Colour);
+  p.Line(x, y2, x2, y2, s.Border2Colour);
+  p.Line(x + 1, y2 - 1, x2 - 1, y2 - 1, s.BorderLight2Colour);
+  p.Line(x2 - 1, y + 1, x2 - 1, y2 - 1, s.BorderLight2Colour);
+}
+
+void CloseMenu(Shell& shell, LoopState& loop) {
+  Mouse(shell, "hide");
+  shell.platform.PutBlock(loop.MenuX, loop.MenuY, loop.MenuSave, platform::PutMode::Replace);
+  Mouse(shell, "show");
+  loop.MenuOpen = 0;
+}
+
+}  // namespace
+
+int IconEntries(const SharedState& state) {
+  return static_cast<int>(std::nearbyint(state.IconCount));
+}
+
+bool IconBoxContains(const SharedState& state, int i, int x, int y) {
+  const auto index = static_cast<std::size_t>(i);
+  if (index >= state.IconTable.IconX.size())
+    platform::Fail(platform::message::kSubscriptOutOfRange);
+  const int left = state.IconTable.IconX[index], top = state.IconTable.IconY[index];
+  return x >= left && x <= left + 32 && y >= top && y <= top + 32;
+}
+
+void MenuPosition(int x, int y, std::int16_t& menu_x, std::int16_t& menu_y) {
+  menu_x = static_cast<std::int16_t>(x);
+  menu_y = static_cast<std::int16_t>(y);
+  if (menu_y + kMenuHeight > 454) menu_y = static_cast<std::int16_t>(y - kMenuHeight);
+  if (menu_x + kMenuWidth > 639) menu_x = static_cast<std::int16_t>(x - kMenuWidth);
+}
+
+void HighlightScheduling(Shell& shell, LoopState& loop) {
+  if (loop.ActiveIcon != 0 && loop.HighlightTimed == 0) {
+    loop.HighlightSecond = shell.platform.TimeText();
+    loop.HighlightTimed = 1;
+  }
+}
+
+void HighlightEnd(Shell& shell, LoopState& loop) {
+  if (shell.platform.TimeText() != loop.HighlightSecond && loop.HighlightTimed == 1) {
+    DrawLabel(shell, loop.ActiveIcon, shell.state.ShellSettings.TextColour);
+    loop.ActiveIcon = 0;
+    loop.HighlightTimed = 0;
+  }
+}
+
+PassFlow LeftButtonInDesktop(Shell& shell, LoopState& loop) {
+  SharedState& s = shell.state;
+  const int entries = IconEntries(s);
+  if (loop.ActiveIcon != 0) {
+    // A second click on any icon while one is lit rebuilds the desktop.
+    for (int i = 1; i <= entries; ++i) {
+      if (IconBoxContains(s, i, s.MouseX, s.MouseY)) {
+        DrawLabel(shell, i, s.ShellSettings.TextColour);
+        return PassFlow::Restart;
+      }
+    }
+  } else {
+    for (int i = 1; i <= entries; ++i) {
+      if (!IconBoxContains(s, i, s.MouseX, s.MouseY)) continue;
+      loop.ActiveIcon = static_cast<std::int16_t>(i);
+      shell.platform.SetColour(4);
+      shell.platform.WriteNumber(s.ShellSettings.TextHighlightColour, true);
+      DrawLabel(shell, i, s.ShellSettings.TextHighlightColour);
+      const std::string noted = shell.platform.TimeText();
+      loop.LastX = s.MouseX;
+      loop.LastY = s.MouseY;
+      do {
+        Mouse(shell, "get");
+        if (s.MouseButtons == 1) {
+          if (loop.LastX != s.MouseX) {
+            shell.platform.SetTextPosition(1, 1);
+            shell.platform.WriteText("draging", true);
+          }
+          if (loop.LastY != s.MouseY) {
+            shell.platform.SetTextPosition(1, 1);
+            shell.platform.WriteText("draging", true);
+          }
+        }
+      } while (shell.platform.TimeText() == noted);
+    }
+  }
+  if (loop.MenuOpen == 1) {
+    if (InMenuBox(loop, s.MouseX, s.MouseY)) return PassFlow::SkipToClock;
+    CloseMenu(shell, loop);
+  }
+  return PassFlow::Continue;
+}
+
+void RightButtonInDesktop(Shell& shell, LoopState& loop) {
+  SharedState& s = shell.state;
+  do {
+    Mouse(shell, "get");
+  } while (s.MouseButtons != 0);
+  if (loop.MenuOpen == 0) {
+    // A right click away from every icon offers no "Delete".
+    loop.MenuIcon = 0;
+    const int entries = IconEntries(s);
+    for (int i = 1; i <= entries; ++i)
+      if (IconBoxContains(s, i, s.MouseX, s.MouseY)) loop.MenuIcon = static_cast<std::int16_t>(i);
+    MenuPosition(s.MouseX, s.MouseY, loop.MenuX, loop.MenuY);
+    Mouse(shell, "hide");
+    shell.platform.SaveBlock(loop.MenuX, loop.MenuY, loop.MenuX + kMenuWidth,
+                             loop.MenuY + kMenuHeight, loop.MenuSave);
+    DrawMenuBox(shell, loop.MenuX, loop.MenuY);
+    if (loop.MenuIcon > 0)
+      draw::DrawText(shell, "Delete", loop.MenuX + 10, loop.MenuY + 10, s.ShellSettings.TextColour,
+                     draw::kNoShadow);
+    Mouse(shell, "show");
+    loop.MenuOpen = 1;
+  } else if (!InMenuBox(loop, s.MouseX, s.MouseY)) {
+    CloseMenu(shell, loop);
+  }
+}
+
+}  // namespace bevel::shell

@@ -1,0 +1,28 @@
+// The state of one run of the desktop loop: it starts cleared and is gone at a restart.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.hpp"
+
+namespace bevel::shell {
+
+struct LoopState {
+  float IdleSeconds = 0;
+  std::string SecondMark;
+  std::int16_t LastX = 0, LastY = 0;
+  std::int16_t ActiveIcon = 0;
+  std::int16_t HighlightTimed = 0;
+  std::string HighlightSecond;
+  std::int16_t MenuOpen = 0;
+  std::int16_t MenuX = 0, MenuY = 0;
+  std::int16_t MenuIcon = 0;
+  // Room for more than the 101 x 201-pixel block under the menu.
+  platform::BlockBuffer MenuSave{9999};
+};
+
+// What a step of a pass asks of the loop.
+enum class PassFlow { Continue, SkipToClock, Restart };
+
+}  // namespace bevel::shell

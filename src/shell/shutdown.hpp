@@ -1,0 +1,15 @@
+// Shutdown: the screen fades to black and the user gets the command interpreter's prompt on the
+// text screen; leaving it brings back the graphics screen for a rebuilt desktop.
+#pragma once
+
+#include "shell/shared_state.hpp"
+
+namespace bevel::shell {
+
+// The whole sequence; the desktop is then rebuilt (the caller's loop ends with a restart).
+void ShutdownSequence(Shell& shell);
+
+// The switch to the text screen, the interactive prompt and the switch back.
+void ShutdownToPrompt(Shell& shell);
+
+}  // namespace bevel::shell
