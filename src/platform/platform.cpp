@@ -1,1 +1,294 @@
 #include "platform/platform.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "machine/console_font.hpp"
+#include "platform/item_reader.hpp"
+
+namespace bevel::platform {
+
+namespace {
+
+constexpr int kLowestChannel = 1;
+constexpr int kHighestChannel = 255;
+constexpr std::size_t kLongestCommandLine = 124;
+constexpr int kGraphicsStartColour = 15;
+constexpr int kTextStartColour = 7;
+
+// Any colour number: its low eight bits, and everything above 15 is drawn as 15.
+std::uint8_t DrawnColour(int colour) {
+  const int low = colour & 0xFF;
+  return static_cast<std::uint8_t>(std::min(low, 15));
+}
+
+}  // namespace
+
+// A file read whole when it is opened; items are then taken from its bytes.
+struct Platform::Channel {
+  std::string bytes;
+  ItemCursor cursor;
+};
+
+Platform::Platform(machine::Machine& machine) : machine_(machine) {}
+
+Platform::~Platform() = default;
+
+// --- Screen.
+
+void Platform::SelectGraphicsScreen() {
+  if (machine_.video_mode() == machine::VideoMode::Graphics) return;
+  machine_.SetVideoMode(machine::VideoMode::Graphics);
+  current_colour_ = kGraphicsStartColour;
+}
+
+void Platform::SelectTextScreen() {
+  machine_.SetVideoMode(machine::VideoMode::Text);
+  current_colour_ = kTextStartColour;
+}
+
+void Platform::ClearScreen() {
+  if (machine_.video_mode() == machine::VideoMode::Graphics)
+    machine_.graphics().Clear();
+  else
+    machine_.text().Clear();
+  machine_.SetTextPosition(0, 0);
+}
+
+void Platform::SetPixel(int x, int y, int colour) {
+  machine_.graphics().SetPixel(x, y, DrawnColour(colour));
+}
+
+void Platform::SetPixel(int x, int y) {
+  SetPixel(x, y, current_colour_);
+}
+
+void Platform::Line(int x1, int y1, int x2, int y2, int colour) {
+  const std::uint8_t drawn = DrawnColour(colour == -1 ? current_colour_ : colour);
+  machine::VgaGraphics& screen = machine_.graphics();
+  if (y1 == y2) {
+    screen.FillRect(x1, y1, x2, y2, drawn);
+    return;
+  }
+  if (x1 == x2) {
+    screen.FillRect(x1, y1, x2, y2, drawn);
+    return;
+  }
+  // Walk the longer axis one pixel a step; the other coordinate is the nearest to the ideal line.
+  // Each point is computed from its step alone, so the steps can be limited to those whose
+  // long-axis coordinate lies on the screen before any pixel is visited.
+  const long long dx = static_cast<long long>(x2) - x1;
+  const long long dy = static_cast<long long>(y2) - y1;
+  const bool x_major = std::llabs(dx) >= std::llabs(dy);
+  const long long major_start = x_major ? x1 : y1;
+  const long long minor_start = x_major ? y1 : x1;
+  const long long major_delta = x_major ? dx : dy;
+  const long long minor_delta = x_major ? dy : dx;
+  const long long steps = std::llabs(major_delta);
+  const long long major_sign = major_delta < 0 ? -1 : 1;
+  const long long minor_sign = minor_delta < 0 ? -1 : 1;
+  const long long major_limit = x_major ? machine::kScreenWidth : machine::kScreenHeight;
+  const long long minor_limit = x_major ? machine::kScreenHeight : machine::kScreenWidth;
+
+  // Steps i with 0 <= major_start + major_sign * i < major_limit.
+  long long first = 0;
+  long long last = steps;
+  if (major_sign > 0) {
+    first = std::max(first, -major_start);
+    last = std::min(last, major_limit - 1 - major_start);
+  } else {
+    first = std::max(first, major_start - (major_limit - 1));
+    last = std::min(last, major_start);
+  }
+  // Products of two 32-bit spans need more than 64 bits.
+  __extension__ using Wide = __int128;
+  const Wide minor_steps = std::llabs(minor_delta);
+  for (long long i = first; i <= last; ++i) {
+    const long long major = major_start + major_sign * i;
+    const auto offset = static_cast<long long>((2 * i * minor_steps + steps) / (2 * Wide{steps}));
+    const long long minor = minor_start + minor_sign * offset;
+    if (minor < 0 || minor >= minor_limit) continue;
+    const int x = static_cast<int>(x_major ? major : minor);
+    const int y = static_cast<int>(x_major ? minor : major);
+    screen.SetPixel(x, y, drawn);
+  }
+}
+
+void Platform::Box(int x1, int y1, int x2, int y2, int colour) {
+  const std::uint8_t drawn = DrawnColour(colour == -1 ? current_colour_ : colour);
+  machine::VgaGraphics& screen = machine_.graphics();
+  screen.FillRect(x1, y1, x2, y1, drawn);
+  screen.FillRect(x1, y2, x2, y2, drawn);
+  screen.FillRect(x1, y1, x1, y2, drawn);
+  screen.FillRect(x2, y1, x2, y2, drawn);
+}
+
+void Platform::FilledBox(int x1, int y1, int x2, int y2, int colour) {
+  machine_.graphics().FillRect(x1, y1, x2, y2,
+                               DrawnColour(colour == -1 ? current_colour_ : colour));
+}
+
+void Platform::SaveBlock(int x1, int y1, int x2, int y2, BlockBuffer& buffer, Where where) {
+  if (machine_.graphics().SaveBlock(x1, y1, x2, y2, buffer.bytes()) != machine::BlockError::None)
+    Fail(message::kIllegalFunctionCall, where);
+}
+
+void Platform::PutBlock(int x, int y, const BlockBuffer& buffer, PutMode mode, Where where) {
+  // Far-off corners are refused here, before the block's size is added to them.
+  if (x < 0 || y < 0 || x >= machine::kScreenWidth || y >= machine::kScreenHeight ||
+      machine_.graphics().PutBlock(x, y, buffer.bytes(), mode) != machine::BlockError::None)
+    Fail(message::kIllegalFunctionCall, where);
+}
+
+// --- Text output.
+
+void Platform::SetColour(int colour, Where where) {
+  if (colour < 0 || colour > 15) Fail(message::kIllegalFunctionCall, where);
+  current_colour_ = colour;
+}
+
+void Platform::SetTextPosition(int row, int column, Where where) {
+  if (row < 1 || row > machine_.TextRows() || column < 1 || column > machine::kTextColumns)
+    Fail(message::kIllegalFunctionCall, where);
+  machine_.SetTextPosition(row - 1, column - 1);
+}
+
+int Platform::text_row() const {
+  return machine_.text_row() + 1;
+}
+
+int Platform::text_column() const {
+  return machine_.text_column() + 1;
+}
+
+void Platform::WriteText(std::string_view text, bool line_end) {
+  const auto colour = static_cast<std::uint8_t>(current_colour_);
+  for (const char c : text)
+    machine_.WriteCharacter(machine::Cp437ToUnicode(static_cast<std::uint8_t>(c)), colour);
+  if (line_end) machine_.NewLine();
+}
+
+void Platform::WriteNumber(int value, bool line_end) {
+  const long long wide = value;
+  std::string text = wide < 0 ? "-" : " ";
+  text += std::to_string(std::llabs(wide));
+  text += ' ';
+  WriteText(text, line_end);
+}
+
+// --- Keys and clock.
+
+std::string Platform::ReadKey() {
+  const auto key = machine_.ReadKey();
+  if (!key) return {};
+  if (key->character != 0) return std::string(1, static_cast<char>(key->character));
+  return std::string{'\0', static_cast<char>(key->scan)};
+}
+
+std::string Platform::TimeText() {
+  return machine::TimeText(machine_.ReadClock());
+}
+
+std::string Platform::DateText() {
+  return machine::DateText(machine_.ReadClock());
+}
+
+// --- Files.
+
+void Platform::OpenForReading(std::string_view name, int channel, Where where) {
+  if (channel < kLowestChannel || channel > kHighestChannel)
+    Fail(message::kBadFileNameOrNumber, where);
+  if (channels_.contains(channel)) Fail(message::kFileAlreadyOpen, where);
+  const machine::ResolvedName resolved = machine_.drives().ResolveFile(name);
+  if (resolved.error == machine::DosError::PathNotFound) Fail(message::kPathNotFound, where);
+  if (resolved.error != machine::DosError::None) Fail(message::kFileNotFound, where);
+
+  // A file that is there but cannot be read is, to the shell, not there.
+  std::ifstream in(resolved.path, std::ios::binary);
+  if (!in) Fail(message::kFileNotFound, where);
+  auto opened = std::make_unique<Channel>();
+  opened->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) Fail(message::kFileNotFound, where);
+  opened->cursor = ItemCursor{opened->bytes, 0};
+  channels_.emplace(channel, std::move(opened));
+}
+
+Platform::Channel& Platform::OpenChannel(int channel, Where where) {
+  const auto found = channels_.find(channel);
+  if (found == channels_.end()) Fail(message::kBadFileNameOrNumber, where);
+  return *found->second;
+}
+
+std::string Platform::ReadItem(int channel, Where where) {
+  auto item = ReadTextItem(OpenChannel(channel, where).cursor);
+  if (!item) Fail(message::kInputPastEnd, where);
+  return std::move(*item);
+}
+
+std::int16_t Platform::ReadInteger(int channel, Where where) {
+  const auto text = ReadIntegerItemText(OpenChannel(channel, where).cursor);
+  if (!text) Fail(message::kInputPastEnd, where);
+  const auto value = ConvertNumberText(*text);
+  if (!value) Fail(message::kOverflow, where);
+  return *value;
+}
+
+bool Platform::EndOfFile(int channel, Where where) {
+  return AtEndOfFile(OpenChannel(channel, where).cursor);
+}
+
+void Platform::Close(int channel) {
+  channels_.erase(channel);
+}
+
+void Platform::CloseAll() {
+  channels_.clear();
+}
+
+// --- Ports.
+
+void Platform::WritePort(std::uint16_t port, std::uint8_t value) {
+  machine::VgaDac& dac = machine_.dac();
+  switch (port) {
+    case 0x3C7:
+      dac.SetReadIndex(value);
+      break;
+    case 0x3C8:
+      dac.SetWriteIndex(value);
+      break;
+    case 0x3C9:
+      dac.WriteData(value);
+      break;
+    default:
+      break;  // nothing else is wired up
+  }
+}
+
+std::uint8_t Platform::ReadPort(std::uint16_t port) {
+  switch (port) {
+    case 0x3C9:
+      return machine_.dac().ReadData();
+    case 0x3DA:
+      return machine_.ReadInputStatus();
+    default:
+      return 0xFF;  // an open bus
+  }
+}
+
+// --- The command interpreter.
+
+void Platform::RunCommandLine(std::string_view text, Where where) {
+  if (text.size() > kLongestCommandLine) Fail(message::kIllegalFunctionCall, where);
+  switch (machine_.RunCommand(text)) {
+    case machine::CommandError::None:
+      break;
+    case machine::CommandError::CannotStart:
+      Fail(message::kIllegalFunctionCall, where);
+    case machine::CommandError::OutOfMemory:
+      Fail(message::kOutOfMemory, where);
+  }
+}
+
+}  // namespace bevel::platform

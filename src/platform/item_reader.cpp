@@ -1,0 +1,141 @@
+#include "platform/item_reader.hpp"
+
+#include <algorithm>
+
+namespace bevel::platform {
+
+namespace {
+
+constexpr char kEndOfFileMark = 26;
+constexpr int kEnd = -1;  // what Peek gives at the end of the file
+
+// Character 0 is dropped wherever it stands, so reading steps over it as if it were not there.
+void SkipNuls(ItemCursor& cursor) {
+  while (cursor.position < cursor.data.size() && cursor.data[cursor.position] == '\0')
+    ++cursor.position;
+}
+
+// The next character, or kEnd at the end of the bytes or at character 26.
+int Peek(ItemCursor& cursor) {
+  SkipNuls(cursor);
+  if (cursor.position >= cursor.data.size()) return kEnd;
+  const char c = cursor.data[cursor.position];
+  return c == kEndOfFileMark ? kEnd : static_cast<unsigned char>(c);
+}
+
+bool IsLineEnd(int c) {
+  return c == '\r' || c == '\n';
+}
+
+void SkipBlanks(ItemCursor& cursor, bool tabs_too) {
+  for (int c = Peek(cursor); c == ' ' || (tabs_too && c == '\t'); c = Peek(cursor))
+    ++cursor.position;
+}
+
+// After an item: blanks, then one comma or one line end (CR, CR LF, or a bare LF). Anything else
+// is left to start the next item.
+void ConsumeSeparator(ItemCursor& cursor) {
+  SkipBlanks(cursor, false);
+  const int c = Peek(cursor);
+  if (c == ',' || c == '\n') {
+    ++cursor.position;
+  } else if (c == '\r') {
+    ++cursor.position;
+    if (Peek(cursor) == '\n') ++cursor.position;
+  }
+}
+
+// Collects characters up to a comma, a line end, the end of the file, or (for integers) a blank.
+std::string ReadBare(ItemCursor& cursor, bool ends_at_blank) {
+  std::string item;
+  for (int c = Peek(cursor); c != kEnd && c != ',' && !IsLineEnd(c); c = Peek(cursor)) {
+    if (ends_at_blank && c == ' ') break;
+    item.push_back(static_cast<char>(c));
+    ++cursor.position;
+  }
+  return item;
+}
+
+std::string ReadQuoted(ItemCursor& cursor) {
+  ++cursor.position;  // the opening quote
+  std::string item;
+  for (int c = Peek(cursor); c != kEnd; c = Peek(cursor)) {
+    ++cursor.position;
+    if (c == '"') break;
+    item.push_back(static_cast<char>(c));
+  }
+  // Whatever follows the closing quote on its stretch belongs to no item: skip it, so that a
+  // stray character after a quoted name cannot shift every later item by one.
+  for (int c = Peek(cursor); c != kEnd && c != ',' && !IsLineEnd(c); c = Peek(cursor))
+    ++cursor.position;
+  return item;
+}
+
+}  // namespace
+
+bool AtEndOfFile(const ItemCursor& cursor) {
+  std::size_t at = cursor.position;
+  while (at < cursor.data.size() && cursor.data[at] == '\0') ++at;
+  return at >= cursor.data.size() || cursor.data[at] == kEndOfFileMark;
+}
+
+std::optional<std::string> ReadTextItem(ItemCursor& cursor) {
+  if (AtEndOfFile(cursor)) return std::nullopt;
+  SkipBlanks(cursor, true);
+  std::string item;
+  if (Peek(cursor) == '"') {
+    item = ReadQuoted(cursor);
+  } else {
+    item = ReadBare(cursor, false);
+    const auto last = item.find_last_not_of(' ');
+    item.resize(last == std::string::npos ? 0 : last + 1);
+  }
+  ConsumeSeparator(cursor);
+  return item;
+}
+
+std::optional<std::string> ReadIntegerItemText(ItemCursor& cursor) {
+  if (AtEndOfFile(cursor)) return std::nullopt;
+  SkipBlanks(cursor, false);
+  std::string item = ReadBare(cursor, true);
+  ConsumeSeparator(cursor);
+  return item;
+}
+
+std::optional<std::int16_t> ConvertNumberText(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size() && text[at] == ' ') ++at;
+  bool negative = false;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
+  const auto is_digit = [&](std::size_t i) {
+    return i < text.size() && text[i] >= '0' && text[i] <= '9';
+  };
+
+  // The whole part, saturated well above the 16-bit range so that long digit runs cannot overflow.
+  constexpr long kSaturated = 1L << 20;
+  long whole = 0;
+  bool any_digit = false;
+  for (; is_digit(at); ++at) {
+    any_digit = true;
+    whole = std::min(kSaturated, whole * 10 + (text[at] - '0'));
+  }
+  // The fraction only matters against one half: above, below, or exactly on it.
+  int against_half = -1;
+  if (at < text.size() && text[at] == '.') {
+    ++at;
+    if (is_digit(at)) {
+      any_digit = true;
+      const int first = text[at++] - '0';
+      bool rest_nonzero = false;
+      for (; is_digit(at); ++at) rest_nonzero |= text[at] != '0';
+      against_half = first > 5 || (first == 5 && rest_nonzero) ? 1 : first == 5 ? 0 : -1;
+    }
+  }
+  if (!any_digit) return 0;
+  if (against_half > 0 || (against_half == 0 && whole % 2 == 1)) ++whole;
+  const long value = negative ? -whole : whole;
+  if (value < -32768 || value > 32767) return std::nullopt;
+  return static_cast<std::int16_t>(value);
+}
+
+}  // namespace bevel::platform
