@@ -1,0 +1,131 @@
+#include "frontend/options.hpp"
+
+#include <charconv>
+#include <string_view>
+#include <system_error>
+
+namespace bevel::frontend {
+
+namespace {
+
+constexpr int kMaxScale = 16;
+
+std::optional<int> ParseScale(std::string_view text) {
+  int value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc{} || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  if (value < 1 || value > kMaxScale) return std::nullopt;
+  return value;
+}
+
+// "--name=value" and "--name value" are both accepted.
+struct Argument {
+  std::string_view name;
+  std::optional<std::string_view> inline_value;
+};
+
+Argument Split(std::string_view arg) {
+  const auto eq = arg.find('=');
+  if (arg.starts_with("--") && eq != std::string_view::npos)
+    return {arg.substr(0, eq), arg.substr(eq + 1)};
+  return {arg, std::nullopt};
+}
+
+bool TakesValue(std::string_view name) {
+  return name == "--script" || name == "--snapshot" || name == "--clock" || name == "--drive-c" ||
+         name == "--scale";
+}
+
+}  // namespace
+
+std::string UsageText() {
+  return "bevel [OPTIONS]\n"
+         "  --headless            no window; input comes from --script, time is virtual\n"
+         "  --script FILE         the input script for --headless ('-' reads standard input)\n"
+         "  --snapshot FILE       headless: write the screen to FILE (PNG) when the program ends\n"
+         "  --clock \"HH:MM:SS MM-DD-YYYY\"   headless: the virtual clock's start (default: host "
+         "time)\n"
+         "  --drive-c DIR         the folder that stands for drive C:\n"
+         "  --scale N             window: N screen pixels per emulated pixel (default: the "
+         "largest that fits)\n"
+         "  --fullscreen          window: start full screen (Alt+Enter toggles)\n"
+         "  --help, --version\n";
+}
+
+std::string VersionText(const std::string& version) {
+  return "bevel " + version;
+}
+
+std::variant<Options, OptionsError> ParseOptions(int argc, const char* const* argv) {
+  Options options;
+  std::error_code ec;
+  options.current_folder = std::filesystem::current_path(ec);
+  if (ec) return OptionsError{"cannot read the current folder: " + ec.message()};
+  bool drive_c_given = false;
+
+  for (int i = 1; i < argc; ++i) {
+    const Argument arg = Split(argv[i]);
+    std::string_view value;
+    if (TakesValue(arg.name)) {
+      if (arg.inline_value) {
+        value = *arg.inline_value;
+      } else if (i + 1 < argc) {
+        value = argv[++i];
+      } else {
+        return OptionsError{"option " + std::string(arg.name) + " needs a value"};
+      }
+    } else if (arg.inline_value) {
+      return OptionsError{"option " + std::string(arg.name) + " takes no value"};
+    }
+
+    if (arg.name == "--help" || arg.name == "-h") {
+      options.action = OptionsAction::ShowHelp;
+      return options;
+    } else if (arg.name == "--version") {
+      options.action = OptionsAction::ShowVersion;
+      return options;
+    } else if (arg.name == "--headless") {
+      options.headless = true;
+    } else if (arg.name == "--fullscreen") {
+      options.fullscreen = true;
+    } else if (arg.name == "--script") {
+      if (value.empty()) return OptionsError{"option --script needs a file name"};
+      options.script = std::string(value);
+    } else if (arg.name == "--snapshot") {
+      if (value.empty()) return OptionsError{"option --snapshot needs a file name"};
+      options.snapshot = std::filesystem::path(value);
+    } else if (arg.name == "--clock") {
+      const machine::CivilTime today = machine::HostLocalTime();
+      options.clock = machine::ParseCivilTime(value, today);
+      if (!options.clock)
+        return OptionsError{"--clock '" + std::string(value) +
+                            "' is not a time \"HH:MM:SS MM-DD-YYYY\""};
+    } else if (arg.name == "--drive-c") {
+      if (value.empty()) return OptionsError{"option --drive-c needs a folder"};
+      options.drive_c = options.current_folder / std::filesystem::path(value);
+      if (!std::filesystem::is_directory(options.drive_c, ec))
+        return OptionsError{"--drive-c '" + std::string(value) + "' is not a folder"};
+      drive_c_given = true;
+    } else if (arg.name == "--scale") {
+      options.scale = ParseScale(value);
+      if (!options.scale)
+        return OptionsError{"--scale '" + std::string(value) +
+                            "' is not a whole number from 1 to " + std::to_string(kMaxScale)};
+    } else {
+      return OptionsError{"unknown option '" + std::string(argv[i]) + "' (try --help)"};
+    }
+  }
+
+  if (!drive_c_given) options.drive_c = options.current_folder;
+  if (!options.headless) {
+    if (!options.script.empty()) return OptionsError{"--script needs --headless"};
+    if (options.snapshot) return OptionsError{"--snapshot needs --headless"};
+    if (options.clock) return OptionsError{"--clock needs --headless"};
+  } else {
+    if (options.scale) return OptionsError{"--scale is for the window, not --headless"};
+    if (options.fullscreen) return OptionsError{"--fullscreen is for the window, not --headless"};
+  }
+  return options;
+}
+
+}  // namespace bevel::frontend

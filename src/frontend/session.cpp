@@ -1,0 +1,42 @@
+#include "frontend/session.hpp"
+
+#include <exception>
+#include <memory>
+
+#include "platform/failure_report.hpp"
+#include "platform/platform.hpp"
+#include "shell/shared_state.hpp"
+#include "shell/shell_main.hpp"
+
+namespace bevel::frontend {
+
+int RunShellSession(machine::Host& host, const Options& options, std::ostream& err,
+                    std::function<void(machine::Machine&)> at_end) {
+  machine::Machine machine(host, {options.drive_c, options.current_folder});
+  if (options.headless)
+    machine.clock().SetVirtual(options.clock.value_or(machine::HostLocalTime()), 0);
+  platform::Platform platform(machine);
+  auto shell = std::make_unique<shell::Shell>(platform);
+
+  int status = 1;
+  try {
+    shell::ShellMain(*shell);
+  } catch (const platform::Failure& failure) {
+    try {
+      platform::WriteFailureReport(platform, failure, err);
+    } catch (const machine::PowerOff&) {
+      // Switched off while the report waited for a key: the report was still written.
+    }
+    status = 1;
+  } catch (const machine::PowerOff& off) {
+    status = off.status;
+  } catch (const std::exception& e) {
+    // Not one of the shell's failures: still never a crash, and never a success.
+    err << "bevel: internal error: " << e.what() << "\n";
+    status = 1;
+  }
+  if (at_end) at_end(machine);
+  return status;
+}
+
+}  // namespace bevel::frontend

@@ -1,0 +1,19 @@
+// One run of the shell on a fresh emulated PC, for either frontend: builds the machine, the
+// platform and the shell, runs the shell until it fails or the machine is switched off, and
+// gives the exit status.
+#pragma once
+
+#include <functional>
+#include <ostream>
+
+#include "frontend/options.hpp"
+#include "machine/machine.hpp"
+
+namespace bevel::frontend {
+
+// A failure writes its report to `err` and gives status 1; a switched-off machine gives its
+// own status. `at_end` sees the machine as it was left, in either case.
+int RunShellSession(machine::Host& host, const Options& options, std::ostream& err,
+                    std::function<void(machine::Machine&)> at_end);
+
+}  // namespace bevel::frontend

@@ -1,0 +1,39 @@
+// Snapshots of the screen as shown: a PNG of palette indices with the colour table as its
+// palette, or the characters of the text cells for a ".txt" name. The same screen always gives
+// the same bytes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontend/display_image.hpp"
+#include "machine/machine.hpp"
+
+namespace bevel::frontend {
+
+// Writes the screen to `path`: text for a name ending in ".txt" (in any case), else a PNG.
+// Returns an empty string, or a one-line message saying why the file could not be written.
+std::string WriteSnapshot(const machine::Machine& machine, const std::filesystem::path& path);
+
+// An 8-bit palette PNG of `image`, one index a pixel.
+std::string WritePng(const DisplayImage& image, const std::filesystem::path& path);
+
+struct PngIndices {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> indices;  // width * height
+  std::vector<Rgb8> palette;          // as many entries as the file has
+  std::uint8_t At(int x, int y) const {
+    return indices[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                   static_cast<std::size_t>(x)];
+  }
+};
+
+// Reads an 8-bit palette PNG back; nothing for a missing file or any other kind of PNG.
+std::optional<PngIndices> ReadPngIndices(const std::filesystem::path& path);
+
+}  // namespace bevel::frontend
