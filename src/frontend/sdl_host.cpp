@@ -1,0 +1,217 @@
+#include "frontend/sdl_host.hpp"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <ctime>
+#include <iostream>
+#include <thread>
+
+#include "frontend/sdl_keys.hpp"
+#include "frontend/snapshot.hpp"
+#include "machine/machine.hpp"
+
+namespace bevel::frontend {
+
+namespace {
+
+// Presents come at most this often, so a shell that draws between quick polls (or a command that
+// prints a flood) costs one present a frame, not one a poll.
+constexpr std::uint64_t kMinPresentMicros = 8000;
+// While a command runs the window's events are looked at this often between checks of the
+// terminal, since SDL cannot wait on a file descriptor.
+constexpr int kCommandSliceMillis = 10;
+
+std::optional<machine::MouseButton> ButtonFor(std::uint8_t sdl_button) {
+  switch (sdl_button) {
+    case SDL_BUTTON_LEFT:
+      return machine::MouseButton::Left;
+    case SDL_BUTTON_RIGHT:
+      return machine::MouseButton::Right;
+    case SDL_BUTTON_MIDDLE:
+      return machine::MouseButton::Middle;
+    default:
+      return std::nullopt;
+  }
+}
+
+// "bevel-YYYYMMDD-HHMMSS.png"; a second picture within the same second gets "-2", "-3", ... so
+// that none is overwritten.
+std::filesystem::path PictureName(const std::filesystem::path& folder) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "bevel-%Y%m%d-%H%M%S", &local);
+  std::filesystem::path path = folder / (std::string(stamp) + ".png");
+  for (int n = 2; std::filesystem::exists(path); ++n)
+    path = folder / (std::string(stamp) + "-" + std::to_string(n) + ".png");
+  return path;
+}
+
+}  // namespace
+
+SdlHost::SdlHost(SDL_Window* window, std::unique_ptr<Presenter> presenter,
+                 std::filesystem::path picture_folder)
+    : window_(window),
+      presenter_(std::move(presenter)),
+      picture_folder_(std::move(picture_folder)),
+      frame_(presenter_->pixel_layout()) {}
+
+std::uint64_t SdlHost::NowMicros() {
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                        std::chrono::steady_clock::now() - start_)
+                                        .count());
+}
+
+void SdlHost::Wait(machine::Machine& machine, machine::WaitReason reason,
+                   std::uint64_t deadline_us) {
+  if (Pump(machine)) {
+    // The shell takes the input first; what it changes is presented at its next wait.
+    if (NowMicros() >= last_present_us_ + 2 * kMinPresentMicros) PresentIfChanged(machine);
+    return;
+  }
+  const std::uint64_t now = NowMicros();
+  if (now >= last_present_us_ + kMinPresentMicros) {
+    PresentIfChanged(machine);
+  } else if (reason != machine::WaitReason::Retrace) {
+    // Too soon after the last present: come back for what may have changed since.
+    deadline_us = std::min(deadline_us, last_present_us_ + kMinPresentMicros);
+  }
+  Sleep(deadline_us, reason == machine::WaitReason::Retrace);
+}
+
+void SdlHost::WaitForCommand(machine::Machine& machine, int terminal_fd,
+                             std::uint64_t deadline_us) {
+  if (Pump(machine)) return;  // keys reach the command through the machine
+  std::uint64_t now = NowMicros();
+  if (now >= last_present_us_ + kMinPresentMicros) {
+    PresentIfChanged(machine);
+  } else {
+    deadline_us = std::min(deadline_us, last_present_us_ + kMinPresentMicros);
+  }
+  for (;;) {
+    now = NowMicros();
+    if (now >= deadline_us) return;
+    const std::uint64_t left_ms = (deadline_us - now + 999) / 1000;
+    pollfd terminal{terminal_fd, POLLIN, 0};
+    const int timeout = static_cast<int>(std::min<std::uint64_t>(left_ms, kCommandSliceMillis));
+    if (::poll(&terminal, 1, timeout) != 0) return;  // output, hang-up, or a signal
+    SDL_PumpEvents();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+  }
+}
+
+void SdlHost::PresentIfChanged(const machine::Machine& machine) {
+  const PointerView pointer{machine.pointer_shown(), machine.mouse().x(), machine.mouse().y()};
+  const std::uint64_t generation = machine.display_generation();
+  if (shown_once_ && !whole_ && generation == shown_generation_ && pointer == shown_pointer_)
+    return;
+  frame_.Update(machine);
+  presenter_->Present(frame_, pointer, whole_ || !shown_once_);
+  shown_generation_ = generation;
+  shown_pointer_ = pointer;
+  shown_once_ = true;
+  whole_ = false;
+  last_present_us_ = NowMicros();
+  ++presents_;
+}
+
+bool SdlHost::Pump(machine::Machine& machine) {
+  bool input = false;
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    switch (event.type) {
+      case SDL_QUIT:
+        closed_ = true;
+        throw machine::PowerOff{0};
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          presenter_->Resized();
+          whole_ = true;
+        } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+          whole_ = true;
+        }
+        break;
+      case SDL_MOUSEMOTION: {
+        const ScreenPoint at = WindowToScreen(presenter_->layout(), event.motion.x, event.motion.y);
+        machine.PointerMoved(at.x, at.y);
+        input = true;
+        break;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        const auto button = ButtonFor(event.button.button);
+        if (!button) break;
+        const ScreenPoint at = WindowToScreen(presenter_->layout(), event.button.x, event.button.y);
+        machine.PointerMoved(at.x, at.y);
+        machine.ButtonChanged(*button, event.type == SDL_MOUSEBUTTONDOWN);
+        input = true;
+        break;
+      }
+      case SDL_KEYDOWN:
+        input = HandleKey(machine, event.key) || input;
+        break;
+      case SDL_TEXTINPUT:
+        for (const char c : TextToLatin1(event.text.text)) {
+          machine.KeyTyped({static_cast<std::uint8_t>(c), 0});
+          input = true;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  return input;
+}
+
+bool SdlHost::HandleKey(machine::Machine& machine, const SDL_KeyboardEvent& key) {
+  const SDL_Keycode code = key.keysym.sym;
+  const auto modifiers = static_cast<SDL_Keymod>(key.keysym.mod);
+  if ((code == SDLK_RETURN || code == SDLK_KP_ENTER) && (modifiers & KMOD_ALT) != 0) {
+    if (key.repeat == 0) ToggleFullScreen();
+    return false;
+  }
+  if (code == SDLK_PRINTSCREEN) {
+    if (key.repeat == 0) PrintScreen(machine);
+    return false;
+  }
+  const auto typed = KeyForKeyDown(code, modifiers);
+  if (!typed) return false;
+  machine.KeyTyped(*typed);
+  return true;
+}
+
+void SdlHost::ToggleFullScreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  presenter_->Resized();
+  whole_ = true;
+}
+
+void SdlHost::PrintScreen(const machine::Machine& machine) {
+  // Reported on the terminal Bevel was started from, never on the emulated screen.
+  const std::filesystem::path path = PictureName(picture_folder_);
+  const std::string error = WriteSnapshot(machine, path);
+  if (error.empty())
+    std::cerr << "bevel: screen written to " << path.string() << "\n";
+  else
+    std::cerr << "bevel: " << error << "\n";
+}
+
+void SdlHost::Sleep(std::uint64_t deadline_us, bool exact) {
+  for (;;) {
+    const std::uint64_t now = NowMicros();
+    if (now >= deadline_us) return;
+    const std::uint64_t left_us = deadline_us - now;
+    if (exact && left_us < 1000) {
+      std::this_thread::sleep_for(std::chrono::microseconds(left_us));
+      return;
+    }
+    const std::uint64_t left_ms = exact ? left_us / 1000 : (left_us + 999) / 1000;
+    const int timeout = static_cast<int>(std::min<std::uint64_t>(left_ms, 1000));
+    if (SDL_WaitEventTimeout(nullptr, timeout) != 0) return;
+  }
+}
+
+}  // namespace bevel::frontend

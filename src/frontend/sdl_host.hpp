@@ -1,0 +1,62 @@
+// The window as the machine's host: it pumps the window's events into the machine, presents the
+// screen when it changed, and sleeps while the shell finds nothing new.
+#pragma once
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "frontend/sdl_frame.hpp"
+#include "frontend/sdl_presenter.hpp"
+#include "machine/host.hpp"
+
+namespace bevel::frontend {
+
+class SdlHost final : public machine::Host {
+ public:
+  // `window` stays owned by the caller; PrintScreen writes into `picture_folder`.
+  SdlHost(SDL_Window* window, std::unique_ptr<Presenter> presenter,
+          std::filesystem::path picture_folder);
+
+  std::uint64_t NowMicros() override;
+  void Wait(machine::Machine& machine, machine::WaitReason reason,
+            std::uint64_t deadline_us) override;
+  void WaitForCommand(machine::Machine& machine, int terminal_fd,
+                      std::uint64_t deadline_us) override;
+  bool InteractiveKeyboard() const override { return true; }
+
+  // Presents now if anything shown changed since the last time.
+  void PresentIfChanged(const machine::Machine& machine);
+  std::uint64_t presents() const { return presents_; }
+  // The window was closed (the machine was switched off from here).
+  bool closed() const { return closed_; }
+
+ private:
+  // Hands every waiting event to the machine, in order; true when input reached it. Throws
+  // PowerOff{0} when the window is closed.
+  bool Pump(machine::Machine& machine);
+  bool HandleKey(machine::Machine& machine, const SDL_KeyboardEvent& key);
+  void ToggleFullScreen();
+  void PrintScreen(const machine::Machine& machine);
+  // Sleeps until an event arrives or `deadline_us`; `exact` wakes at the deadline itself rather
+  // than at the millisecond after it.
+  void Sleep(std::uint64_t deadline_us, bool exact);
+
+  SDL_Window* window_;
+  std::unique_ptr<Presenter> presenter_;
+  std::filesystem::path picture_folder_;
+  ScreenFrame frame_;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  std::uint64_t shown_generation_ = 0;
+  bool shown_once_ = false;
+  bool whole_ = true;  // the window needs a full redraw (resized, exposed)
+  PointerView shown_pointer_;
+  std::uint64_t last_present_us_ = 0;
+  std::uint64_t presents_ = 0;
+  bool closed_ = false;
+};
+
+}  // namespace bevel::frontend

@@ -1,0 +1,171 @@
+#!/usr/bin/env bash
+# The real window under Xvfb, driven with xdotool: start Bevel on a small test desktop, move and
+# click the mouse, type, grab the window and check pixels at known places.
+# Usage: window_test.sh BEVEL_BINARY [SOURCE_DIR]. Exit 77 means skipped (the reason is printed).
+set -euo pipefail
+
+bevel="$(realpath "${1:?usage: window_test.sh BEVEL_BINARY [SOURCE_DIR]}")"
+source_dir="$(realpath "${2:-$(dirname "$0")/../..}")"
+for tool in Xvfb xdotool import convert c++; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "SKIPPED: $tool is not installed (apt-get install xvfb xdotool imagemagick)"
+    exit 77
+  fi
+done
+
+work="$(mktemp -d)"
+xvfb_pid=""
+bevel_pid=""
+cleanup() {
+  [[ -n "$bevel_pid" ]] && kill "$bevel_pid" 2>/dev/null || true
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Without a window manager nothing turns a close request into WM_DELETE_WINDOW; a tiny helper does.
+if ! c++ -O1 -o "$work/close_window" "$source_dir/tools/close_window.cpp" -lX11 2>"$work/cc.log"; then
+  echo "SKIPPED: cannot build tools/close_window.cpp (needs libx11-dev): $(head -1 "$work/cc.log")"
+  exit 77
+fi
+
+fail() {
+  echo "FAIL: $*"
+  [[ -s "$work/bevel.err" ]] && { echo "--- bevel's standard error:"; cat "$work/bevel.err"; }
+  exit 1
+}
+
+# A display of our own; the first free number from 90 on.
+display=""
+for n in $(seq 90 140); do
+  if [[ ! -e "/tmp/.X11-unix/X$n" && ! -e "/tmp/.X$n-lock" ]]; then display=":$n"; break; fi
+done
+[[ -n "$display" ]] || { echo "SKIPPED: no free X display number"; exit 77; }
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY="$display"
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+xdotool getmouselocation >/dev/null 2>&1 || { echo "SKIPPED: Xvfb did not start"; exit 77; }
+
+# --- The test desktop: a two-colour background tile, plain taskbar icons and known colours.
+desk="$work/desk"
+mkdir -p "$desk"
+cat >"$desk/OS.INI" <<'INI'
+FOREGROUND=7
+BORDER1=8
+BORDERLIGHT1=15
+BORDER2=0
+BORDERLIGHT2=7
+TITLEBAR=1
+TEXT=0
+TEXTHIGHLT=14
+INI
+# Picture: W H, then colour numbers column by column. bg8 is 30 x 30: colour 1 in its left half,
+# colour 4 in its right half.
+picture() {  # name w h colour-of-column-expression
+  local name="$1" w="$2" h="$3" left="$4" right="$5"
+  {
+    echo "$((w - 1)) $((h - 1))"
+    for ((i = 0; i < w; i++)); do
+      local c="$left"
+      ((i >= w / 2)) && c="$right"
+      for ((k = 0; k < h; k++)); do printf '%s ' "$c"; done
+      echo
+    done
+  } >"$desk/$name.ico"
+}
+picture bg8 30 30 1 4
+for icon in run Programs ctrlpanl shutdwn; do picture "$icon" 8 8 99 99; done
+
+# --- Start Bevel at scale 1 so window pixels are screen pixels.
+( cd "$desk" && exec "$bevel" --scale 1 --drive-c "$desk" ) >"$work/bevel.out" 2>"$work/bevel.err" &
+bevel_pid=$!
+window=""
+for _ in $(seq 100); do
+  window="$(xdotool search --name '^Bevel$' 2>/dev/null | head -1 || true)"
+  [[ -n "$window" ]] && break
+  sleep 0.1
+done
+[[ -n "$window" ]] || fail "no window named Bevel appeared"
+sleep 1
+kill -0 "$bevel_pid" 2>/dev/null || fail "bevel ended early"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[[ "$WIDTH" == 640 && "$HEIGHT" == 480 ]] || fail "window is ${WIDTH}x${HEIGHT}, not 640x480"
+
+# The window's pixel (x, y) as "r,g,b".
+grab() { import -window "$window" "$work/shot.png"; }
+pixel() {
+  convert "$work/shot.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:
+}
+expect_pixel() {  # x y rgb what
+  local got
+  got="$(pixel "$1" "$2")"
+  [[ "$got" == "$3" ]] || fail "$4: pixel ($1, $2) is $got, expected $3"
+}
+blue="0,0,170"; red="170,0,0"; grey="170,170,170"; black="0,0,0"; white="255,255,255"
+# The background at screen column x: copies of the 30-wide tile every 29 columns, each later
+# copy taking the column it shares with the one before.
+tile() { (($1 % 29 < 15)) && echo "$blue" || echo "$red"; }
+
+# --- The pointer follows the host pointer; its tip sits exactly at the position.
+xdotool mousemove --window "$window" 200 100
+sleep 0.3
+grab
+expect_pixel 200 100 "$black" "pointer tip (outline)"
+expect_pixel 201 103 "$white" "pointer fill"
+expect_pixel 205 100 "$(tile 205)" "background beside the pointer"
+
+xdotool mousemove --window "$window" 400 300
+sleep 0.3
+grab
+expect_pixel 400 300 "$black" "pointer tip after a move"
+expect_pixel 201 103 "$(tile 201)" "the old pointer place is repainted"
+
+# --- The desktop: the tile's two halves and the taskbar. (More desktop checks go here.)
+for x in 5 20 28 29 44 620; do expect_pixel "$x" 5 "$(tile "$x")" "background at column $x"; done
+expect_pixel 450 468 "$grey" "taskbar"
+
+# --- Clicks and keys reach the shell: a quick click on Run opens the Run dialog, typed text
+# shows in its field, and a click on Cancel puts the desktop back.
+colours() {  # x y w h: how many colours the area of the last grab holds
+  convert "$work/shot.png" -crop "$3x$4+$1+$2" +repage -unique-colors -format '%w' info:
+}
+xdotool mousemove --window "$window" 20 465 click 1
+sleep 0.5
+grab
+expect_pixel 300 230 "$grey" "the Run dialog after a click on Run"
+[[ "$(colours 150 242 280 12)" == 1 ]] || fail "the Run dialog's field is not empty"
+xdotool type --delay 30 "abc"
+sleep 0.3
+grab
+[[ "$(colours 150 242 280 12)" -ge 2 ]] || fail "typed text does not show in the field"
+xdotool key Return
+xdotool mousemove --window "$window" 330 285 click 1
+xdotool mousemove --window "$window" 300 200
+sleep 0.5
+grab
+expect_pixel 300 230 "$(tile 300)" "the desktop after Cancel"
+kill -0 "$bevel_pid" 2>/dev/null || fail "bevel ended after clicks and keys"
+
+# --- PrintScreen writes the screen without the pointer, and nothing shows on the screen.
+xdotool key Print
+sleep 0.5
+shot="$(ls "$desk"/bevel-*.png 2>/dev/null | head -1 || true)"
+[[ -n "$shot" ]] || fail "PrintScreen wrote no bevel-YYYYMMDD-HHMMSS.png"
+[[ "$(basename "$shot")" =~ ^bevel-[0-9]{8}-[0-9]{6}\.png$ ]] || fail "bad picture name $shot"
+got="$(convert "$shot" -format '%w x %h' info:)"
+[[ "$got" == "640 x 480" ]] || fail "PrintScreen picture is $got"
+got="$(convert "$shot" -format "%[fx:int(255*p{300,200}.r)],%[fx:int(255*p{300,200}.g)],%[fx:int(255*p{300,200}.b)]" info:)"
+[[ "$got" == "$(tile 300)" ]] || fail "PrintScreen picture holds the pointer at (300, 200): $got"
+grab
+expect_pixel 300 200 "$black" "pointer after PrintScreen"
+
+# --- Closing the window ends Bevel with status 0 at once.
+"$work/close_window" "$window"
+status=0
+for _ in $(seq 50); do kill -0 "$bevel_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$bevel_pid" 2>/dev/null; then fail "bevel still runs after its window was closed"; fi
+wait "$bevel_pid" || status=$?
+bevel_pid=""
+[[ "$status" == 0 ]] || fail "closing the window gave status $status"
+echo "PASS: window end to end"
