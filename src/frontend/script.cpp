@@ -26,19 +26,20 @@ std::string Lower(std::string_view text) {
 // bytes written as \xNN.
 std::string Quoted(std::string_view word) {
   constexpr std::size_t kMaxShown = 40;
-  std::string out = "'";
-  for (std::size_t i = 0; i < word.size() && i < kMaxShown; ++i) {
+  std::string shown;
+  std::size_t i = 0;
+  for (; i < word.size() && shown.size() < kMaxShown; ++i) {
     const auto c = static_cast<unsigned char>(word[i]);
     if (c >= 0x20 && c < 0x7F) {
-      out += static_cast<char>(c);
+      shown += static_cast<char>(c);
     } else {
       char hex[8];
       std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      out += hex;
+      shown += hex;
     }
   }
-  if (word.size() > kMaxShown) out += "...";
-  return out + "'";
+  if (i < word.size()) shown += "...";
+  return "'" + shown + "'";
 }
 
 std::vector<std::string_view> Words(std::string_view text) {
