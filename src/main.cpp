@@ -1,2 +1,92 @@
-// FIXME: placeholder until the frontends land.
-int main() { return 0; }
+// bevel: reads the command line, chooses the frontend and runs the shell on the emulated PC.
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "frontend/headless_host.hpp"
+#include "frontend/options.hpp"
+#include "frontend/script.hpp"
+#include "frontend/session.hpp"
+#include "frontend/snapshot.hpp"
+
+#ifdef BEVEL_HAVE_SDL
+#include "frontend/window.hpp"
+#endif
+
+namespace {
+
+using namespace bevel;
+
+constexpr int kUsageError = 2;
+
+bool ReadScript(const std::string& name, std::string& text) {
+  if (name.empty()) return true;  // no script: the run ends at the shell's first input wait
+  if (name == "-") {
+    text.assign(std::istreambuf_iterator<char>(std::cin), {});
+    return !std::cin.bad();
+  }
+  std::ifstream in(name, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  text = std::move(buffer).str();
+  return !in.bad();
+}
+
+int RunHeadless(const frontend::Options& options) {
+  std::string text;
+  if (!ReadScript(options.script, text)) {
+    std::cerr << "bevel: cannot read script '" << options.script << "': " << std::strerror(errno)
+              << "\n";
+    return kUsageError;
+  }
+  auto parsed = frontend::ParseScript(text);
+  if (const auto* error = std::get_if<frontend::ScriptError>(&parsed)) {
+    std::cerr << "bevel: " << error->message << "\n";
+    return kUsageError;
+  }
+  frontend::HeadlessHost host(std::get<std::vector<frontend::ScriptLine>>(std::move(parsed)),
+                              std::cerr);
+  bool snapshot_failed = false;
+  const int status =
+      frontend::RunShellSession(host, options, std::cerr, [&](bevel::machine::Machine& machine) {
+        if (!options.snapshot) return;
+        const std::string error = frontend::WriteSnapshot(machine, *options.snapshot);
+        if (error.empty()) return;
+        std::cerr << "bevel: " << error << "\n";
+        snapshot_failed = true;
+      });
+  return status == 0 && snapshot_failed ? 1 : status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  auto parsed = frontend::ParseOptions(argc, argv);
+  if (const auto* error = std::get_if<frontend::OptionsError>(&parsed)) {
+    std::cerr << "bevel: " << error->message << "\n";
+    return kUsageError;
+  }
+  const frontend::Options& options = std::get<frontend::Options>(parsed);
+  switch (options.action) {
+    case frontend::OptionsAction::ShowHelp:
+      std::cout << frontend::UsageText();
+      return 0;
+    case frontend::OptionsAction::ShowVersion:
+      std::cout << frontend::VersionText(BEVEL_VERSION) << "\n";
+      return 0;
+    case frontend::OptionsAction::Run:
+      break;
+  }
+  if (options.headless) return RunHeadless(options);
+#ifdef BEVEL_HAVE_SDL
+  return frontend::RunWindow(options);
+#else
+  std::cerr << "bevel: this build has no window; run it with --headless\n";
+  return 1;
+#endif
+}
