@@ -66,7 +66,9 @@ void Machine::Idle(WaitReason reason, std::uint64_t deadline_us) {
 void Machine::MouseInterrupt(Registers& registers) {
   if (registers.ax == 3) {
     clock_reads_without_input_ = 0;
-    if (!mouse_.HasPendingEvents()) {
+    const bool keys_waiting = keys_being_read_ && !keyboard_.Empty();
+    keys_being_read_ = false;
+    if (!mouse_.HasPendingEvents() && !keys_waiting) {
       const std::uint64_t now = host_.NowMicros();
       Idle(WaitReason::Input, clock_.NextSecondAt(now));
     }
@@ -76,6 +78,7 @@ void Machine::MouseInterrupt(Registers& registers) {
 
 std::optional<KeyPress> Machine::ReadKey() {
   clock_reads_without_input_ = 0;
+  keys_being_read_ = true;
   if (keyboard_.Empty()) {
     const std::uint64_t now = host_.NowMicros();
     Idle(WaitReason::Input, clock_.NextSecondAt(now));

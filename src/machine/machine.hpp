@@ -118,6 +118,9 @@ class Machine {
   int text_row_ = 0;
   int text_column_ = 0;
   int clock_reads_without_input_ = 0;
+  // Set by a key read, cleared by the next "get": a shell reading keys in a loop with the mouse
+  // still has work while typed keys wait, so that "get" must not wait for new input.
+  bool keys_being_read_ = false;
   std::string last_clock_text_;
   int status_reads_ = 0;
   std::uint8_t last_status_ = 0xFF;
