@@ -1,0 +1,26 @@
+// The one-line text entry field: a sunken frame and a small line editor that writes through the
+// screen's own character cells, not the pixel font, so typed text keeps its case.
+#pragma once
+
+#include "shell/shared_state.hpp"
+
+namespace bevel::draw {
+
+// How an editing ended. The typed text is in EntryText in every case.
+enum class EditEnding {
+  Enter,        // Enter was read
+  MouseButton,  // a button was reported while waiting for a key; the press is not consumed
+  ButtonDown,   // the left button was already down when the editing began
+  Escape,       // Escape was read: the caller treats it as a cancel
+  NoRoom,       // the field would reach past column 80; nothing was drawn
+};
+
+// Draws the sunken field covering columns x..x+width and rows y..y+height, then edits from text
+// cell (row, column) with at most `maximum_length` characters.
+EditEnding TextField(shell::Shell& shell, int x, int y, int width, int height, int maximum_length,
+                     int row, int column);
+
+// Empties EntryText and edits at the current text position until Enter, Escape or a mouse button.
+EditEnding EditLine(shell::Shell& shell, int maximum_length);
+
+}  // namespace bevel::draw
