@@ -201,6 +201,20 @@ TEST(RunDialog, OkOnAnEmptyFieldLeavesTheFieldAndTheErrorWindowOnTheDesktop) {
   }
 }
 
+TEST(RunDialog, EscapeInTheFieldLeftOnTheDesktopSkipsTheErrorWindow) {
+  // A right click on OK does not end the field's second editing at once.
+  Desk desk;
+  desk.rig.Key(13);
+  desk.rig.Click(250, 285, machine::MouseButton::Right);
+  desk.rig.Type("ab\x1b");
+  RunDialog(desk.shell);
+  EXPECT_EQ(desk.shell.state.EntryText, "ab");
+  EXPECT_FALSE(desk.ErrorWindowShown());
+  EXPECT_EQ(desk.Cell(16, 19), 'a');
+  EXPECT_EQ(desk.rig.Pixel(140 + 305, 237), 8);
+  EXPECT_EQ(desk.rig.Pixel(300, 285), desk.before[285 * 640 + 300]);
+}
+
 TEST(RunDialog, APressOnOkThatEndsTheTypingIsTakenAtOnce) {
   Desk desk;
   desk.rig.Type("abc");
