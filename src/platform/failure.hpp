@@ -3,16 +3,40 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <version>
+#if defined(__cpp_lib_source_location)
+#include <source_location>
+#endif
 
 namespace bevel::platform {
 
 // The place a failing operation was called from. Operations take it as a last argument that
 // defaults to the caller's own place, so the report names the shell's failing step.
+#if defined(__cpp_lib_source_location)
 using Where = std::source_location;
+#else
+// Older clang with libstdc++ (the fuzzing build) has no std::source_location; the compiler's own
+// builtins give the caller's place just the same.
+class Where {
+ public:
+  static constexpr Where current(const char* file = __builtin_FILE(),
+                                 std::uint_least32_t line = __builtin_LINE()) noexcept {
+    Where where;
+    where.file_ = file;
+    where.line_ = line;
+    return where;
+  }
+  constexpr const char* file_name() const noexcept { return file_; }
+  constexpr std::uint_least32_t line() const noexcept { return line_; }
+
+ private:
+  const char* file_ = "";
+  std::uint_least32_t line_ = 0;
+};
+#endif
 
 namespace message {
 inline constexpr std::string_view kFileNotFound = "File not found";
