@@ -1,8 +1,10 @@
-// Converts a PSF console font (version 1 or 2, gzip-compressed or plain, 8 pixels wide,
-// 16 rows high) into a C++ table of glyph rows and a sorted Unicode-to-glyph map.
+// Converts PSF console fonts (version 1 or 2, gzip-compressed or plain, 8 pixels wide, 16 rows
+// high) into a C++ table of glyph rows and a sorted Unicode-to-glyph map. The first font gives
+// every character it has; each further font only fills in the characters still missing.
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -32,11 +34,13 @@ int Fail(const std::string& why) {
   return 1;
 }
 
-}  // namespace
+struct Font {
+  std::vector<unsigned char> rows;       // glyph_count * 16 bytes
+  std::map<uint32_t, uint32_t> unicode;  // code point -> glyph
+};
 
-int main(int argc, char** argv) {
-  if (argc != 3) return Fail("usage: psf_to_cpp FONT.psf[.gz] OUT.cpp");
-  const std::vector<unsigned char> d = ReadAll(argv[1]);
+bool LoadFont(const char* path, Font& font, std::string& why) {
+  const std::vector<unsigned char> d = ReadAll(path);
   size_t glyph_count = 0, glyph_bytes = 0, header = 0, width = 8;
   bool has_table = false, psf2 = false;
   if (d.size() >= 4 && d[0] == 0x36 && d[1] == 0x04) {
@@ -52,12 +56,19 @@ int main(int argc, char** argv) {
     glyph_bytes = Le32(d, 20);
     width = Le32(d, 28);
   } else {
-    return Fail(std::string("not a PSF font: ") + argv[1]);
+    why = std::string("not a PSF font: ") + path;
+    return false;
   }
-  if (glyph_bytes != 16 || width != 8) return Fail("the font must be 8 x 16");
-  if (d.size() < header + glyph_count * glyph_bytes) return Fail("the font file is short");
-
-  std::map<uint32_t, uint32_t> unicode;  // code point -> glyph
+  if (glyph_bytes != 16 || width != 8) {
+    why = std::string("the font must be 8 x 16: ") + path;
+    return false;
+  }
+  if (d.size() < header + glyph_count * glyph_bytes) {
+    why = std::string("the font file is short: ") + path;
+    return false;
+  }
+  font.rows.assign(d.begin() + static_cast<long>(header),
+                   d.begin() + static_cast<long>(header + glyph_count * 16));
   size_t at = header + glyph_count * glyph_bytes;
   for (uint32_t g = 0; has_table && g < glyph_count && at < d.size(); ++g) {
     bool in_sequence = false;
@@ -68,38 +79,81 @@ int main(int argc, char** argv) {
         at += 2;
         if (u == 0xFFFF) break;
         if (u == 0xFFFE) in_sequence = true;
-        if (!in_sequence && u != 0xFFFE) unicode.emplace(u, g);
+        if (!in_sequence && u != 0xFFFE) font.unicode.emplace(u, g);
       } else {
         const unsigned char b = d[at];
-        if (b == 0xFF) { ++at; break; }
-        if (b == 0xFE) { in_sequence = true; ++at; continue; }
+        if (b == 0xFF) {
+          ++at;
+          break;
+        }
+        if (b == 0xFE) {
+          in_sequence = true;
+          ++at;
+          continue;
+        }
         uint32_t u = 0;
         int extra = 0;
-        if (b < 0x80) u = b;
-        else if ((b & 0xE0) == 0xC0) { u = b & 0x1F; extra = 1; }
-        else if ((b & 0xF0) == 0xE0) { u = b & 0x0F; extra = 2; }
-        else { u = b & 0x07; extra = 3; }
+        if (b < 0x80)
+          u = b;
+        else if ((b & 0xE0) == 0xC0) {
+          u = b & 0x1F;
+          extra = 1;
+        } else if ((b & 0xF0) == 0xE0) {
+          u = b & 0x0F;
+          extra = 2;
+        } else {
+          u = b & 0x07;
+          extra = 3;
+        }
         ++at;
         for (int i = 0; i < extra && at < d.size(); ++i) u = (u << 6) | (d[at++] & 0x3F);
-        if (!in_sequence) unicode.emplace(u, g);
+        if (!in_sequence) font.unicode.emplace(u, g);
       }
     }
   }
   if (!has_table) {
-    for (uint32_t g = 0; g < glyph_count; ++g) unicode.emplace(g, g);
+    for (uint32_t g = 0; g < glyph_count; ++g) font.unicode.emplace(g, g);
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return Fail("usage: psf_to_cpp FONT.psf[.gz] [MORE_FONTS...] OUT.cpp");
+  std::vector<std::array<unsigned char, 16>> glyphs;
+  std::map<uint32_t, uint32_t> unicode;
+  std::string sources;
+  for (int i = 1; i + 1 < argc; ++i) {
+    Font font;
+    std::string why;
+    if (!LoadFont(argv[i], font, why)) return Fail(why);
+    sources += std::string(sources.empty() ? "" : ", ") + argv[i];
+    std::map<uint32_t, uint32_t> taken;  // glyph of this font -> glyph of the output
+    for (const auto& [cp, g] : font.unicode) {
+      if (unicode.count(cp) != 0) continue;
+      auto it = taken.find(g);
+      if (it == taken.end()) {
+        std::array<unsigned char, 16> rows{};
+        std::copy_n(font.rows.begin() + static_cast<long>(g) * 16, 16, rows.begin());
+        glyphs.push_back(rows);
+        it = taken.emplace(g, static_cast<uint32_t>(glyphs.size() - 1)).first;
+      }
+      unicode.emplace(cp, it->second);
+    }
   }
 
-  std::ofstream out(argv[2]);
-  out << "// Generated by psf_to_cpp from " << argv[1] << "; do not edit.\n"
+  std::ofstream out(argv[argc - 1]);
+  out << "// Generated by psf_to_cpp from " << sources << "; do not edit.\n"
       << "#include \"machine/console_font_data.hpp\"\n\n"
       << "namespace bevel::machine::font_data {\n\n"
       << "const unsigned char kGlyphRows[][16] = {\n";
-  for (size_t g = 0; g < glyph_count; ++g) {
+  for (const auto& rows : glyphs) {
     out << "  {";
-    for (size_t r = 0; r < 16; ++r) out << (r ? "," : "") << int(d[header + g * 16 + r]);
+    for (size_t r = 0; r < 16; ++r) out << (r ? "," : "") << int(rows[r]);
     out << "},\n";
   }
-  out << "};\n\nconst std::size_t kGlyphCount = " << glyph_count << ";\n\n"
+  out << "};\n\nconst std::size_t kGlyphCount = " << glyphs.size() << ";\n\n"
       << "const CodePointGlyph kUnicodeMap[] = {\n";
   for (const auto& [cp, g] : unicode) out << "  {" << cp << "u, " << g << "},\n";
   out << "};\n\nconst std::size_t kUnicodeMapSize = " << unicode.size() << ";\n\n"
