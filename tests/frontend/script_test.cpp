@@ -150,6 +150,12 @@ TEST(Script, MistakesNameTheLine) {
       {"snapshot  ", "snapshot takes a FILE"},
       {"movement 1 2", "unknown action 'movement'"},
       {std::string(100, 'x'), "unknown action '" + std::string(40, 'x') + "...'"},
+      {"move " + std::string(60, '\xC1') + " 1",
+       [] {
+         std::string shown;
+         for (int i = 0; i < 10; ++i) shown += "\\xC1";
+         return "coordinate '" + shown + "...'";
+       }()},
   };
   for (const Case& c : cases) {
     const auto parsed = ParseScript(c.script);
