@@ -1,0 +1,201 @@
+#include "desktop/picture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "support/test_rig.hpp"
+
+namespace bevel::desktop {
+namespace {
+
+constexpr int kPaper = 9;
+
+std::string FailureOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const platform::Failure& failure) {
+    return failure.words();
+  }
+  return "no failure";
+}
+
+// A picture file of (w + 1) x (h + 1) pixels, column by column, coloured by `colour(i, k)`.
+std::string PictureText(int w, int h, const std::function<int(int, int)>& colour) {
+  std::string text = std::to_string(w) + "," + std::to_string(h) + "\n";
+  for (int i = 0; i <= w; ++i) {
+    for (int k = 0; k <= h; ++k) text += std::to_string(colour(i, k)) + (k == h ? "\n" : ",");
+  }
+  return text;
+}
+
+class Picture : public ::testing::Test {
+ protected:
+  Picture() {
+    rig.platform.SelectGraphicsScreen();
+    rig.platform.FilledBox(0, 0, 639, 479, kPaper);
+  }
+
+  testing::TestRig rig;
+  shell::Shell shell{rig.platform};
+};
+
+TEST_F(Picture, DrawsColumnByColumnWithTransparency) {
+  // However the items are spread, and whatever follows the last colour number.
+  const std::string files[] = {"1,1,4,99,14,4", "1\n1\n4\n99\n14\n4\n", "  1 1 4 99\r\n14 4",
+                               "1,1,4,99,14,4,7,7,7,7,7"};
+  for (const std::string& file : files) {
+    testing::TestRig fresh;
+    shell::Shell s{fresh.platform};
+    fresh.platform.SelectGraphicsScreen();
+    fresh.platform.FilledBox(0, 0, 50, 50, kPaper);
+    fresh.WriteFile("run.ico", file);
+    DrawIcon(s, "run", 10, 20);
+    const struct {
+      int x, y, colour;
+    } spots[] = {{10, 20, 4},      {10, 21, kPaper}, {11, 20, 14},   {11, 21, 4},
+                 {12, 20, kPaper}, {10, 22, kPaper}, {9, 20, kPaper}};
+    for (const auto& spot : spots) {
+      EXPECT_EQ(fresh.Pixel(spot.x, spot.y), spot.colour)
+          << "file \"" << file << "\" at (" << spot.x << ", " << spot.y << ")";
+    }
+  }
+}
+
+TEST_F(Picture, ColourNumbersGoToThePixelAsTheyAre) {
+  // One column of five: 20 draws as 15, 256 as 0, 99 alone is transparent, 15 and 0 as given.
+  rig.WriteFile("pic.ico", "0,4,20,256,99,15,0");
+  DrawIcon(shell, "pic", 100, 100);
+  const int expected[] = {15, 0, kPaper, 15, 0};
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(rig.Pixel(100, 100 + k), expected[k]) << "row " << k;
+  EXPECT_EQ(rig.Pixel(101, 100), kPaper);
+}
+
+TEST_F(Picture, DegenerateSizes) {
+  struct Case {
+    std::string file;
+    int drawn_pixels;
+  };
+  const Case cases[] = {
+      {"0,0,5", 1},       // one pixel
+      {"0,0,5,5,5", 1},   // the rest is never read
+      {"-1,3", 0},        // no colour number read at all
+      {"3,-2,1,1,1", 0},  // nor here
+      {"2,1,99,99,99,99,99,99", 0},
+  };
+  for (const Case& c : cases) {
+    rig.platform.FilledBox(0, 0, 20, 20, kPaper);
+    rig.WriteFile("pic.ico", c.file);
+    ASSERT_EQ(FailureOf([&] { DrawIcon(shell, "pic", 5, 5); }), "no failure") << c.file;
+    int drawn = 0;
+    for (int y = 0; y <= 20; ++y) {
+      for (int x = 0; x <= 20; ++x) drawn += rig.Pixel(x, y) != kPaper;
+    }
+    EXPECT_EQ(drawn, c.drawn_pixels) << c.file;
+    // Both channels were closed again, or these would fail with "File already open".
+    rig.platform.OpenForReading("pic.ico", 1);
+    rig.platform.OpenForReading("pic.ico", 2);
+    rig.platform.CloseAll();
+  }
+}
+
+TEST_F(Picture, ShortFileFailsAtTheFirstMissingColourAfterDrawingTheRest) {
+  rig.WriteFile("pic.ico", "2,0,3,5");
+  EXPECT_EQ(FailureOf([&] { DrawIcon(shell, "pic", 10, 20); }), platform::message::kInputPastEnd);
+  EXPECT_EQ(rig.Pixel(10, 20), 3);
+  EXPECT_EQ(rig.Pixel(11, 20), 5);
+  EXPECT_EQ(rig.Pixel(12, 20), kPaper);
+
+  rig.platform.CloseAll();
+  rig.WriteFile("size.ico", "4");
+  EXPECT_EQ(FailureOf([&] { DrawIcon(shell, "size", 10, 20); }), platform::message::kInputPastEnd);
+}
+
+TEST_F(Picture, MissingFiles) {
+  EXPECT_EQ(FailureOf([&] { DrawIcon(shell, "nothere", 0, 0); }), platform::message::kFileNotFound);
+  EXPECT_EQ(FailureOf([&] { DrawIcon(shell, "nodir\\pic", 0, 0); }),
+            platform::message::kPathNotFound);
+}
+
+TEST_F(Picture, IconPixelsOffTheScreenAreSkipped) {
+  rig.WriteFile("pic.ico", "1,1,1,2,3,4");
+  DrawIcon(shell, "pic", 639, -1);
+  EXPECT_EQ(rig.Pixel(639, 0), 2);
+}
+
+// The background tile: a pattern with no colour 13, one transparent pixel at (5, 5) over a
+// screen showing 14 there, and column 639 marked 13 to see whether anything reaches it.
+int TileColour(int i, int k) {
+  return (i == 5 && k == 5) ? 99 : (i * 3 + k * 5) % 12 + 1;
+}
+
+class Background : public Picture {
+ protected:
+  Background() {
+    rig.platform.Line(639, 0, 639, 479, 13);
+    rig.platform.SetPixel(5, 5, 14);
+  }
+  // The tile pixel expected on the screen: the capture holds 14 where the picture is clear.
+  static int Expected(int i, int k) { return (i == 5 && k == 5) ? 14 : TileColour(i, k); }
+};
+
+TEST_F(Background, CopiesOverlapByOneColumnAndMeetRowOnRow) {
+  // 30 x 30 ends at column 638, leaving 639 as it was; 10 x 10 puts its last copy of each row at
+  // exactly X = 630 and reaches column 639.
+  for (int w : {29, 9}) {
+    testing::TestRig fresh;
+    shell::Shell s{fresh.platform};
+    fresh.platform.SelectGraphicsScreen();
+    fresh.platform.FilledBox(0, 0, 639, 479, kPaper);
+    fresh.platform.Line(639, 0, 639, 479, 13);
+    fresh.platform.SetPixel(5, 5, 14);
+    fresh.WriteFile("bg8.ico", PictureText(w, w, TileColour));
+    LoadBackground(s);
+    const int last_x = 630 / w * w;
+    for (int y = 0; y < 480; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        const int expected =
+            x > last_x + w ? 13 : Expected(x == last_x + w ? w : x % w, y % (w + 1));
+        ASSERT_EQ(fresh.Pixel(x, y), expected)
+            << (w + 1) << " x " << (w + 1) << " tile at (" << x << ", " << y << ")";
+      }
+    }
+  }
+}
+
+TEST_F(Background, TileThatDoesNotFitStopsAtTheFirstCopyOffTheScreen) {
+  // 32 x 32: copies at 31, 62, ... 589 fit; the one at 620 would reach column 651.
+  rig.WriteFile("bg8.ico", PictureText(31, 31, TileColour));
+  EXPECT_EQ(FailureOf([&] { LoadBackground(shell); }), platform::message::kIllegalFunctionCall);
+  EXPECT_EQ(rig.Pixel(620, 0), Expected(31, 0));  // last column of the copy at 589
+  EXPECT_EQ(rig.Pixel(621, 0), kPaper);
+  EXPECT_EQ(rig.Pixel(0, 32), kPaper);  // the second row never started
+}
+
+TEST_F(Background, OneColumnTileLandsEveryCopyAtTheCorner) {
+  rig.WriteFile("bg8.ico", PictureText(0, 9, TileColour));
+  LoadBackground(shell);
+  for (int k = 0; k <= 9; ++k) EXPECT_EQ(rig.Pixel(0, k), TileColour(0, k)) << "row " << k;
+  EXPECT_EQ(rig.Pixel(1, 0), kPaper);
+  EXPECT_EQ(rig.Pixel(0, 10), kPaper);
+  // The loading text stays: "L" at (200, 199) in 8, its shadow one right and one down in 7.
+  EXPECT_EQ(rig.Pixel(200, 199), 8);
+  EXPECT_EQ(rig.Pixel(201, 200), 7);
+  EXPECT_EQ(rig.Pixel(201, 199), kPaper);
+}
+
+TEST_F(Background, TileTooLargeForTheBufferFailsAtTheSave) {
+  rig.WriteFile("bg8.ico", PictureText(40, 40, TileColour));
+  EXPECT_EQ(FailureOf([&] { LoadBackground(shell); }), platform::message::kIllegalFunctionCall);
+  EXPECT_EQ(rig.Pixel(40, 0), Expected(40, 0));  // the picture itself was drawn
+  EXPECT_EQ(rig.Pixel(41, 0), kPaper);           // but not one copy
+}
+
+TEST_F(Background, MissingPictureFailsBeforeAnythingIsDrawn) {
+  EXPECT_EQ(FailureOf([&] { LoadBackground(shell); }), platform::message::kFileNotFound);
+  EXPECT_EQ(rig.Pixel(200, 199), kPaper);
+}
+
+}  // namespace
+}  // namespace bevel::desktop
