@@ -110,7 +110,13 @@ TEST_F(HeadlessRun, ScriptFromStandardInput) {
 }
 
 TEST_F(HeadlessRun, SameScriptGivesByteIdenticalSnapshots) {
-  Write("OS.INI", "DOS=echo hello\n");
+  // On the default desktop once it exists, so the script's own snapshots are taken too.
+  const auto assets = std::filesystem::path(BEVEL_SOURCE_DIR) / "assets";
+  const bool desktop = std::filesystem::exists(assets / "OS.INI");
+  if (desktop)
+    std::filesystem::copy(assets, folder.path(), std::filesystem::copy_options::recursive);
+  else
+    Write("OS.INI", "DOS=echo hello\n");
   Write("s.txt",
         "move 100 100\nwait 1.25\nsnapshot mid.png\nclick 10 470\nkey esc\nwait 2\n"
         "type dir\nsnapshot mid.txt\n");
@@ -130,11 +136,23 @@ TEST_F(HeadlessRun, SameScriptGivesByteIdenticalSnapshots) {
     std::filesystem::remove(folder.path() / "end.png");
   }
   EXPECT_FALSE(first[1].empty());
+  if (desktop) EXPECT_FALSE(first[0].empty()) << "the script's snapshot was not taken";
 }
 
-// FIXME: waits for the shell and the command interpreter to run the DOS line of OS.INI.
-TEST_F(HeadlessRun, DISABLED_OsIniDosLineOutputReachesTheTextSnapshot) {
+TEST_F(HeadlessRun, OsIniDosLineOutputReachesTheTextSnapshot) {
+  // Nothing but the DOS line: its output is shown, then the missing desktop files end the run.
   Write("OS.INI", "DOS=echo hello\n");
+  const Result result = Run(std::string("--headless --snapshot out.txt ") + kClock);
+  EXPECT_EQ(result.status, 1) << result.err;
+  EXPECT_NE(result.err.find("File not found in module BEVEL"), std::string::npos) << result.err;
+  EXPECT_NE(Read("out.txt").find("hello"), std::string::npos) << Read("out.txt");
+}
+
+TEST_F(HeadlessRun, DefaultDesktopWithADosLineEndsWithStatusZero) {
+  const auto assets = std::filesystem::path(BEVEL_SOURCE_DIR) / "assets";
+  if (!std::filesystem::exists(assets / "OS.INI")) GTEST_SKIP() << "no default desktop in assets/";
+  std::filesystem::copy(assets, folder.path(), std::filesystem::copy_options::recursive);
+  std::ofstream(folder.path() / "OS.INI", std::ios::app) << "\nDOS=echo hello\n";
   const Result result = Run(std::string("--headless --snapshot out.txt ") + kClock);
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_NE(Read("out.txt").find("hello"), std::string::npos) << Read("out.txt");
