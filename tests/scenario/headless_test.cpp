@@ -136,7 +136,9 @@ TEST_F(HeadlessRun, SameScriptGivesByteIdenticalSnapshots) {
     std::filesystem::remove(folder.path() / "end.png");
   }
   EXPECT_FALSE(first[1].empty());
-  if (desktop) EXPECT_FALSE(first[0].empty()) << "the script's snapshot was not taken";
+  if (desktop) {
+    EXPECT_FALSE(first[0].empty()) << "the script's snapshot was not taken";
+  }
 }
 
 TEST_F(HeadlessRun, OsIniDosLineOutputReachesTheTextSnapshot) {
