@@ -1,22 +1,152 @@
 #include "machine/command_interpreter.hpp"
 
+#include <chrono>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "machine/machine.hpp"
+#include "machine/terminal_process.hpp"
+#include "machine/terminal_screen.hpp"
 
 namespace bevel::machine {
 
-struct CommandInterpreter::Session {};
+namespace {
+
+constexpr std::size_t kReadChunk = 64 * 1024;
+// Output taken in one pass before the screen is drawn and the host gets its turn.
+constexpr std::size_t kBytesPerPass = 256 * 1024;
+// After the command has ended, what is left in the terminal is read up to this much: a
+// grandchild that keeps printing must not keep us here.
+constexpr std::size_t kDrainLimit = 4 * 1024 * 1024;
+// How often the host hands control back while the command is silent, to see whether it ended
+// while something else still holds the terminal open.
+constexpr std::uint64_t kQuietPollMicros = 50'000;
+constexpr auto kHungUpPause = std::chrono::milliseconds(1);
+constexpr int kHungUpPausesBeforeWaiting = 20;
+
+std::string InterpreterPath() {
+  for (const char* name : {"COMSPEC", "SHELL"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return "/bin/sh";
+}
+
+}  // namespace
+
+struct CommandInterpreter::Session {
+  explicit Session(Machine& machine)
+      : screen(
+            machine, [this](std::string_view bytes) { process.Write(bytes); },
+            [this](int rows, int columns) { process.Resize(rows, columns); }) {}
+
+  // Pumps the terminal's output into the screen: up to `limit` bytes, or until it is empty.
+  ReadStatus Pump(std::vector<char>& buffer, std::size_t limit) {
+    std::size_t total = 0;
+    ReadStatus status = ReadStatus::Empty;
+    while (total < limit) {
+      std::size_t got = 0;
+      status = process.Read(buffer, got);
+      if (status != ReadStatus::Data) break;
+      screen.Write(std::span<const char>(buffer.data(), got));
+      total += got;
+    }
+    return total > 0 ? ReadStatus::Data : status;
+  }
+
+  TerminalProcess process;  // first in, last out: the screen may still write to it
+  TerminalScreen screen;
+  bool end_of_input_sent = false;
+};
 
 CommandInterpreter::CommandInterpreter(Machine& machine) : machine_(machine) {}
+
+// The session's process hangs the command up if it still runs.
 CommandInterpreter::~CommandInterpreter() = default;
 
-// FIXME: placeholder until the pseudo-terminal runner lands.
-CommandError CommandInterpreter::Run(std::string_view) { return CommandError::CannotStart; }
-bool CommandInterpreter::running() const { return false; }
-bool CommandInterpreter::alternate_screen() const { return false; }
-bool CommandInterpreter::wants_mouse() const { return false; }
-void CommandInterpreter::SendKey(KeyPress) {}
-void CommandInterpreter::SendPointer(int, int) {}
-void CommandInterpreter::SendButton(MouseButton, bool) {}
-void CommandInterpreter::EndOfInput() {}
+CommandError CommandInterpreter::Run(std::string_view command_line) {
+  if (session_) return CommandError::CannotStart;  // one command at a time
+  std::vector<std::string> argv{InterpreterPath()};
+  if (!command_line.empty()) {
+    argv.emplace_back("-c");
+    argv.emplace_back(command_line);
+  }
+  try {
+    session_ = std::make_unique<Session>(machine_);
+  } catch (const std::bad_alloc&) {
+    return CommandError::OutOfMemory;
+  }
+  // However Run is left (PowerOff from the host included), the session goes, and with it a
+  // command that still runs.
+  struct EndSession {
+    std::unique_ptr<Session>& session;
+    ~EndSession() { session.reset(); }
+  } end_session{session_};
+
+  Session& s = *session_;
+  switch (s.process.Start(argv, s.screen.rows(), TerminalScreen::columns())) {
+    case StartResult::Started:
+      break;
+    case StartResult::CannotStart:
+      return CommandError::CannotStart;
+    case StartResult::OutOfMemory:
+      return CommandError::OutOfMemory;
+  }
+
+  std::vector<char> buffer(kReadChunk);
+  for (;;) {
+    s.process.FlushWrites();
+    const ReadStatus status = s.Pump(buffer, kBytesPerPass);
+    s.screen.Render();
+    if (s.process.Exited()) break;
+    if (status == ReadStatus::Closed) {
+      // Nobody holds the terminal any more, so it reports a hang-up at once and waiting on it
+      // would spin: give the command a moment to be reaped.
+      for (int i = 0; i < kHungUpPausesBeforeWaiting && !s.process.Exited(); ++i)
+        std::this_thread::sleep_for(kHungUpPause);
+      if (s.process.Exited()) break;
+    }
+    const std::uint64_t now = machine_.host().NowMicros();
+    machine_.host().WaitForCommand(machine_, s.process.fd(),
+                                   status == ReadStatus::Data ? now : now + kQuietPollMicros);
+  }
+  s.Pump(buffer, kDrainLimit);
+  s.screen.Finish();
+  return CommandError::None;
+}
+
+bool CommandInterpreter::running() const {
+  return session_ != nullptr;
+}
+
+bool CommandInterpreter::alternate_screen() const {
+  return session_ && session_->screen.alternate_screen();
+}
+
+bool CommandInterpreter::wants_mouse() const {
+  return session_ && session_->screen.wants_mouse();
+}
+
+void CommandInterpreter::SendKey(KeyPress key) {
+  if (session_) session_->screen.Key(key);
+}
+
+void CommandInterpreter::SendPointer(int x, int y) {
+  if (session_) session_->screen.Pointer(x, y);
+}
+
+void CommandInterpreter::SendButton(MouseButton button, bool down) {
+  if (session_) session_->screen.Button(button, down);
+}
+
+void CommandInterpreter::EndOfInput() {
+  if (!session_ || session_->end_of_input_sent) return;
+  session_->end_of_input_sent = true;
+  const char eof = session_->process.EndOfFileCharacter();
+  session_->process.Write(std::string_view(&eof, 1));
+}
 
 }  // namespace bevel::machine

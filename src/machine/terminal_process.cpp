@@ -1,0 +1,227 @@
+#include "machine/terminal_process.hpp"
+
+#include <fcntl.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+extern char** environ;
+
+namespace bevel::machine {
+
+namespace {
+
+// How long a hung-up command gets to end by itself before it is killed.
+constexpr auto kHangUpGrace = std::chrono::milliseconds(300);
+constexpr auto kHangUpStep = std::chrono::milliseconds(2);
+// Keys that a program does not read are kept up to this much, then dropped.
+constexpr std::size_t kMaxUnwritten = 1 << 20;
+
+class Pipe {
+ public:
+  Pipe() {
+    if (::pipe2(fds_, O_CLOEXEC) != 0) fds_[0] = fds_[1] = -1;
+  }
+  ~Pipe() {
+    Close(0);
+    Close(1);
+  }
+  Pipe(const Pipe&) = delete;
+  Pipe& operator=(const Pipe&) = delete;
+  bool ok() const { return fds_[0] >= 0; }
+  int read_end() const { return fds_[0]; }
+  int write_end() const { return fds_[1]; }
+  void Close(int end) {
+    if (fds_[end] >= 0) ::close(fds_[end]);
+    fds_[end] = -1;
+  }
+
+ private:
+  int fds_[2];
+};
+
+std::vector<std::string> ChildEnvironment(int rows, int columns) {
+  std::vector<std::string> env;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    const std::string_view text(*entry);
+    if (text.starts_with("TERM=") || text.starts_with("LINES=") || text.starts_with("COLUMNS="))
+      continue;
+    env.emplace_back(text);
+  }
+  env.push_back("TERM=xterm-256color");  // what libvterm understands
+  env.push_back("LINES=" + std::to_string(rows));
+  env.push_back("COLUMNS=" + std::to_string(columns));
+  return env;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  pointers.reserve(strings.size() + 1);
+  for (std::string& s : strings) pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+winsize WindowSize(int rows, int columns) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  size.ws_xpixel = static_cast<unsigned short>(columns * 8);
+  size.ws_ypixel = static_cast<unsigned short>(rows * 16);
+  return size;
+}
+
+// In the child between fork and exec: only async-signal-safe calls.
+[[noreturn]] void ExecChild(char* const* argv, char* const* envp, int report_fd) {
+  // The program starts with the signal dispositions a terminal program expects.
+  for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGCHLD, SIGTSTP, SIGTTIN, SIGTTOU})
+    ::signal(sig, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  ::execvpe(argv[0], argv, envp);
+  const int error = errno;
+  [[maybe_unused]] const ssize_t written = ::write(report_fd, &error, sizeof error);
+  ::_exit(127);
+}
+
+}  // namespace
+
+TerminalProcess::~TerminalProcess() {
+  if (pid_ > 0 && !reaped_) HangUp();
+  CloseTerminal();
+}
+
+StartResult TerminalProcess::Start(const std::vector<std::string>& argv, int rows, int columns) {
+  if (argv.empty() || argv[0].empty()) return StartResult::CannotStart;
+  std::vector<std::string> args = argv;
+  std::vector<std::string> env = ChildEnvironment(rows, columns);
+  const std::vector<char*> arg_pointers = Pointers(args);
+  const std::vector<char*> env_pointers = Pointers(env);
+
+  // The child reports a failed exec through this pipe; a successful exec closes it unwritten.
+  Pipe report;
+  if (!report.ok()) return errno == ENOMEM ? StartResult::OutOfMemory : StartResult::CannotStart;
+
+  winsize size = WindowSize(rows, columns);
+  int master = -1;
+  const pid_t pid = ::forkpty(&master, nullptr, nullptr, &size);
+  if (pid < 0) {
+    return (errno == ENOMEM || errno == EAGAIN) ? StartResult::OutOfMemory
+                                                : StartResult::CannotStart;
+  }
+  if (pid == 0) ExecChild(arg_pointers.data(), env_pointers.data(), report.write_end());
+
+  master_ = master;
+  pid_ = pid;
+  report.Close(1);
+  int exec_error = 0;
+  ssize_t got = 0;
+  do {
+    got = ::read(report.read_end(), &exec_error, sizeof exec_error);
+  } while (got < 0 && errno == EINTR);
+  if (got > 0) {
+    while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    reaped_ = true;
+    CloseTerminal();
+    return exec_error == ENOMEM ? StartResult::OutOfMemory : StartResult::CannotStart;
+  }
+  ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+  ::fcntl(master_, F_SETFD, FD_CLOEXEC);
+  return StartResult::Started;
+}
+
+ReadStatus TerminalProcess::Read(std::span<char> buffer, std::size_t& got) {
+  got = 0;
+  if (master_ < 0) return ReadStatus::Closed;
+  for (;;) {
+    const ssize_t n = ::read(master_, buffer.data(), buffer.size());
+    if (n > 0) {
+      got = static_cast<std::size_t>(n);
+      return ReadStatus::Data;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return ReadStatus::Empty;
+    return ReadStatus::Closed;  // EIO once the last holder of the terminal has closed it
+  }
+}
+
+void TerminalProcess::Write(std::string_view bytes) {
+  if (unwritten_.size() + bytes.size() > kMaxUnwritten) return;
+  unwritten_.append(bytes);
+  FlushWrites();
+}
+
+void TerminalProcess::FlushWrites() {
+  std::size_t done = 0;
+  while (master_ >= 0 && done < unwritten_.size()) {
+    const ssize_t n = ::write(master_, unwritten_.data() + done, unwritten_.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      break;
+    } else {
+      done = unwritten_.size();  // nobody reads the terminal any more
+    }
+  }
+  unwritten_.erase(0, done);
+}
+
+void TerminalProcess::Resize(int rows, int columns) {
+  if (master_ < 0) return;
+  const winsize size = WindowSize(rows, columns);
+  ::ioctl(master_, TIOCSWINSZ, &size);  // the program gets SIGWINCH
+}
+
+char TerminalProcess::EndOfFileCharacter() const {
+  termios settings{};
+  if (master_ >= 0 && ::tcgetattr(master_, &settings) == 0 &&
+      settings.c_cc[VEOF] != _POSIX_VDISABLE)
+    return static_cast<char>(settings.c_cc[VEOF]);
+  return '\x04';
+}
+
+bool TerminalProcess::Exited() {
+  if (pid_ <= 0 || reaped_) return true;
+  const pid_t r = ::waitpid(pid_, nullptr, WNOHANG);
+  if (r == pid_ || (r < 0 && errno == ECHILD)) reaped_ = true;
+  return reaped_;
+}
+
+void TerminalProcess::HangUp() {
+  if (pid_ <= 0 || reaped_) return;
+  ::kill(-pid_, SIGHUP);
+  ::kill(-pid_, SIGCONT);  // a stopped job must run to see the hang-up
+  CloseTerminal();
+  const auto give_up = std::chrono::steady_clock::now() + kHangUpGrace;
+  siginfo_t info{};
+  for (;;) {
+    info.si_pid = 0;
+    // WNOWAIT keeps the ended process unreaped, so its group id is still ours to signal below.
+    if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0) break;
+    if (info.si_pid == pid_ || std::chrono::steady_clock::now() >= give_up) break;
+    std::this_thread::sleep_for(kHangUpStep);
+  }
+  // Whatever of the command ignored the hang-up ends now.
+  ::kill(-pid_, SIGKILL);
+  while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  reaped_ = true;
+}
+
+void TerminalProcess::CloseTerminal() {
+  if (master_ >= 0) ::close(master_);
+  master_ = -1;
+}
+
+}  // namespace bevel::machine
