@@ -137,8 +137,9 @@ void HeadlessHost::WaitForCommand(machine::Machine& machine, int terminal_fd,
     return;
   }
   if (TakeLines(machine, true) != Taken::Nothing) return;
-  // FIXME: the command should see end of input once the script is used up; Machine has no way
-  // to reach the interpreter's EndOfInput yet, so a command reading its keyboard waits on.
+  // The script is used up: the keyboard types no more, so a command reading it (an interactive
+  // prompt) sees end of input, once, and ends.
+  machine.EndOfInput();
   PollTerminal(terminal_fd, kIdleCommandPollMs);
 }
 

@@ -21,8 +21,10 @@ Machine::~Machine() = default;
 void Machine::SetVideoMode(VideoMode mode) {
   mode_ = mode;
   ++mode_generation_;
-  if (mode == VideoMode::Graphics) graphics_.Clear();
-  else text_.Clear();
+  if (mode == VideoMode::Graphics)
+    graphics_.Clear();
+  else
+    text_.Clear();
   dac_.LoadStandardColours();
   text_row_ = 0;
   text_column_ = 0;
@@ -42,17 +44,22 @@ void Machine::WriteCharacter(char32_t character, std::uint8_t colour) {
   if (mode_ == VideoMode::Graphics) {
     graphics_.DrawCell(text_row_, text_column_, character, colour, 0);
   } else {
-    text_.SetCell(text_row_, text_column_, TextCell{character, static_cast<std::uint8_t>(colour & 0x0F), 0});
+    text_.SetCell(text_row_, text_column_,
+                  TextCell{character, static_cast<std::uint8_t>(colour & 0x0F), 0});
   }
-  if (++text_column_ >= kTextColumns) NewLine();
-  else if (mode_ == VideoMode::Text) text_.SetCursor(text_row_, text_column_, true);
+  if (++text_column_ >= kTextColumns)
+    NewLine();
+  else if (mode_ == VideoMode::Text)
+    text_.SetCursor(text_row_, text_column_, true);
 }
 
 void Machine::NewLine() {
   text_column_ = 0;
   if (text_row_ + 1 >= TextRows()) {
-    if (mode_ == VideoMode::Graphics) graphics_.ScrollTextRows(1, 0);
-    else text_.ScrollUp(1, 0);
+    if (mode_ == VideoMode::Graphics)
+      graphics_.ScrollTextRows(1, 0);
+    else
+      text_.ScrollUp(1, 0);
   } else {
     ++text_row_;
   }
@@ -119,7 +126,13 @@ CommandError Machine::RunCommand(std::string_view command_line) {
   return interpreter_->Run(command_line);
 }
 
-bool Machine::CommandRunning() const { return interpreter_->running(); }
+bool Machine::CommandRunning() const {
+  return interpreter_->running();
+}
+
+void Machine::EndOfInput() {
+  if (interpreter_->running()) interpreter_->EndOfInput();
+}
 
 void Machine::PointerMoved(int x, int y) {
   if (interpreter_->running() && interpreter_->wants_mouse()) interpreter_->SendPointer(x, y);
@@ -135,8 +148,10 @@ void Machine::ButtonChanged(MouseButton button, bool down) {
 }
 
 void Machine::KeyTyped(KeyPress key) {
-  if (interpreter_->running()) interpreter_->SendKey(key);
-  else keyboard_.Push(key);
+  if (interpreter_->running())
+    interpreter_->SendKey(key);
+  else
+    keyboard_.Push(key);
 }
 
 DisplayedScreen Machine::displayed_screen() const {

@@ -34,8 +34,12 @@ struct MachineConfig {
 };
 
 // Frame timing of the 640 x 480 screen: 60 frames a second, the retrace at the end of each.
-constexpr std::uint64_t FrameStartMicros(std::uint64_t frame) { return frame * 50000 / 3; }
-constexpr std::uint64_t FrameAt(std::uint64_t now_us) { return now_us * 3 / 50000; }
+constexpr std::uint64_t FrameStartMicros(std::uint64_t frame) {
+  return frame * 50000 / 3;
+}
+constexpr std::uint64_t FrameAt(std::uint64_t now_us) {
+  return now_us * 3 / 50000;
+}
 constexpr std::uint64_t kRetraceMicros = 800;
 
 class Machine {
@@ -88,6 +92,8 @@ class Machine {
   // to end; an empty line gives the interactive prompt.
   CommandError RunCommand(std::string_view command_line);
   bool CommandRunning() const;
+  // The keyboard will type no more (a script is used up): a running command sees end of input.
+  void EndOfInput();
 
   // --- Input entry points for the frontend.
   void PointerMoved(int x, int y);
