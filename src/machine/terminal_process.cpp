@@ -86,6 +86,8 @@ winsize WindowSize(int rows, int columns) {
   sigset_t none;
   sigemptyset(&none);
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  // Nothing the emulator has open (window, script, files) is handed to the command.
+  ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
   ::execvpe(argv[0], argv, envp);
   const int error = errno;
   [[maybe_unused]] const ssize_t written = ::write(report_fd, &error, sizeof error);

@@ -1,7 +1,9 @@
 #include "machine/command_interpreter.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <fstream>
@@ -196,6 +198,18 @@ TEST_F(CommandInterpreterTest, TheInterpreterIsFoundOrCannotStart) {
     EXPECT_EQ(machine().RunCommand("true"), c.expected);
     EXPECT_FALSE(machine().CommandRunning());
   }
+}
+
+TEST_F(CommandInterpreterTest, TheCommandGetsNoneOfTheEmulatorsOpenFiles) {
+  rig.WriteFile("open.txt", "x");
+  const int fd = ::open(InFolder("open.txt").c_str(), O_RDONLY);  // not close-on-exec
+  ASSERT_GE(fd, 3);
+  machine().SetVideoMode(VideoMode::Graphics);
+  const std::string line =
+      "if [ -e /proc/$$/fd/" + std::to_string(fd) + " ]; then echo leaked; else echo clean; fi";
+  EXPECT_EQ(machine().RunCommand(line), CommandError::None);
+  ::close(fd);
+  EXPECT_EQ(GraphicsRow(machine(), 0), "clean");
 }
 
 TEST_F(CommandInterpreterTest, TheInteractivePromptTakesTypedLinesUntilExit) {
