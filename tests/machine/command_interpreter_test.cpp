@@ -12,6 +12,7 @@
 #include <optional>
 #include <thread>
 
+#include "machine/terminal_colours.hpp"
 #include "support/test_rig.hpp"
 
 namespace bevel::machine {
@@ -162,6 +163,8 @@ TEST_F(CommandInterpreterTest, EveryWayACommandEndsReturns) {
       {"exit 3", nullptr},
       // A background job that ignores the hang-up keeps the terminal open after the shell ends.
       {"trap '' HUP; sleep 3 & echo started", "started"},
+      // A command that lets go of the terminal and goes on for a while.
+      {"exec </dev/null >/dev/null 2>&1; sleep 0.2", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -275,6 +278,19 @@ TEST_F(CommandInterpreterTest, MouseReportsGoToAProgramThatAsksForThem) {
   EXPECT_TRUE(Shows(machine(), "1b 5b 4d 20 2d 24"));
   // The press went to the program, not to the shell's mouse driver.
   EXPECT_EQ(machine().mouse().buttons(), 0);
+}
+
+TEST(TerminalColours, EachStandardColourIsItsOwnNearest) {
+  for (int i = 0; i < 16; ++i) {
+    const Rgb6& c = kStandardColours[static_cast<std::size_t>(i)];
+    EXPECT_EQ(NearestStandardColour(Expand6To8(c.red), Expand6To8(c.green), Expand6To8(c.blue)), i)
+        << "colour " << i;
+  }
+  // The greys of the 256-colour set run from black to white through 8 and 7.
+  EXPECT_EQ(StandardColourForXterm(232), 0);
+  EXPECT_EQ(StandardColourForXterm(240), 8);
+  EXPECT_EQ(StandardColourForXterm(250), 7);
+  EXPECT_EQ(StandardColourForXterm(255), 15);
 }
 
 TEST_F(CommandInterpreterTest, ColoursAndTextOnTheTextScreen) {
