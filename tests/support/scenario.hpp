@@ -1,0 +1,133 @@
+// Runs of the real bevel binary, headless, on a small test desktop of its own in a fresh folder
+// (drive C: and the current folder): exit status, standard error and the snapshots it leaves.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontend/snapshot.hpp"
+#include "support/test_rig.hpp"
+
+namespace bevel::testing {
+
+inline std::string ShellQuote(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+// A picture file of width x height pixels, every pixel `colour` (99 is transparent).
+inline std::string SolidPicture(int width, int height, int colour) {
+  std::string text = std::to_string(width - 1) + "," + std::to_string(height - 1) + "\n";
+  for (int i = 0; i < width * height; ++i) text += std::to_string(colour) + (i % 16 == 15 ? "\n" : ",");
+  return text + "\n";
+}
+
+// The colours of the test desktop, chosen so that every role is a different colour and a test
+// can tell from one pixel which step drew it.
+namespace scheme {
+inline constexpr int kBackground = 3, kForeground = 7, kBorder1 = 6, kBorderLight1 = 15,
+                     kBorder2 = 0, kBorderLight2 = 8, kTitleBar = 1, kText = 14,
+                     kTextHighlight = 12, kIcon = 5;
+}
+
+class Scenario {
+ public:
+  struct Result {
+    int status = -1;
+    std::string err;
+  };
+
+  // A complete desktop: a 30 x 30 background in one colour, 9 x 9 button icons, a settings file
+  // in which every role has its own colour. `extra_settings` lines are appended.
+  explicit Scenario(const std::string& extra_settings = "") {
+    using namespace scheme;
+    Write("bg8.ico", SolidPicture(30, 30, kBackground));
+    for (const char* icon : {"run", "Programs", "ctrlpanl", "shutdwn"})
+      Write(std::string(icon) + ".ico", SolidPicture(9, 9, kIcon));
+    Write("OS.INI", "; test desktop\nFOREGROUND=" + std::to_string(kForeground) +
+                        "\nBORDER1=" + std::to_string(kBorder1) +
+                        "\nBORDERLIGHT1=" + std::to_string(kBorderLight1) +
+                        "\nBORDER2=" + std::to_string(kBorder2) +
+                        "\nBORDERLIGHT2=" + std::to_string(kBorderLight2) +
+                        "\nTITLEBAR=" + std::to_string(kTitleBar) +
+                        "\nTEXTHIGHLT=" + std::to_string(kTextHighlight) +
+                        "\nTEXT=" + std::to_string(kText) + "\n" + extra_settings);
+  }
+
+  const std::filesystem::path& path() const { return folder_.path(); }
+
+  void Write(const std::string& name, const std::string& content) const {
+    std::filesystem::create_directories((folder_.path() / name).parent_path());
+    std::ofstream(folder_.path() / name, std::ios::binary) << content;
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(folder_.path() / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  bool Exists(const std::string& name) const {
+    return std::filesystem::exists(folder_.path() / name);
+  }
+
+  // A command interpreter for the shell that appends each command line it is given to
+  // "commands.log" (one a line) and then runs it with /bin/sh. An empty line is logged as "<prompt>"
+  // and gives sh's interactive prompt.
+  void RecordCommands() {
+    Write("record.sh",
+          "#!/bin/sh\n"
+          "if [ \"$1\" = \"-c\" ]; then\n"
+          "  printf '%s\\n' \"$2\" >> " + ShellQuote((folder_.path() / "commands.log").string()) +
+              "\n"
+              "  exec /bin/sh -c \"$2\"\n"
+              "fi\n"
+              "printf '<prompt>\\n' >> " + ShellQuote((folder_.path() / "commands.log").string()) +
+              "\n"
+              "exec /bin/sh\n");
+    std::filesystem::permissions(folder_.path() / "record.sh",
+                                 std::filesystem::perms::owner_all);
+    comspec_ = (folder_.path() / "record.sh").string();
+  }
+  std::vector<std::string> Commands() const {
+    std::vector<std::string> lines;
+    std::ifstream in(folder_.path() / "commands.log");
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
+  // Runs bevel headless with `script` (the lines of a script file) and the fixed test clock.
+  // Snapshots named in the script land in this folder. `--snapshot end.png` is always written.
+  Result Run(const std::string& script, const std::string& clock = "09:05:00 12-22-2026",
+             const std::string& more_args = "") const {
+    Write("script.txt", script);
+    std::string command = "cd " + ShellQuote(folder_.path().string()) + " && ";
+    if (!comspec_.empty()) command += "COMSPEC=" + ShellQuote(comspec_) + " ";
+    command += "timeout 120 " + ShellQuote(BEVEL_BINARY) +
+               " --headless --script script.txt --snapshot end.png --clock " + ShellQuote(clock) +
+               " " + more_args + " </dev/null 2>stderr.out >stdout.out";
+    const int raw = std::system(command.c_str());
+    Result result;
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    result.err = Read("stderr.out");
+    return result;
+  }
+
+  // A snapshot the run wrote; fails the calling test when it is missing.
+  frontend::PngIndices Snapshot(const std::string& name = "end.png") const {
+    auto png = frontend::ReadPngIndices(folder_.path() / name);
+    if (!png) throw std::runtime_error("no snapshot " + name);
+    return *png;
+  }
+
+ private:
+  TempFolder folder_;
+  std::string comspec_;
+};
+
+}  // namespace bevel::testing
