@@ -1,5 +1,6 @@
 #include "frontend/sdl_host.hpp"
 
+#include <SDL.h>
 #include <poll.h>
 
 #include <algorithm>

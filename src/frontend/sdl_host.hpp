@@ -2,8 +2,6 @@
 // screen when it changed, and sleeps while the shell finds nothing new.
 #pragma once
 
-#include <SDL.h>
-
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +10,9 @@
 #include "frontend/sdl_frame.hpp"
 #include "frontend/sdl_presenter.hpp"
 #include "machine/host.hpp"
+
+struct SDL_Window;
+struct SDL_KeyboardEvent;
 
 namespace bevel::frontend {
 

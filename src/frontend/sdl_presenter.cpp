@@ -1,5 +1,7 @@
 #include "frontend/sdl_presenter.hpp"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>

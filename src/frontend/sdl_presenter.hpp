@@ -2,13 +2,13 @@
 // only the changed rows sent), or through an SDL renderer and a streaming texture.
 #pragma once
 
-#include <SDL.h>
-
 #include <memory>
 #include <optional>
 #include <string_view>
 
 #include "frontend/sdl_frame.hpp"
+
+struct SDL_Window;
 
 namespace bevel::frontend {
 

@@ -13,6 +13,12 @@ for tool in Xvfb xdotool import convert c++; do
   fi
 done
 
+# Without a display: one line that names --headless, and status 1.
+status=0
+message="$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$bevel" 2>&1)" || status=$?
+[[ "$status" == 1 && "$(wc -l <<<"$message")" == 1 && "$message" == *--headless* ]] ||
+  { echo "FAIL: without a display: status $status, message: $message"; exit 1; }
+
 work="$(mktemp -d)"
 xvfb_pid=""
 bevel_pid=""
