@@ -367,6 +367,18 @@ TEST_F(CommandInterpreterTest, AnAlternateScreenProgramShowsOnTheTextScreenAndLe
   EXPECT_EQ(changed, 0);
 }
 
+TEST_F(CommandInterpreterTest, AProgramThatEndsOnTheAlternateScreenStillGivesTheScreenBack) {
+  machine().SetVideoMode(VideoMode::Graphics);
+  machine().graphics().FillRect(0, 0, 639, 479, 3);
+  machine().SetTextPosition(4, 2);
+  ASSERT_EQ(machine().RunCommand("printf '\\033[?1049h\\033[HGONE'"), CommandError::None);
+  EXPECT_EQ(machine().displayed_screen(), DisplayedScreen::Graphics);
+  for (int y = 0; y < kScreenHeight; ++y)
+    for (int x = 0; x < kScreenWidth; ++x) ASSERT_EQ(rig.Pixel(x, y), 3) << x << "," << y;
+  EXPECT_EQ(machine().text_row(), 4);
+  EXPECT_EQ(machine().text_column(), 2);
+}
+
 TEST_F(CommandInterpreterTest, OnTheTextScreenTheAlternateScreenGivesTheTextBack) {
   machine().SetVideoMode(VideoMode::Text);
   machine().text().SetCell(10, 0, TextCell{U'Z', 7, 0});
