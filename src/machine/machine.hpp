@@ -34,8 +34,10 @@ struct MachineConfig {
 };
 
 // Frame timing of the 640 x 480 screen: 60 frames a second, the retrace at the end of each.
+// A frame starts at its first whole microsecond (rounded up), so FrameAt(FrameStartMicros(f)) is
+// f and a wait until the next frame's start always reaches it.
 constexpr std::uint64_t FrameStartMicros(std::uint64_t frame) {
-  return frame * 50000 / 3;
+  return (frame * 50000 + 2) / 3;
 }
 constexpr std::uint64_t FrameAt(std::uint64_t now_us) {
   return now_us * 3 / 50000;
