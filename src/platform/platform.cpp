@@ -68,51 +68,39 @@ void Platform::SetPixel(int x, int y) {
 void Platform::Line(int x1, int y1, int x2, int y2, int colour) {
   const std::uint8_t drawn = DrawnColour(colour == -1 ? current_colour_ : colour);
   machine::VgaGraphics& screen = machine_.graphics();
-  if (y1 == y2) {
+  if (x1 == x2 || y1 == y2) {
     screen.FillRect(x1, y1, x2, y2, drawn);
     return;
   }
-  if (x1 == x2) {
-    screen.FillRect(x1, y1, x2, y2, drawn);
-    return;
+  // Walk the longer axis one pixel a step, always from its lower end, so a line and its reverse
+  // light the same pixels; the other coordinate is the nearest to the ideal line. Each point is
+  // computed from its step alone, so the steps can be cut to those whose long-axis coordinate
+  // lies on the screen before any pixel is visited.
+  const bool x_major =
+      std::llabs(static_cast<long long>(x2) - x1) >= std::llabs(static_cast<long long>(y2) - y1);
+  long long major_start = x_major ? x1 : y1, major_end = x_major ? x2 : y2;
+  long long minor_start = x_major ? y1 : x1, minor_end = x_major ? y2 : x2;
+  if (major_end < major_start) {
+    std::swap(major_start, major_end);
+    std::swap(minor_start, minor_end);
   }
-  // Walk the longer axis one pixel a step; the other coordinate is the nearest to the ideal line.
-  // Each point is computed from its step alone, so the steps can be limited to those whose
-  // long-axis coordinate lies on the screen before any pixel is visited.
-  const long long dx = static_cast<long long>(x2) - x1;
-  const long long dy = static_cast<long long>(y2) - y1;
-  const bool x_major = std::llabs(dx) >= std::llabs(dy);
-  const long long major_start = x_major ? x1 : y1;
-  const long long minor_start = x_major ? y1 : x1;
-  const long long major_delta = x_major ? dx : dy;
-  const long long minor_delta = x_major ? dy : dx;
-  const long long steps = std::llabs(major_delta);
-  const long long major_sign = major_delta < 0 ? -1 : 1;
-  const long long minor_sign = minor_delta < 0 ? -1 : 1;
+  const long long steps = major_end - major_start;
+  const long long minor_sign = minor_end < minor_start ? -1 : 1;
   const long long major_limit = x_major ? machine::kScreenWidth : machine::kScreenHeight;
   const long long minor_limit = x_major ? machine::kScreenHeight : machine::kScreenWidth;
+  const long long first = std::max(0LL, -major_start);
+  const long long last = std::min(steps, major_limit - 1 - major_start);
 
-  // Steps i with 0 <= major_start + major_sign * i < major_limit.
-  long long first = 0;
-  long long last = steps;
-  if (major_sign > 0) {
-    first = std::max(first, -major_start);
-    last = std::min(last, major_limit - 1 - major_start);
-  } else {
-    first = std::max(first, major_start - (major_limit - 1));
-    last = std::min(last, major_start);
-  }
   // Products of two 32-bit spans need more than 64 bits.
   __extension__ using Wide = __int128;
-  const Wide minor_steps = std::llabs(minor_delta);
+  const Wide minor_steps = std::llabs(minor_end - minor_start);
   for (long long i = first; i <= last; ++i) {
-    const long long major = major_start + major_sign * i;
     const auto offset = static_cast<long long>((2 * i * minor_steps + steps) / (2 * Wide{steps}));
     const long long minor = minor_start + minor_sign * offset;
     if (minor < 0 || minor >= minor_limit) continue;
-    const int x = static_cast<int>(x_major ? major : minor);
-    const int y = static_cast<int>(x_major ? minor : major);
-    screen.SetPixel(x, y, drawn);
+    const long long major = major_start + i;
+    screen.SetPixel(static_cast<int>(x_major ? major : minor),
+                    static_cast<int>(x_major ? minor : major), drawn);
   }
 }
 

@@ -120,20 +120,25 @@ TEST_F(PlatformTest, BoxDrawsOnlyItsOutlineAndClipsTheRest) {
   EXPECT_EQ(rig.Pixel(635, 10), 0);
 }
 
-TEST_F(PlatformTest, LinesDrawBothEndsAndEveryStep) {
+TEST_F(PlatformTest, LinesDrawBothEndsAndEveryStepTheSameBothWays) {
   struct Case {
     int x1, y1, x2, y2;
-  } cases[] = {{0, 0, 10, 3}, {10, 3, 0, 0}, {5, 40, 8, 2}, {100, 100, 100, 100}, {3, 9, 3, 1}};
-  for (const Case& c : cases) {
+  } cases[] = {{0, 0, 10, 3}, {0, 0, 2, 1},   {5, 40, 8, 2}, {100, 100, 100, 100},
+               {3, 9, 3, 1},  {20, 0, 0, 20}, {0, 7, 9, 0}};
+  const auto draw = [&](int x1, int y1, int x2, int y2) {
     p.ClearScreen();
-    p.Line(c.x1, c.y1, c.x2, c.y2, 1);
+    p.Line(x1, y1, x2, y2, 1);
+    return rig.machine.graphics().pixels();
+  };
+  for (const Case& c : cases) {
+    const auto forward = draw(c.x1, c.y1, c.x2, c.y2);
     EXPECT_EQ(rig.Pixel(c.x1, c.y1), 1) << c.x1 << "," << c.y1;
     EXPECT_EQ(rig.Pixel(c.x2, c.y2), 1) << c.x2 << "," << c.y2;
-    // One pixel for every step along the longer axis: connected, no gaps, no doubles.
+    // One pixel for every step along the longer axis: no gaps, no doubles.
     int count = 0;
-    for (int y = 0; y < 120; ++y)
-      for (int x = 0; x < 120; ++x) count += rig.Pixel(x, y);
+    for (const std::uint8_t pixel : forward) count += pixel;
     EXPECT_EQ(count, std::max(std::abs(c.x2 - c.x1), std::abs(c.y2 - c.y1)) + 1) << c.x1;
+    EXPECT_TRUE(forward == draw(c.x2, c.y2, c.x1, c.y1)) << "reversed " << c.x1 << "," << c.y1;
   }
 }
 
