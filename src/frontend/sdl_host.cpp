@@ -72,14 +72,15 @@ void SdlHost::Wait(machine::Machine& machine, machine::WaitReason reason,
     if (NowMicros() >= last_present_us_ + 2 * kMinPresentMicros) PresentIfChanged(machine);
     return;
   }
-  const std::uint64_t now = NowMicros();
-  if (now >= last_present_us_ + kMinPresentMicros) {
+  // Retrace waits pace a fade: each step is shown in the frame it was made for.
+  const bool retrace = reason == machine::WaitReason::Retrace;
+  if (retrace || NowMicros() >= last_present_us_ + kMinPresentMicros) {
     PresentIfChanged(machine);
-  } else if (reason != machine::WaitReason::Retrace) {
+  } else {
     // Too soon after the last present: come back for what may have changed since.
     deadline_us = std::min(deadline_us, last_present_us_ + kMinPresentMicros);
   }
-  Sleep(deadline_us, reason == machine::WaitReason::Retrace);
+  Sleep(deadline_us, retrace);
 }
 
 void SdlHost::WaitForCommand(machine::Machine& machine, int terminal_fd,

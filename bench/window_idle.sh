@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Side by side under Xvfb: the CPU Bevel takes idling on its desktop against a minimal SDL2
+# program that only waits for events (the floor) and a loop that polls and presents every frame;
+# memory and threads; the time from an xdotool click until the window shows it; and, given the
+# bench_present binary, the cost of a present and the length of a 100-step fade.
+# Usage: window_idle.sh BEVEL [BENCH_PRESENT] [SECONDS]   (build with -DCMAKE_BUILD_TYPE=Release)
+set -euo pipefail
+
+bevel="$(realpath "${1:?usage: window_idle.sh BEVEL [BENCH_PRESENT] [SECONDS]}")"
+bench_present="${2:-}"
+seconds="${3:-20}"
+here="$(cd "$(dirname "$0")/.." && pwd)"
+for tool in Xvfb xdotool c++ sdl2-config; do
+  command -v "$tool" >/dev/null || { echo "window_idle: $tool is missing"; exit 77; }
+done
+
+work="$(mktemp -d)"
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+c++ -O2 -o "$work/idle_floor" "$here/tools/idle_floor.cpp" $(sdl2-config --cflags --libs)
+c++ -O2 -o "$work/click_latency" "$here/tools/click_latency.cpp" -lX11
+
+for n in $(seq 150 199); do
+  [[ ! -e "/tmp/.X11-unix/X$n" && ! -e "/tmp/.X$n-lock" ]] && { export DISPLAY=":$n"; break; }
+done
+Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+# A small desktop: a two-colour tile, blank taskbar icons.
+desk="$work/desk"
+mkdir -p "$desk"
+printf 'FOREGROUND=7\nBORDER1=8\nBORDERLIGHT1=15\nBORDER2=0\nBORDERLIGHT2=7\nTITLEBAR=1\nTEXT=0\nTEXTHIGHLT=14\n' >"$desk/OS.INI"
+picture() {
+  {
+    echo "$(($2 - 1)) $(($2 - 1))"
+    for ((i = 0; i < $2 * $2; i++)); do printf '%s ' "$3"; done
+    echo
+  } >"$desk/$1.ico"
+}
+picture bg8 30 3
+for icon in run Programs ctrlpanl shutdwn; do picture "$icon" 8 99; done
+
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+status_field() { awk -v k="$2:" '$1 == k {print $2}' "/proc/$1/status"; }
+
+# Runs a command for `seconds` after a short settling time: CPU % of one core, RSS, threads.
+measure() {  # name command...
+  local name="$1"
+  shift
+  "$@" >/dev/null 2>&1 &
+  local pid=$!
+  pids+=("$pid")
+  sleep 2
+  local hz t0 t1
+  hz="$(getconf CLK_TCK)"
+  t0="$(ticks "$pid")"
+  sleep "$seconds"
+  t1="$(ticks "$pid")"
+  printf '%-28s cpu %6.2f %%   rss %6s kB   threads %s\n' "$name" \
+    "$(awk -v a="$t0" -v b="$t1" -v hz="$hz" -v s="$seconds" 'BEGIN {print 100 * (b - a) / hz / s}')" \
+    "$(status_field "$pid" VmRSS)" "$(status_field "$pid" Threads)"
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
+echo "== idle, ${seconds} s each (CPU of one core)"
+measure "floor (waits for events)" "$work/idle_floor" wait
+measure "busy (polls, presents)" "$work/idle_floor" busy
+measure "busy, renderer" "$work/idle_floor" busy renderer
+(cd "$desk" && measure "bevel, framebuffer" env BEVEL_PRESENT=framebuffer "$bevel" --scale 1 --drive-c "$desk")
+(cd "$desk" && measure "bevel, renderer" env BEVEL_PRESENT=renderer "$bevel" --scale 1 --drive-c "$desk")
+
+echo "== click on Run until the dialog shows (ms: median, min, max of 10; xdotool's own run)"
+for present in framebuffer renderer; do
+  (cd "$desk" && BEVEL_PRESENT="$present" exec "$bevel" --scale 1 --drive-c "$desk") >/dev/null 2>&1 &
+  pid=$!
+  pids+=("$pid")
+  window=""
+  for _ in $(seq 100); do
+    window="$(xdotool search --name '^Bevel$' 2>/dev/null | head -1 || true)"
+    [[ -n "$window" ]] && break
+    sleep 0.1
+  done
+  sleep 1
+  results=()
+  for _ in $(seq 10); do
+    xdotool mousemove --window "$window" 20 465
+    sleep 0.2
+    results+=("$("$work/click_latency" "$window" 300 230)")
+    sleep 0.2
+    xdotool mousemove --window "$window" 330 285 click 1  # Cancel
+    sleep 0.3
+  done
+  printf '%s\n' "${results[@]}" | sort -n | awk -v name="$present" '
+    { ms[NR] = $1; xd[NR] = $2 }
+    END { printf "%-12s median %.2f  min %.2f  max %.2f   (xdotool itself: %.2f)\n",
+          name, ms[int((NR + 1) / 2)], ms[1], ms[NR], xd[int((NR + 1) / 2)] }'
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+done
+
+if [[ -n "$bench_present" ]]; then
+  echo "== present cost and fade length"
+  "$bench_present" --benchmark_filter='Present|Fade|Convert' 2>/dev/null | grep -E '^BM_'
+fi
