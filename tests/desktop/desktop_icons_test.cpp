@@ -1,0 +1,252 @@
+#include "desktop/desktop_icons.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "draw/pixel_font.hpp"
+#include "support/test_rig.hpp"
+
+namespace bevel::desktop {
+namespace {
+
+constexpr int kPaper = 9, kText = 14, kIconColour = 5;
+
+// A w x h picture in one colour (the header holds the highest column and row).
+std::string SolidPicture(int w, int h, int colour) {
+  std::string text = std::to_string(w - 1) + "," + std::to_string(h - 1) + "\n";
+  for (int i = 0; i < w * h; ++i) text += std::to_string(colour) + "\n";
+  return text;
+}
+
+// One icon as its six lines; the separator is left off with `last`.
+std::string Group(const std::string& picture, int x, int y, const std::string& label,
+                  bool last = false) {
+  return picture + "\n" + std::to_string(x) + "\n" + std::to_string(y) + "\nprog.exe\n" + label +
+         "\n" + (last ? "" : "-\n");
+}
+
+class IconList : public ::testing::Test {
+ protected:
+  IconList() {
+    rig.platform.SelectGraphicsScreen();
+    rig.platform.FilledBox(0, 0, 639, 479, kPaper);
+    shell.state.ShellSettings.TextColour = kText;
+    rig.WriteFile("dot.ico", SolidPicture(3, 3, kIconColour));
+    rig.WriteFile("big.ico", SolidPicture(33, 33, kIconColour));
+  }
+
+  // Loads `list` as C:\Desk.ini; the failure's words, or "" when it loaded.
+  std::string Load(const std::string& list) {
+    rig.WriteFile("Desk.ini", list);
+    try {
+      LoadDesktopIcons(shell);
+    } catch (const platform::Failure& failure) {
+      return failure.words();
+    }
+    return "";
+  }
+
+  const shell::IconTableColumns& table() const { return shell.state.IconTable; }
+
+  testing::TestRig rig;
+  shell::Shell shell{rig.platform};
+};
+
+struct Entry {
+  std::string file;
+  int x, y;
+  std::string program, label;
+};
+
+TEST_F(IconList, ReadsGroupsOfSixItems) {
+  struct Case {
+    const char* name;
+    std::string list;
+    std::string failure;
+    float count;
+    std::vector<Entry> entries;
+  } cases[] = {
+      {"five lines",
+       "dot\n10\n20\nprog.exe\nFirst\n",
+       "",
+       1,
+       {{"dot", 10, 20, "prog.exe", "First"}}},
+      {"eleven lines, any separator text",
+       "dot\n10\n20\np1\nOne\nwhatever it says\ndot\n200\n30\np2\nTwo",
+       "",
+       2,
+       {{"dot", 10, 20, "p1", "One"}, {"dot", 200, 30, "p2", "Two"}}},
+      {"carriage returns and blanks around items",
+       "  dot \r\n 10\r\n20  \r\nprog.exe\r\nA B\r\n",
+       "",
+       1,
+       {{"dot", 10, 20, "prog.exe", "A B"}}},
+      {"halves go to the even neighbour",
+       "dot\n100.5\n101.5\np\nL\n",
+       "",
+       1,
+       {{"dot", 100, 102, "p", "L"}}},
+      {"letters and signs", "dot\nabc\n-3.7\np\nL\n", "", 1, {{"dot", 0, -4, "p", "L"}}},
+      {"a quoted label keeps its comma",
+       "dot\n10\n20\np\n\"Hi, there\"\n",
+       "",
+       1,
+       {{"dot", 10, 20, "p", "Hi, there"}}},
+      // The part after the comma is the separator; "-" then names the next picture, "dot" is its
+      // x, so every later item moves one place along.
+      {"a comma in a label shifts what follows",
+       "dot\n10\n20\np\nMy,Label\n-\ndot\n30\n40\nq\n",
+       "File not found",
+       2,
+       {{"dot", 10, 20, "p", "My"}, {"-", 0, 30, "40", "q"}}},
+      {"an empty line after the last label",
+       Group("dot", 10, 20, "One", true) + "\n",
+       "File not found",
+       2,
+       {{"dot", 10, 20, "prog.exe", "One"}, {"", 0, 0, "", ""}}},
+      {"a list that ends inside a group",
+       Group("dot", 10, 20, "One") + "dot\n50\n",
+       "",
+       2,
+       {{"dot", 10, 20, "prog.exe", "One"}, {"dot", 50, 0, "", ""}}},
+  };
+  for (const Case& c : cases) {
+    testing::TestRig fresh_rig;
+    shell::Shell fresh{fresh_rig.platform};
+    fresh_rig.platform.SelectGraphicsScreen();
+    fresh_rig.WriteFile("dot.ico", SolidPicture(3, 3, kIconColour));
+    fresh_rig.WriteFile("Desk.ini", c.list);
+    std::string failure;
+    try {
+      LoadDesktopIcons(fresh);
+    } catch (const platform::Failure& f) {
+      failure = f.words();
+    }
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(failure, c.failure);
+    EXPECT_EQ(fresh.state.IconCount, c.count);
+    const shell::IconTableColumns& t = fresh.state.IconTable;
+    for (std::size_t i = 1; i <= c.entries.size(); ++i) {
+      const Entry& e = c.entries[i - 1];
+      EXPECT_EQ(t.IconFile[i], e.file) << "entry " << i;
+      EXPECT_EQ(t.IconX[i], e.x) << "entry " << i;
+      EXPECT_EQ(t.IconY[i], e.y) << "entry " << i;
+      EXPECT_EQ(t.IconProgram[i], e.program) << "entry " << i;
+      EXPECT_EQ(t.IconLabel[i], e.label) << "entry " << i;
+    }
+  }
+}
+
+TEST_F(IconList, DrawsEachIconThenItsLabelBelowAndLeft) {
+  ASSERT_EQ(Load(Group("big", 100, 50, "Files") + Group("dot", 10, 300, "ok", true)), "");
+  // The reference: the labels as DrawText draws them, upper case, at x - 20 and y + 44.
+  testing::TestRig ref_rig;
+  shell::Shell ref{ref_rig.platform};
+  ref_rig.platform.SelectGraphicsScreen();
+  ref_rig.platform.FilledBox(0, 0, 639, 479, kPaper);
+  draw::DrawText(ref, "FILES", 80, 94, kText, draw::kNoShadow);
+  draw::DrawText(ref, "OK", -10, 344, kText, draw::kNoShadow);
+  int label_ink = 0;
+  for (int y = 90; y < 360; ++y) {
+    for (int x = 0; x < 140; ++x) {
+      const bool in_icon = (x >= 100 && x <= 132 && y >= 50 && y <= 82) ||
+                           (x >= 10 && x <= 12 && y >= 300 && y <= 302);
+      if (in_icon) continue;
+      ASSERT_EQ(rig.Pixel(x, y), ref_rig.Pixel(x, y)) << x << "," << y;
+      label_ink += rig.Pixel(x, y) == kText;
+    }
+  }
+  EXPECT_GT(label_ink, 20);  // both labels left ink, the second one cut at the left edge
+  // The 33 x 33 picture fills exactly its icon box.
+  EXPECT_EQ(rig.Pixel(100, 50), kIconColour);
+  EXPECT_EQ(rig.Pixel(132, 82), kIconColour);
+  EXPECT_EQ(rig.Pixel(133, 82), kPaper);
+  EXPECT_EQ(rig.Pixel(99, 50), kPaper);
+  EXPECT_EQ(rig.Pixel(100, 83), kPaper);
+}
+
+TEST_F(IconList, LaterIconsAndLabelsCoverEarlierOnes) {
+  // The second icon lands on the first label; the third label then lands on the second icon.
+  ASSERT_EQ(Load(Group("dot", 100, 100, "WWWW") + Group("big", 80, 142, "") +
+                 Group("dot", 120, 100, "MMMM", true)),
+            "");
+  int first_label = 0, third_label = 0;
+  for (int y = 144; y <= 150; ++y) {
+    for (int x = 80; x < 100; ++x) first_label += rig.Pixel(x, y) != kIconColour;
+    for (int x = 100; x <= 112; ++x) third_label += rig.Pixel(x, y) == kText;
+  }
+  EXPECT_EQ(first_label, 0);
+  EXPECT_GT(third_label, 0);
+}
+
+TEST_F(IconList, Failures) {
+  std::string groups_100, groups_101;
+  for (int i = 0; i < 100; ++i) groups_100 += Group("dot", i, 10, "L", i == 99);
+  groups_101 = groups_100 + "\n" + Group("dot", 5, 5, "L", true);
+  struct Case {
+    const char* name;
+    bool write;
+    std::string list;
+    std::string failure;
+  } cases[] = {
+      {"no list", false, "", "File not found"},
+      {"an empty list", true, "", "Input past end of file"},
+      {"100 groups fit", true, groups_100, ""},
+      {"a 101st group", true, groups_101, "Subscript out of range"},
+      {"a separator after the 100th group", true, groups_100 + "\n", "Subscript out of range"},
+      {"a coordinate beyond 16 bits", true, "dot\n40000\n1\np\nL\n", "Overflow"},
+  };
+  for (const Case& c : cases) {
+    testing::TestRig fresh_rig;
+    shell::Shell fresh{fresh_rig.platform};
+    fresh_rig.platform.SelectGraphicsScreen();
+    fresh_rig.WriteFile("dot.ico", SolidPicture(3, 3, kIconColour));
+    if (c.write) fresh_rig.WriteFile("Desk.ini", c.list);
+    std::string failure;
+    try {
+      LoadDesktopIcons(fresh);
+    } catch (const platform::Failure& f) {
+      failure = f.words();
+    }
+    EXPECT_EQ(failure, c.failure) << c.name;
+  }
+}
+
+TEST_F(IconList, AMissingPictureFailsAfterTheEntriesBeforeIt) {
+  EXPECT_EQ(Load(Group("dot", 10, 10, "One") + Group("nothere", 100, 10, "Two") +
+                 Group("dot", 200, 10, "Three", true)),
+            "File not found");
+  EXPECT_EQ(rig.Pixel(10, 10), kIconColour);
+  int first_label = 0, second_label = 0;
+  for (int y = 54; y < 62; ++y) {
+    for (int x = 0; x < 60; ++x) first_label += rig.Pixel(x, y) == kText;
+    for (int x = 80; x < 140; ++x) second_label += rig.Pixel(x, y) == kText;
+  }
+  EXPECT_GT(first_label, 0);
+  EXPECT_EQ(second_label, 0);
+  EXPECT_EQ(rig.Pixel(200, 10), kPaper);
+  // The list's channel was closed before drawing, so a new load can open it again.
+  EXPECT_EQ(Load(Group("dot", 10, 10, "One", true)), "");
+}
+
+TEST_F(IconList, AShorterListKeepsTheEntriesAboveIt) {
+  ASSERT_EQ(Load(Group("dot", 10, 10, "One") + Group("dot", 60, 10, "Two") +
+                 Group("dot", 110, 10, "Three", true)),
+            "");
+  EXPECT_EQ(shell.state.IconCount, 3);
+  // One group with its separator: the count reaches the old second entry, which is drawn again.
+  rig.platform.FilledBox(0, 0, 639, 479, kPaper);
+  ASSERT_EQ(Load(Group("dot", 300, 300, "New")), "");
+  EXPECT_EQ(shell.state.IconCount, 2);
+  EXPECT_EQ(table().IconLabel[1], "New");
+  EXPECT_EQ(table().IconLabel[2], "Two");
+  EXPECT_EQ(table().IconLabel[3], "Three");
+  EXPECT_EQ(rig.Pixel(300, 300), kIconColour);
+  EXPECT_EQ(rig.Pixel(60, 10), kIconColour);
+  EXPECT_EQ(rig.Pixel(110, 10), kPaper);
+}
+
+}  // namespace
+}  // namespace bevel::desktop
