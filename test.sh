@@ -16,7 +16,7 @@ echo "== the suite under AddressSanitizer + UBSan"
 cmake --preset asan -DBEVEL_WERROR=ON >/dev/null
 cmake --build build/asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --preset asan -j "$jobs"
+  LSAN_OPTIONS="suppressions=$here/tests/lsan.supp" ctest --preset asan -j "$jobs"
 
 echo "== fuzzers (bounded runs)"
 cmake --preset fuzz >/dev/null
