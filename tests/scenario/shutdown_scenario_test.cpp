@@ -1,0 +1,139 @@
+// Shutdown as a user tries it with the real binary: the prompt on the text screen, commands typed
+// there, and the desktop rebuilt from the settings file as it is when the prompt is left.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "machine/vga_dac.hpp"
+#include "support/scenario.hpp"
+
+namespace bevel {
+namespace {
+
+using frontend::PngIndices;
+using testing::Scenario;
+namespace scheme = testing::scheme;
+
+bool HasLine(const std::string& text, const std::string& wanted) {
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (line == wanted) return true;
+  return false;
+}
+
+// The palette entry as the snapshot holds it, against the standard colour of that index.
+bool ShowsStandardColour(const PngIndices& png, int index) {
+  const machine::Rgb6 standard = machine::kStandardColours[static_cast<std::size_t>(index)];
+  const frontend::Rgb8 shown = png.palette.at(static_cast<std::size_t>(index));
+  return shown.red == machine::Expand6To8(standard.red) &&
+         shown.green == machine::Expand6To8(standard.green) &&
+         shown.blue == machine::Expand6To8(standard.blue);
+}
+
+// The clock box's inside, pixel by pixel.
+std::string ClockPixels(const PngIndices& png) {
+  std::string pixels;
+  for (int y = 459; y <= 475; ++y)
+    for (int x = 542; x <= 635; ++x) pixels += static_cast<char>(png.At(x, y));
+  return pixels;
+}
+
+constexpr const char* kShutdown = "click 300 465\nwait 0.3\n";
+constexpr const char* kLeavePrompt = "type exit\nkey enter\nwait 1\n";
+
+TEST(ShutdownScenario, PromptRunsCommandsAndTheDesktopComesBackAgainAndAgain) {
+  Scenario desk;
+  desk.RecordCommands();
+  std::string script = "wait 1\nsnapshot time.png\nclick 580 465\nwait 1\nsnapshot date.png\n";
+  constexpr int kRounds = 3;
+  for (int round = 1; round <= kRounds; ++round) {
+    const std::string n = std::to_string(round);
+    script += std::string(kShutdown) + "type echo round " + n + "\nkey enter\nwait 0.3\n" +
+              "snapshot prompt" + n + ".txt\nsnapshot prompt" + n + ".png\n" + kLeavePrompt +
+              "snapshot back" + n + ".png\n";
+  }
+  const Scenario::Result result = desk.Run(script);
+  ASSERT_EQ(result.status, 0) << result.err;
+
+  const std::string date_clock = ClockPixels(desk.Snapshot("date.png"));
+  ASSERT_NE(date_clock, ClockPixels(desk.Snapshot("time.png")));
+  for (int round = 1; round <= kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const std::string n = std::to_string(round);
+    const std::string prompt_text = desk.Read("prompt" + n + ".txt");
+    EXPECT_TRUE(HasLine(prompt_text, "round " + n)) << prompt_text;
+    // A fresh, cleared screen each time: nothing left over from the round before.
+    if (round > 1) {
+      EXPECT_EQ(prompt_text.find("round 1\n"), std::string::npos) << prompt_text;
+    }
+
+    // The prompt is readable on the text screen although the colours were faded to black.
+    const PngIndices prompt = desk.Snapshot("prompt" + n + ".png");
+    EXPECT_EQ(prompt.height, 400);
+    EXPECT_TRUE(ShowsStandardColour(prompt, 7));
+
+    // Back on the graphics screen, drawn straight in the standard colours, the clock still on
+    // the date.
+    const PngIndices back = desk.Snapshot("back" + n + ".png");
+    ASSERT_EQ(back.height, 480);
+    EXPECT_EQ(back.At(100, 100), scheme::kBackground);
+    EXPECT_EQ(back.At(300, 460), scheme::kForeground);
+    for (int index : {scheme::kBackground, scheme::kForeground, scheme::kText})
+      EXPECT_TRUE(ShowsStandardColour(back, index)) << "palette entry " << index;
+    EXPECT_EQ(ClockPixels(back), date_clock);
+  }
+  EXPECT_EQ(desk.Commands(), std::vector<std::string>(kRounds, "<prompt>"));
+}
+
+TEST(ShutdownScenario, SettingsChangedAtThePromptShapeTheRebuiltDesktop) {
+  Scenario desk("DOS=echo rebuilt\n");
+  desk.RecordCommands();
+  // FOREGROUND changes; BORDER1 goes and keeps its colour; TEXT goes and its colour becomes 0.
+  const Scenario::Result result =
+      desk.Run(std::string("wait 1\nsnapshot before.png\n") + kShutdown +
+               "type sed -i -e s/^FOREGROUND=7/FOREGROUND=2/ -e /^BORDER1=/d -e /^TEXT=/d OS.INI\n"
+               "key enter\nwait 0.3\n" +
+               kLeavePrompt + "snapshot after.png\n");
+  ASSERT_EQ(result.status, 0) << result.err;
+
+  const std::map<int, int> changed{{scheme::kForeground, 2}, {scheme::kText, 0}};
+  const PngIndices before = desk.Snapshot("before.png");
+  const PngIndices after = desk.Snapshot("after.png");
+  std::map<int, int> seen;
+  int wrong = 0;
+  for (int y = 455; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const int was = before.At(x, y);
+      ++seen[was];
+      const auto it = changed.find(was);
+      const int expected = it == changed.end() ? was : it->second;
+      if (after.At(x, y) != expected && ++wrong <= 5)
+        ADD_FAILURE() << "(" << x << ", " << y << ") was " << was << ", now " << int{after.At(x, y)}
+                      << ", expected " << expected;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  // The taskbar really shows every role the check relies on.
+  for (int role : {scheme::kForeground, scheme::kText, scheme::kBorder1})
+    EXPECT_GT(seen[role], 0) << "colour " << role << " not on the taskbar";
+  // The DOS line ran at start-up and again at the rebuild.
+  EXPECT_EQ(desk.Commands(),
+            (std::vector<std::string>{"echo rebuilt", "<prompt>", "echo rebuilt"}));
+}
+
+TEST(ShutdownScenario, SettingsFileRemovedAtThePromptEndsTheRebuild) {
+  Scenario desk;
+  desk.RecordCommands();
+  const Scenario::Result result = desk.Run(std::string("wait 1\n") + kShutdown +
+                                           "type mv OS.INI gone.ini\nkey enter\nwait 0.3\n" +
+                                           kLeavePrompt + "snapshot never.png\n");
+  EXPECT_EQ(result.status, 1) << result.err;
+  EXPECT_NE(result.err.find("File not found"), std::string::npos) << result.err;
+  EXPECT_FALSE(desk.Exists("never.png"));
+}
+
+}  // namespace
+}  // namespace bevel
