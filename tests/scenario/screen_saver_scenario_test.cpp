@@ -1,0 +1,142 @@
+// The screen saver as a user meets it with the real binary: when the idle count reaches the
+// timeout, what runs on the screen meanwhile, and how it ends.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "machine/vga_dac.hpp"
+#include "support/scenario.hpp"
+
+namespace bevel {
+namespace {
+
+using frontend::PngIndices;
+using testing::Scenario;
+namespace scheme = testing::scheme;
+
+bool ShowsStandardColour(const PngIndices& png, int index) {
+  const machine::Rgb6 standard = machine::kStandardColours[static_cast<std::size_t>(index)];
+  const frontend::Rgb8 shown = png.palette.at(static_cast<std::size_t>(index));
+  return shown.red == machine::Expand6To8(standard.red) &&
+         shown.green == machine::Expand6To8(standard.green) &&
+         shown.blue == machine::Expand6To8(standard.blue);
+}
+
+bool AllBlack(const PngIndices& png) {
+  return std::all_of(png.palette.begin(), png.palette.begin() + 16, [](const frontend::Rgb8& c) {
+    return c.red == 0 && c.green == 0 && c.blue == 0;
+  });
+}
+
+std::string SaverPath() {
+  return (std::filesystem::path(BEVEL_BINARY).parent_path() / "bevel-saver").string();
+}
+
+// How many times the saver (a command that only logs) ran in a script, for a timeout setting.
+TEST(ScreenSaverScenario, RunsWhenTheIdleCountWrittenAsTextEqualsTheTimeout) {
+  struct Case {
+    const char* timeout_item;
+    const char* script;
+    std::size_t runs;
+  };
+  const Case cases[] = {
+      // At rest: due at the fifth counted second, not before.
+      {"SCRTIMEOUT=5", "wait 4.8\n", 0},
+      {"SCRTIMEOUT=5", "wait 5.3\n", 1},
+      // The item rules drop trailing blanks, so this is the text 5 as well.
+      {"SCRTIMEOUT=5   ", "wait 5.3\n", 1},
+      // One pixel of movement between counted seconds starts the count again.
+      {"SCRTIMEOUT=5", "wait 3.5\nmove 320 239\nwait 4.3\n", 0},
+      {"SCRTIMEOUT=5", "wait 3.5\nmove 320 239\nwait 4.8\n", 1},
+      // Clicks and keys are not movement.
+      {"SCRTIMEOUT=5", "wait 3.5\nclick 319 239\nwait 1.8\n", 1},
+      {"SCRTIMEOUT=5", "wait 3.5\nkey a\nwait 1.8\n", 1},
+      // Texts no count is ever written as.
+      {"SCRTIMEOUT=05", "wait 12\n", 0},
+      {"SCRTIMEOUT=+5", "wait 12\n", 0},
+      {"SCRTIMEOUT=5.0", "wait 12\n", 0},
+      {"SCRTIMEOUT=5 0", "wait 12\n", 0},
+      {"SCRTIMEOUT= 5", "wait 12\n", 0},
+      {"SCRTIMEOUT=", "wait 12\n", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("'") + c.timeout_item + "' with script: " + c.script);
+    Scenario desk(std::string("SCREENSAVER=true\n") + c.timeout_item + "\n");
+    desk.RecordCommands();
+    const Scenario::Result result = desk.Run(c.script);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(desk.Commands().size(), c.runs);
+    // Whether or not it ran, the run ends on the desktop in its standard colours.
+    const PngIndices end = desk.Snapshot();
+    EXPECT_EQ(end.At(100, 100), scheme::kBackground);
+    EXPECT_TRUE(ShowsStandardColour(end, scheme::kBackground));
+  }
+}
+
+TEST(ScreenSaverScenario, TimeoutZeroRunsTheSaverAtOnceAfterEveryRebuild) {
+  // The third run takes the settings file away, so the rebuild after it ends the program. The
+  // script is empty: had the shell waited for input even once, the run would have ended there.
+  Scenario desk("SCREENSAVER=sh count.sh\nSCRTIMEOUT=0\n");
+  desk.Write("count.sh",
+             "echo run >> runs.log\n"
+             "[ \"$(wc -l < runs.log)\" -ge 3 ] && mv OS.INI gone.ini\n"
+             "exit 0\n");
+  const Scenario::Result result = desk.Run("");
+  EXPECT_EQ(result.status, 1) << result.err;
+  EXPECT_NE(result.err.find("File not found"), std::string::npos) << result.err;
+  EXPECT_EQ(desk.Read("runs.log"), "run\nrun\nrun\n");
+}
+
+TEST(ScreenSaverScenario, OurSaverShowsInColourAndAMouseMoveEndsIt) {
+  Scenario desk("SCREENSAVER=sh saver.sh\nSCRTIMEOUT=1\n");
+  desk.Write("saver.sh", "exec " + testing::ShellQuote(SaverPath()) + "\n");
+  // Due after one second; the fade takes 1.7 s, the rest of the first wait and the second pass
+  // in real time while the saver draws.
+  const Scenario::Result result = desk.Run(
+      "wait 3\nwait 0.5\nsnapshot saver.png\nsnapshot saver.txt\n"
+      "move 100 100\nwait 1\nsnapshot back.png\n");
+  ASSERT_EQ(result.status, 0) << result.err;
+
+  // On the text screen, in the standard colours, although the colour table was faded to black.
+  const PngIndices saver = desk.Snapshot("saver.png");
+  EXPECT_EQ(saver.height, 400);
+  for (int index = 1; index < 16; ++index)
+    EXPECT_TRUE(ShowsStandardColour(saver, index)) << "palette entry " << index;
+  const auto lit = std::count_if(saver.indices.begin(), saver.indices.end(),
+                                 [](std::uint8_t i) { return i != 0; });
+  EXPECT_GT(lit, 1000);
+  EXPECT_NE(desk.Read("saver.txt").find("B E V E L"), std::string::npos);
+
+  // The move ended it at once (otherwise the second wait would still have found it running):
+  // the colours faded back and the desktop was built again.
+  const PngIndices back = desk.Snapshot("back.png");
+  ASSERT_EQ(back.height, 480);
+  EXPECT_EQ(back.At(100, 100), scheme::kBackground);
+  EXPECT_EQ(back.At(300, 460), scheme::kForeground);
+  for (int index : {scheme::kBackground, scheme::kForeground})
+    EXPECT_TRUE(ShowsStandardColour(back, index)) << "palette entry " << index;
+}
+
+TEST(ScreenSaverScenario, EmptySaverCommandGivesThePromptOnTheFadedScreen) {
+  Scenario desk("SCRTIMEOUT=1\n");
+  desk.RecordCommands();
+  const Scenario::Result result = desk.Run(
+      "wait 3\ntype echo hi\nkey enter\nwait 0.3\nsnapshot prompt.txt\nsnapshot prompt.png\n"
+      "type exit\nkey enter\nwait 1\nsnapshot back.png\n");
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(desk.Commands(), std::vector<std::string>{"<prompt>"});
+  // The prompt writes on the graphics screen, whose colours are all black now.
+  EXPECT_NE(desk.Read("prompt.txt").find("\nhi\n"), std::string::npos) << desk.Read("prompt.txt");
+  const PngIndices prompt = desk.Snapshot("prompt.png");
+  EXPECT_EQ(prompt.height, 480);
+  EXPECT_TRUE(AllBlack(prompt));
+  // Leaving it fades the colours back.
+  const PngIndices back = desk.Snapshot("back.png");
+  EXPECT_EQ(back.At(100, 100), scheme::kBackground);
+  EXPECT_TRUE(ShowsStandardColour(back, scheme::kBackground));
+}
+
+}  // namespace
+}  // namespace bevel
