@@ -1,0 +1,112 @@
+#include "shell/shutdown.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "support/test_rig.hpp"
+
+namespace bevel::shell {
+namespace {
+
+using machine::Machine;
+using machine::Rgb6;
+
+// Runs the interpreter as /bin/sh for the test and puts COMSPEC back afterwards.
+class ShutdownTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (const char* v = std::getenv("COMSPEC")) saved_comspec_ = v;
+    ::setenv("COMSPEC", "/bin/sh", 1);
+    rig.platform.SelectGraphicsScreen();
+  }
+  void TearDown() override {
+    if (saved_comspec_)
+      ::setenv("COMSPEC", saved_comspec_->c_str(), 1);
+    else
+      ::unsetenv("COMSPEC");
+  }
+  void SetEntry(int entry, Rgb6 colour) {
+    rig.platform.WritePort(0x3C8, static_cast<std::uint8_t>(entry));
+    for (std::uint8_t v : {colour.red, colour.green, colour.blue}) rig.platform.WritePort(0x3C9, v);
+  }
+  std::uint64_t Frame() { return rig.machine.FrameCount(); }
+
+  testing::TestRig rig;
+  Shell shell{rig.platform};
+
+ private:
+  std::optional<std::string> saved_comspec_;
+};
+
+TEST_F(ShutdownTest, FadesOutGivesThePromptOnTheTextScreenAndComesBackClearedInStandardColours) {
+  SetEntry(3, {1, 2, 3});
+  SetEntry(16, {5, 6, 7});
+  SetEntry(200, {10, 20, 30});
+  rig.platform.FilledBox(10, 10, 20, 20, 4);
+  Mouse(shell, "show");
+  shell.state.ClockMode = 1;
+  const std::uint64_t start = Frame();
+
+  struct AtPrompt {
+    bool seen = false;
+    machine::VideoMode mode = machine::VideoMode::Graphics;
+    machine::DisplayedScreen shown = machine::DisplayedScreen::Graphics;
+    bool standard_colours = false;
+    bool pointer_shown = true;
+    std::uint64_t frame = 0;
+  } at_prompt;
+  rig.Then([&](Machine& m) {
+    at_prompt.seen = true;
+    at_prompt.mode = m.video_mode();
+    at_prompt.shown = m.displayed_screen();
+    at_prompt.standard_colours = true;
+    for (int i = 0; i < 16; ++i)
+      at_prompt.standard_colours &= m.dac().Entry(i) == machine::kStandardColours[i];
+    at_prompt.pointer_shown = m.mouse().pointer_visible();
+    at_prompt.frame = m.FrameCount();
+    for (unsigned char c : std::string("exit\r")) m.KeyTyped({c, 0});
+  });
+  ShutdownSequence(shell);
+
+  ASSERT_TRUE(at_prompt.seen) << "the interactive prompt never waited for the user";
+  EXPECT_EQ(at_prompt.mode, machine::VideoMode::Text);
+  EXPECT_EQ(at_prompt.shown, machine::DisplayedScreen::Text);
+  EXPECT_TRUE(at_prompt.standard_colours) << "the prompt would be unreadable";
+  EXPECT_FALSE(at_prompt.pointer_shown);
+  // The fade to black ran first: 101 written steps and the closing write, one frame each.
+  EXPECT_GE(at_prompt.frame - start, 102u);
+
+  // Back on a cleared graphics screen in the standard colours at once: no fade-in follows.
+  EXPECT_EQ(rig.machine.video_mode(), machine::VideoMode::Graphics);
+  EXPECT_EQ(Frame(), at_prompt.frame);
+  for (int i = 0; i < 16; ++i)
+    EXPECT_EQ(rig.machine.dac().Entry(i), machine::kStandardColours[i]) << "entry " << i;
+  int lit = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) lit += rig.Pixel(x, y) != 0;
+  EXPECT_EQ(lit, 0);
+  // The pointer waits hidden for the new loop to show it.
+  EXPECT_FALSE(rig.machine.mouse().pointer_visible());
+  // The saved palette keeps what was saved, though nothing uses it on the way back.
+  const SharedState& state = shell.state;
+  EXPECT_EQ(state.SavedPalette.Red[3], 1);
+  EXPECT_EQ(state.SavedPalette.Blue[16], 7);
+  EXPECT_EQ(state.SavedPalette.Green[200], 20);
+  EXPECT_EQ(state.ClockMode, 1);
+}
+
+TEST_F(ShutdownTest, AnInterpreterThatCannotStartEndsTheShell) {
+  ::setenv("COMSPEC", (rig.folder.path() / "no-such-interpreter").c_str(), 1);
+  try {
+    ShutdownToPrompt(shell);
+    ADD_FAILURE() << "the shutdown went on without an interpreter";
+  } catch (const platform::Failure& failure) {
+    EXPECT_EQ(failure.words(), "Illegal function call");
+  }
+}
+
+}  // namespace
+}  // namespace bevel::shell
