@@ -4,7 +4,7 @@
 The button icons and desktop icons are drawn below as art in the colour key of picture_file
 (one hexadecimal digit a colour, '.' transparent); the background tile is made by a procedure.
 
-Usage: make_pictures.py [--assets DIR]
+Usage: make_pictures.py [--assets DIR] [--check]
 """
 
 import argparse
@@ -26,12 +26,12 @@ RUN = """
 000000000
 099999990
 000000000
-0fff2fff0
-0fff22ff0
-0fff222f0
-0fff222f0
-0fff22ff0
-0fff2fff0
+0ff2ffff0
+0ff22fff0
+0ff222ff0
+0ff222ff0
+0ff22fff0
+0ff2ffff0
 000000000
 """
 
@@ -82,8 +82,8 @@ def background_tile():
 
     Copies are placed 29 columns apart, so each copy's first column covers the last column of
     the one before it: the last column repeats the first, and the pattern's period is 29 by 30.
-    The screen's rightmost column is never covered and stays black; the studs that sit on the
-    tile's edge are dark on their right-hand side, so that column reads as the seam's shadow.
+    The screen's rightmost column is never covered and stays black: on cloth this dark it
+    reads as a thin rim, and the studs on the tile's edge are cut there as at the left edge.
     """
     width, height = 30, 30
     period_x = width - 1
