@@ -1,0 +1,376 @@
+#include "shell/icon_menu.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "draw/pixel_font.hpp"
+#include "platform/mouse.hpp"
+#include "support/test_rig.hpp"
+
+namespace bevel::shell {
+namespace {
+
+using machine::MouseButton;
+
+constexpr int kPaper = 3, kForeground = 7, kBorder1 = 6, kBorderLight1 = 15, kBorder2 = 0,
+              kBorderLight2 = 8, kText = 14, kHighlight = 12;
+
+TEST(IconBox, InclusiveOnAllFourSides) {
+  testing::TestRig rig;
+  Shell shell{rig.platform};
+  shell.state.IconTable.IconX[1] = 100;
+  shell.state.IconTable.IconY[1] = 50;
+  shell.state.IconTable.IconX[2] = -10;
+  shell.state.IconTable.IconY[2] = -5;
+  struct Case {
+    int icon, x, y;
+    bool inside;
+  } cases[] = {
+      {1, 100, 50, true}, {1, 132, 82, true},  {1, 132, 50, true},  {1, 100, 82, true},
+      {1, 99, 60, false}, {1, 133, 60, false}, {1, 110, 49, false}, {1, 110, 83, false},
+      {2, 0, 0, true},    {2, 22, 27, true},   {2, 23, 10, false},  {2, -10, -5, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(IconBoxContains(shell.state, c.icon, c.x, c.y), c.inside)
+        << "icon " << c.icon << " at " << c.x << "," << c.y;
+}
+
+TEST(MenuPlacement, MovesUpOverTheTaskbarAndLeftAtTheRightEdge) {
+  struct Case {
+    int x, y, menu_x, menu_y;
+  } cases[] = {
+      {200, 150, 200, 150}, {1, 1, 1, 1},         {539, 254, 539, 254}, {540, 254, 440, 254},
+      {539, 255, 539, 55},  {600, 100, 500, 100}, {200, 300, 200, 100}, {600, 300, 500, 100},
+      {638, 453, 538, 253}, {300, 470, 300, 270}, {639, 479, 539, 279}, {0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::int16_t menu_x = -1, menu_y = -1;
+    MenuPosition(c.x, c.y, menu_x, menu_y);
+    EXPECT_EQ(menu_x, c.menu_x) << "release at " << c.x << "," << c.y;
+    EXPECT_EQ(menu_y, c.menu_y) << "release at " << c.x << "," << c.y;
+  }
+}
+
+TEST(IconEntriesCount, IconCountRounded) {
+  SharedState state;
+  for (const auto& [count, entries] :
+       std::vector<std::pair<float, int>>{{0.0F, 0}, {1.0F, 1}, {2.0F, 2}, {100.0F, 100}}) {
+    state.IconCount = count;
+    EXPECT_EQ(IconEntries(state), entries) << count;
+  }
+}
+
+// A desktop of plain paper with the test scheme and a few icons placed in the table directly.
+struct Desk {
+  Desk() {
+    platform::PlaceInterruptRoutine(shell.state.InterruptRoutine);
+    rig.platform.SelectGraphicsScreen();
+    rig.platform.FilledBox(0, 0, 639, 479, kPaper);
+    Settings& s = shell.state.ShellSettings;
+    s.ForegroundColour = kForeground;
+    s.Border1Colour = kBorder1;
+    s.BorderLight1Colour = kBorderLight1;
+    s.Border2Colour = kBorder2;
+    s.BorderLight2Colour = kBorderLight2;
+    s.TextColour = kText;
+    s.TextHighlightColour = kHighlight;
+  }
+
+  void AddIcon(int x, int y, const std::string& label) {
+    const auto i = static_cast<std::size_t>(shell.state.IconCount + 1);
+    shell.state.IconTable.IconX[i] = static_cast<std::int16_t>(x);
+    shell.state.IconTable.IconY[i] = static_cast<std::int16_t>(y);
+    shell.state.IconTable.IconLabel[i] = label;
+    shell.state.IconCount += 1;
+    draw::DrawText(shell, label, x - 20, y + 44, kText, draw::kNoShadow);
+  }
+
+  // Pixels of `colour` where the label of icon i is drawn.
+  int LabelInk(int i, int colour) const {
+    const IconTableColumns& t = shell.state.IconTable;
+    const auto e = static_cast<std::size_t>(i);
+    const int width = static_cast<int>(t.IconLabel[e].size()) * draw::kCharacterAdvance;
+    int ink = 0;
+    for (int y = t.IconY[e] + 44; y < t.IconY[e] + 52; ++y)
+      for (int x = t.IconX[e] - 20; x < t.IconX[e] - 20 + width; ++x)
+        ink += rig.Pixel(x, y) == colour;
+    return ink;
+  }
+
+  // The pass as the loop has it after a "get" found the left button down at (x, y).
+  PassFlow LeftClick(int x, int y) {
+    rig.machine.PointerMoved(x, y);
+    shell.state.MouseX = static_cast<std::int16_t>(x);
+    shell.state.MouseY = static_cast<std::int16_t>(y);
+    shell.state.MouseButtons = 1;
+    return LeftButtonInDesktop(shell, loop);
+  }
+  // A right press whose release the handling waits for; the button is already up at (x, y).
+  void RightClick(int x, int y) {
+    rig.machine.PointerMoved(x, y);
+    shell.state.MouseButtons = 2;
+    RightButtonInDesktop(shell, loop);
+  }
+
+  // The characters text output left in a row of text cells, trailing blanks removed.
+  std::string CellRow(int row) const {
+    std::string out;
+    for (int column = 0; column < machine::kGraphicsTextColumns; ++column) {
+      const char32_t c = rig.machine.graphics().CellCharacter(row - 1, column);
+      out += c == 0 ? ' ' : static_cast<char>(c);
+    }
+    return out.substr(0, out.find_last_not_of(' ') + 1);
+  }
+
+  std::vector<std::uint8_t> Screen() const {
+    const auto& p = rig.machine.graphics().pixels();
+    return {p.begin(), p.end()};
+  }
+
+  testing::TestRig rig;
+  Shell shell{rig.platform};
+  LoopState loop;
+};
+
+class DesktopClicks : public ::testing::Test, public Desk {};
+
+TEST_F(DesktopClicks, HighlightLightsTheLabelUntilTheSecondAfterNext) {
+  AddIcon(100, 100, "Files");
+  AddIcon(300, 100, "Mail");
+  EXPECT_EQ(LeftClick(110, 110), PassFlow::Continue);
+  EXPECT_EQ(loop.ActiveIcon, 1);
+  EXPECT_GT(LabelInk(1, kHighlight), 0);
+  EXPECT_EQ(LabelInk(1, kText), 0);
+  EXPECT_EQ(LabelInk(2, kHighlight), 0);
+  // The highlight colour's number at the text cursor, in colour 4, and the cursor one row down.
+  EXPECT_EQ(CellRow(1), " 12");
+  EXPECT_EQ(rig.platform.text_row(), 2);
+  int red = 0;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 32; ++x) red += rig.Pixel(x, y) == 4;
+  EXPECT_GT(red, 0);
+  // The click waited for the second to change.
+  EXPECT_EQ(rig.platform.TimeText(), "09:05:01");
+
+  // Not scheduled yet: the end is not taken, whatever the second.
+  HighlightEnd(shell, loop);
+  EXPECT_EQ(loop.ActiveIcon, 1);
+  HighlightScheduling(shell, loop);
+  EXPECT_EQ(loop.HighlightTimed, 1);
+  EXPECT_EQ(loop.HighlightSecond, "09:05:01");
+  HighlightEnd(shell, loop);
+  EXPECT_EQ(loop.ActiveIcon, 1);
+  rig.host.now_us += 1'000'000;
+  HighlightScheduling(shell, loop);  // already scheduled: the mark stays
+  EXPECT_EQ(loop.HighlightSecond, "09:05:01");
+  HighlightEnd(shell, loop);
+  EXPECT_EQ(loop.ActiveIcon, 0);
+  EXPECT_EQ(loop.HighlightTimed, 0);
+  EXPECT_EQ(LabelInk(1, kHighlight), 0);
+  EXPECT_GT(LabelInk(1, kText), 0);
+}
+
+TEST_F(DesktopClicks, SecondClickRebuildsOnlyOverAnIcon) {
+  AddIcon(100, 100, "Files");
+  AddIcon(300, 100, "Mail");
+  ASSERT_EQ(LeftClick(110, 110), PassFlow::Continue);
+  HighlightScheduling(shell, loop);
+  const auto lit = Screen();
+  const int row = rig.platform.text_row();
+  // Between the icons, and just outside the second icon's box: nothing at all.
+  EXPECT_EQ(LeftClick(200, 110), PassFlow::Continue);
+  EXPECT_EQ(LeftClick(333, 110), PassFlow::Continue);
+  EXPECT_EQ(Screen(), lit);
+  EXPECT_EQ(loop.ActiveIcon, 1);
+  // On the other icon: its own label is redrawn plain, the lit one is left, no number printed.
+  draw::DrawText(shell, "Mail", 280, 144, kHighlight, draw::kNoShadow);
+  EXPECT_EQ(LeftClick(332, 132), PassFlow::Restart);
+  EXPECT_EQ(LabelInk(2, kHighlight), 0);
+  EXPECT_GT(LabelInk(1, kHighlight), 0);
+  EXPECT_EQ(rig.platform.text_row(), row);
+}
+
+TEST_F(DesktopClicks, OverlappingIconsHighlightInTurn) {
+  AddIcon(100, 100, "One");
+  AddIcon(110, 110, "Two");
+  ASSERT_EQ(LeftClick(120, 120), PassFlow::Continue);
+  EXPECT_EQ(loop.ActiveIcon, 2);
+  EXPECT_EQ(CellRow(1), " 12");
+  EXPECT_EQ(CellRow(2), " 12");
+  EXPECT_EQ(rig.platform.TimeText(), "09:05:02");  // a wait for each
+}
+
+TEST_F(DesktopClicks, EachIconIsTestedWhereThePointerIsThen) {
+  AddIcon(100, 100, "One");
+  AddIcon(110, 110, "Two");
+  rig.Move(105, 105);  // during the first wait, off the second icon
+  ASSERT_EQ(LeftClick(112, 112), PassFlow::Continue);
+  EXPECT_EQ(loop.ActiveIcon, 1);
+  EXPECT_EQ(CellRow(2), "");
+}
+
+TEST(DesktopClick, DragingWhileTheLeftButtonIsHeldAway) {
+  struct Case {
+    const char* name;
+    std::string label;
+    bool held;
+    int x, y;
+    std::string row1;
+    int colour;
+  } cases[] = {
+      {"held, moved across", "Files", true, 115, 110, "draging", kHighlight},
+      {"held, moved down", "Files", true, 110, 115, "draging", kHighlight},
+      {"held, moved both ways", "Files", true, 115, 115, "draging", kHighlight},
+      {"held, empty label", "", true, 115, 110, "draging", 4},
+      {"held, not moved", "Files", true, 110, 110, " 12", 4},
+      {"moved, button up", "Files", false, 115, 115, " 12", 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Desk d;
+    d.AddIcon(100, 100, c.label);
+    d.rig.Then([&c](machine::Machine& m) {
+      if (c.held) m.ButtonChanged(MouseButton::Left, true);
+      m.PointerMoved(c.x, c.y);
+    });
+    ASSERT_EQ(d.LeftClick(110, 110), PassFlow::Continue);
+    EXPECT_EQ(d.CellRow(1), c.row1);
+    EXPECT_EQ(d.rig.platform.text_row(), 2);
+    EXPECT_EQ(d.rig.platform.text_column(), 1);
+    // Text cells are drawn whole, glyph on black: the glyphs are all in the one colour.
+    int ink = 0, other = 0;
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 56; ++x) {
+        const int p = d.rig.Pixel(x, y);
+        ink += p == c.colour;
+        other += p != c.colour && p != kPaper && p != 0;
+      }
+    }
+    EXPECT_GT(ink, 0);
+    EXPECT_EQ(other, 0);
+  }
+}
+
+TEST_F(DesktopClicks, MenuBoxFrame) {
+  RightClick(200, 150);
+  ASSERT_EQ(loop.MenuOpen, 1);
+  EXPECT_EQ(loop.MenuX, 200);
+  EXPECT_EQ(loop.MenuY, 150);
+  const int x = 200, y = 150, x2 = 300, y2 = 350;
+  struct Spot {
+    int x, y, colour;
+  } spots[] = {
+      {x, y, kBorder1},
+      {x2 - 1, y, kBorder1},
+      {x, y2 - 1, kBorder1},
+      {x2, y, kBorder2},
+      {x, y2, kBorder2},
+      {x2, y2, kBorder2},
+      {x + 1, y + 1, kBorderLight1},
+      {x2 - 2, y + 1, kBorderLight1},
+      {x + 1, y2 - 2, kBorderLight1},
+      {x2 - 1, y + 1, kBorderLight2},
+      {x + 1, y2 - 1, kBorderLight2},
+      {x2 - 1, y2 - 1, kBorderLight2},
+      {x + 2, y + 2, kForeground},
+      {x2 - 2, y2 - 2, kForeground},
+      {250, 250, kForeground},
+      {x - 1, y, kPaper},
+      {x2 + 1, y2, kPaper},
+      {x, y2 + 1, kPaper},
+      {x, y - 1, kPaper},
+  };
+  for (const Spot& s : spots) EXPECT_EQ(rig.Pixel(s.x, s.y), s.colour) << s.x << "," << s.y;
+}
+
+TEST_F(DesktopClicks, DeleteOnlyOverAnIcon) {
+  // Ink of the menu's text colour anywhere in the box at (x, y).
+  const auto delete_ink = [this](int x, int y) {
+    int ink = 0;
+    for (int py = y; py <= y + 200; ++py)
+      for (int px = x; px <= x + 100; ++px) ink += rig.Pixel(px, py) == kText;
+    return ink;
+  };
+  // The table entry under the pointer is not counted with IconCount 0.
+  shell.state.IconTable.IconX[1] = 190;
+  shell.state.IconTable.IconY[1] = 140;
+  RightClick(200, 150);
+  EXPECT_EQ(loop.MenuIcon, 0);
+  EXPECT_EQ(delete_ink(200, 150), 0);
+  RightClick(500, 50);  // outside: closes
+  ASSERT_EQ(loop.MenuOpen, 0);
+
+  AddIcon(190, 140, "");
+  AddIcon(195, 145, "");
+  RightClick(200, 150);
+  EXPECT_EQ(loop.MenuIcon, 2);  // the last icon under the pointer
+  testing::TestRig ref_rig;
+  Shell ref{ref_rig.platform};
+  ref_rig.platform.SelectGraphicsScreen();
+  draw::DrawText(ref, "Delete", 210, 160, kText, draw::kNoShadow);
+  int ref_ink = 0;
+  for (int y = 150; y <= 350; ++y) {
+    for (int x = 200; x <= 300; ++x) {
+      if (ref_rig.Pixel(x, y) != kText) continue;
+      ++ref_ink;
+      EXPECT_EQ(rig.Pixel(x, y), kText) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(delete_ink(200, 150), ref_ink);
+  RightClick(500, 50);
+  ASSERT_EQ(loop.MenuOpen, 0);
+  // A later right click away from the icons offers no "Delete" again.
+  RightClick(400, 150);
+  EXPECT_EQ(loop.MenuIcon, 0);
+  EXPECT_EQ(delete_ink(400, 150), 0);
+}
+
+TEST_F(DesktopClicks, ClosingPutsBackExactlyWhatWasThere) {
+  // A pattern in every colour, so a block put back one pixel off shows.
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) rig.platform.SetPixel(x, y, (x * 7 + y * 3 + x / 5) % 16);
+  const auto before = Screen();
+  struct Case {
+    int x, y;
+    bool left;
+    int close_x, close_y;
+  } cases[] = {
+      {200, 150, true, 100, 100}, {600, 300, true, 499, 200}, {638, 453, false, 10, 10},
+      {1, 1, false, 102, 100},    {300, 479, true, 300, 269}, {639, 0, false, 538, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "menu for " << c.x << "," << c.y);
+    RightClick(c.x, c.y);
+    ASSERT_EQ(loop.MenuOpen, 1);
+    EXPECT_NE(Screen(), before);
+    if (c.left)
+      EXPECT_EQ(LeftClick(c.close_x, c.close_y), PassFlow::Continue);
+    else
+      RightClick(c.close_x, c.close_y);
+    EXPECT_EQ(loop.MenuOpen, 0);
+    EXPECT_TRUE(Screen() == before);
+  }
+}
+
+TEST_F(DesktopClicks, ClicksInsideTheOpenMenuDoNothing) {
+  AddIcon(400, 200, "Files");
+  RightClick(600, 300);  // the box spans 500..600 x 100..300
+  ASSERT_EQ(loop.MenuOpen, 1);
+  const auto open = Screen();
+  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{500, 100}, {600, 300}, {550, 200}}) {
+    EXPECT_EQ(LeftClick(x, y), PassFlow::SkipToClock) << x << "," << y;
+    RightClick(x, y);
+    EXPECT_EQ(loop.MenuOpen, 1) << x << "," << y;
+  }
+  EXPECT_TRUE(Screen() == open);
+  // A left click on an icon outside the box highlights it and closes the menu.
+  EXPECT_EQ(LeftClick(410, 210), PassFlow::Continue);
+  EXPECT_EQ(loop.ActiveIcon, 1);
+  EXPECT_EQ(loop.MenuOpen, 0);
+  EXPECT_EQ(rig.Pixel(550, 200), kPaper);
+}
+
+}  // namespace
+}  // namespace bevel::shell
