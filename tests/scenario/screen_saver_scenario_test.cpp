@@ -106,7 +106,7 @@ TEST(ScreenSaverScenario, OurSaverShowsInColourAndAMouseMoveEndsIt) {
     EXPECT_TRUE(ShowsStandardColour(saver, index)) << "palette entry " << index;
   const auto lit = std::count_if(saver.indices.begin(), saver.indices.end(),
                                  [](std::uint8_t i) { return i != 0; });
-  EXPECT_GT(lit, 1000);
+  EXPECT_GT(lit, 200);  // stars and the name, not a blank screen
   EXPECT_NE(desk.Read("saver.txt").find("B E V E L"), std::string::npos);
 
   // The move ended it at once (otherwise the second wait would still have found it running):

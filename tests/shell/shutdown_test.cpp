@@ -20,6 +20,7 @@ class ShutdownTest : public ::testing::Test {
   void SetUp() override {
     if (const char* v = std::getenv("COMSPEC")) saved_comspec_ = v;
     ::setenv("COMSPEC", "/bin/sh", 1);
+    platform::PlaceInterruptRoutine(shell.state.InterruptRoutine);
     rig.platform.SelectGraphicsScreen();
   }
   void TearDown() override {
@@ -47,6 +48,7 @@ TEST_F(ShutdownTest, FadesOutGivesThePromptOnTheTextScreenAndComesBackClearedInS
   SetEntry(200, {10, 20, 30});
   rig.platform.FilledBox(10, 10, 20, 20, 4);
   Mouse(shell, "show");
+  ASSERT_TRUE(rig.machine.mouse().pointer_visible());
   shell.state.ClockMode = 1;
   const std::uint64_t start = Frame();
 
