@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -246,6 +247,43 @@ TEST_F(IconList, AShorterListKeepsTheEntriesAboveIt) {
   EXPECT_EQ(rig.Pixel(300, 300), kIconColour);
   EXPECT_EQ(rig.Pixel(60, 10), kIconColour);
   EXPECT_EQ(rig.Pixel(110, 10), kPaper);
+}
+
+TEST(DefaultDesktopIcons, LoadAndStayOnTheDesktop) {
+  const auto assets = std::filesystem::path(BEVEL_SOURCE_DIR) / "assets";
+  if (!std::filesystem::exists(assets / "Desk.ini")) GTEST_SKIP() << "no icon list in assets/";
+  testing::TestRig rig;
+  shell::Shell shell{rig.platform};
+  std::filesystem::copy(assets, rig.folder.path(), std::filesystem::copy_options::recursive);
+  rig.platform.SelectGraphicsScreen();
+  shell.state.ShellSettings.TextColour = kText;
+  LoadDesktopIcons(shell);
+  const shell::IconTableColumns& t = shell.state.IconTable;
+  const int count = static_cast<int>(shell.state.IconCount);
+  EXPECT_GE(count, 1);
+  for (int i = 1; i <= count; ++i) {
+    const auto e = static_cast<std::size_t>(i);
+    SCOPED_TRACE(t.IconLabel[e]);
+    // The label's character cells on the screen and above the taskbar's first row (455).
+    const int label_left = t.IconX[e] - 20;
+    const int label_right = label_left + static_cast<int>(t.IconLabel[e].size()) * 7 - 1;
+    const int first = static_cast<int>(t.IconLabel[e].find_first_not_of(' '));
+    EXPECT_GE(label_left + first * 7, 0);
+    EXPECT_LE(label_right, 639);
+    EXPECT_LE(t.IconY[e] + 44 + 7, 454);
+    // The whole icon box lies in the desktop area, so every pixel of it answers a click.
+    EXPECT_GE(t.IconX[e], 1);
+    EXPECT_LE(t.IconX[e] + 32, 638);
+    EXPECT_GE(t.IconY[e], 1);
+    EXPECT_LE(t.IconY[e] + 32, 453);
+    // No icon box or label reaches into the next icon's.
+    for (int k = i + 1; k <= count; ++k) {
+      const auto o = static_cast<std::size_t>(k);
+      const bool apart = t.IconX[o] > t.IconX[e] + 32 || t.IconX[e] > t.IconX[o] + 32 ||
+                         t.IconY[o] > t.IconY[e] + 52 || t.IconY[e] > t.IconY[o] + 52;
+      EXPECT_TRUE(apart) << "overlaps " << t.IconLabel[o];
+    }
+  }
 }
 
 }  // namespace
