@@ -114,7 +114,8 @@ TEST_F(IconDesk, ClicksAwayFromIconsAndOnTheEdgesDoNothing) {
 TEST_F(IconDesk, MenuOpensNearTheEdgesAndClosesWithoutATrace) {
   ASSERT_NO_FATAL_FAILURE(
       Run("snapshot base.png\n"
-          "click 600 300 right\nsnapshot corner.png\nclick 50 50\nsnapshot closed1.png\n"
+          "click 600 300 right\nsnapshot corner.png\nclick 100 465\nsnapshot taskbar.png\n"
+          "click 50 50\nsnapshot closed1.png\n"
           "move 200 400\npress right\nmove 200 470\nrelease right\nsnapshot low.png\n"
           "click 400 420\nsnapshot closed2.png\n"));
   const auto base = desk.Snapshot("base.png");
@@ -126,6 +127,8 @@ TEST_F(IconDesk, MenuOpensNearTheEdgesAndClosesWithoutATrace) {
   EXPECT_EQ(corner.At(499, 200), scheme::kBackground);
   EXPECT_EQ(corner.At(550, 99), scheme::kBackground);
   EXPECT_EQ(Count(corner, 500, 100, 600, 300, scheme::kText), 0);  // no icon: no "Delete"
+  // A left click on the taskbar leaves it open; one on the desktop outside closes it.
+  EXPECT_TRUE(desk.Snapshot("taskbar.png").indices == corner.indices);
   EXPECT_TRUE(desk.Snapshot("closed1.png").indices == base.indices);
   // Pressed at (200, 400), released over the taskbar at y 470: opened there, moved up.
   const auto low = desk.Snapshot("low.png");
