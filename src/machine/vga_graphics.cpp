@@ -7,7 +7,9 @@
 
 namespace bevel::machine {
 
-VgaGraphics::VgaGraphics() { cells_.fill(U' '); }
+VgaGraphics::VgaGraphics() {
+  cells_.fill(U' ');
+}
 
 void VgaGraphics::TouchRows(int y1, int y2) {
   ++generation_;
@@ -60,19 +62,28 @@ BlockError VgaGraphics::SaveBlock(int x1, int y1, int x2, int y2,
   std::size_t at = 4;
   for (int y = y1; y <= y2; ++y) {
     const std::uint8_t* row = &pixels_[Index(x1, y)];
-    for (int plane = 0; plane < 4; ++plane) {
-      std::uint8_t* out = &buffer[at];
-      std::memset(out, 0, row_bytes);
-      for (int i = 0; i < width; ++i)
-        if ((row[i] >> plane) & 1) out[i >> 3] |= static_cast<std::uint8_t>(0x80 >> (i & 7));
-      at += row_bytes;
+    // Eight pixels at a time into one byte of each plane.
+    for (std::size_t b = 0; b < row_bytes; ++b) {
+      std::uint8_t planes[4] = {0, 0, 0, 0};
+      const int first = static_cast<int>(b * 8);
+      const int count = std::min(8, width - first);
+      for (int k = 0; k < count; ++k) {
+        const std::uint8_t colour = row[first + k];
+        const auto bit = static_cast<std::uint8_t>(0x80 >> k);
+        if (colour & 1) planes[0] |= bit;
+        if (colour & 2) planes[1] |= bit;
+        if (colour & 4) planes[2] |= bit;
+        if (colour & 8) planes[3] |= bit;
+      }
+      for (std::size_t plane = 0; plane < 4; ++plane)
+        buffer[at + plane * row_bytes + b] = planes[plane];
     }
+    at += 4 * row_bytes;
   }
   return BlockError::None;
 }
 
-BlockError VgaGraphics::PutBlock(int x, int y, std::span<const std::uint8_t> buffer,
-                                 PutMode mode) {
+BlockError VgaGraphics::PutBlock(int x, int y, std::span<const std::uint8_t> buffer, PutMode mode) {
   if (buffer.size() < 4) return BlockError::BadBlock;
   const int width = buffer[0] | (buffer[1] << 8);
   const int height = buffer[2] | (buffer[3] << 8);
@@ -84,13 +95,19 @@ BlockError VgaGraphics::PutBlock(int x, int y, std::span<const std::uint8_t> buf
   std::size_t at = 4;
   for (int r = 0; r < height; ++r) {
     std::uint8_t* row = &pixels_[Index(x, y + r)];
-    for (int i = 0; i < width; ++i) {
-      std::uint8_t colour = 0;
-      for (int plane = 0; plane < 4; ++plane) {
-        const std::uint8_t bits = buffer[at + static_cast<std::size_t>(plane) * row_bytes + (i >> 3)];
-        colour |= static_cast<std::uint8_t>(((bits >> (7 - (i & 7))) & 1) << plane);
+    for (std::size_t b = 0; b < row_bytes; ++b) {
+      const std::uint8_t p0 = buffer[at + b], p1 = buffer[at + row_bytes + b],
+                         p2 = buffer[at + 2 * row_bytes + b], p3 = buffer[at + 3 * row_bytes + b];
+      const int first = static_cast<int>(b * 8);
+      const int count = std::min(8, width - first);
+      for (int k = 0; k < count; ++k) {
+        const int shift = 7 - k;
+        const auto colour =
+            static_cast<std::uint8_t>(((p0 >> shift) & 1) | (((p1 >> shift) & 1) << 1) |
+                                      (((p2 >> shift) & 1) << 2) | (((p3 >> shift) & 1) << 3));
+        std::uint8_t& pixel = row[first + k];
+        pixel = mode == PutMode::Replace ? colour : static_cast<std::uint8_t>(pixel ^ colour);
       }
-      row[i] = mode == PutMode::Replace ? colour : static_cast<std::uint8_t>(row[i] ^ colour);
     }
     at += 4 * row_bytes;
   }
