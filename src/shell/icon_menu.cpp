@@ -12,13 +12,33 @@ constexpr int kMenuWidth = 100, kMenuHeight = 200;
 
 void DrawLabel(Shell& shell, int i, int colour) {
   const IconTableColumns& t = shell.state.IconTable;
-  draw::DrawText(shell, t.IconLabel[static_cast<std::size_t>(i)], t.IconX[static_cast<std::size_t>(i)] - 20,
+  draw::DrawText(shell, t.IconLabel[static_cast<std::size_t>(i)],
+                 t.IconX[static_cast<std::size_t>(i)] - 20,
                  t.IconY[static_cast<std::size_t>(i)] + 44, colour, draw::kNoShadow);
 }
 
 bool InMenuBox(const LoopState& loop, int x, int y) {
   return x >= loop.MenuX && x <= loop.MenuX + kMenuWidth && y >= loop.MenuY &&
          y <= loop.MenuY + kMenuHeight;
+}
+
+// True when the open menu covers part of the label of icon i (its glyph cells, 7 rows high).
+bool LabelUnderMenu(const Shell& shell, const LoopState& loop, int i) {
+  if (loop.MenuOpen != 1) return false;
+  const IconTableColumns& t = shell.state.IconTable;
+  const auto e = static_cast<std::size_t>(i);
+  const int chars = static_cast<int>(t.IconLabel[e].size());
+  if (chars == 0) return false;
+  const int left = t.IconX[e] - 20, top = t.IconY[e] + 44;
+  const int right = left + chars * draw::kCharacterAdvance - 1, bottom = top + 6;
+  return left <= loop.MenuX + kMenuWidth && right >= loop.MenuX &&
+         top <= loop.MenuY + kMenuHeight && bottom >= loop.MenuY;
+}
+
+// A label that changes colour while the menu covers it is not drawn over the menu; closing the
+// menu draws it, since the saved block holds it as it was when the menu opened.
+void DrawLabelBesideMenu(Shell& shell, const LoopState& loop, int i, int colour) {
+  if (!LabelUnderMenu(shell, loop, i)) DrawLabel(shell, i, colour);
 }
 
 // The frame of a window without its title bar.
@@ -40,6 +60,11 @@ void DrawMenuBox(Shell& shell, int x, int y) {
 void CloseMenu(Shell& shell, LoopState& loop) {
   Mouse(shell, "hide");
   shell.platform.PutBlock(loop.MenuX, loop.MenuY, loop.MenuSave, platform::PutMode::Replace);
+  const Settings& s = shell.state.ShellSettings;
+  const int entries = static_cast<int>(std::nearbyint(shell.state.IconCount));
+  for (int i = 1; i <= entries; ++i)
+    if (LabelUnderMenu(shell, loop, i))
+      DrawLabel(shell, i, i == loop.ActiveIcon ? s.TextHighlightColour : s.TextColour);
   Mouse(shell, "show");
   loop.MenuOpen = 0;
 }
@@ -74,7 +99,7 @@ void HighlightScheduling(Shell& shell, LoopState& loop) {
 
 void HighlightEnd(Shell& shell, LoopState& loop) {
   if (shell.platform.TimeText() != loop.HighlightSecond && loop.HighlightTimed == 1) {
-    DrawLabel(shell, loop.ActiveIcon, shell.state.ShellSettings.TextColour);
+    DrawLabelBesideMenu(shell, loop, loop.ActiveIcon, shell.state.ShellSettings.TextColour);
     loop.ActiveIcon = 0;
     loop.HighlightTimed = 0;
   }
@@ -97,7 +122,7 @@ PassFlow LeftButtonInDesktop(Shell& shell, LoopState& loop) {
       loop.ActiveIcon = static_cast<std::int16_t>(i);
       shell.platform.SetColour(4);
       shell.platform.WriteNumber(s.ShellSettings.TextHighlightColour, true);
-      DrawLabel(shell, i, s.ShellSettings.TextHighlightColour);
+      DrawLabelBesideMenu(shell, loop, i, s.ShellSettings.TextHighlightColour);
       const std::string noted = shell.platform.TimeText();
       loop.LastX = s.MouseX;
       loop.LastY = s.MouseY;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -370,6 +371,36 @@ TEST_F(DesktopClicks, ClicksInsideTheOpenMenuDoNothing) {
   EXPECT_EQ(loop.ActiveIcon, 1);
   EXPECT_EQ(loop.MenuOpen, 0);
   EXPECT_EQ(rig.Pixel(550, 200), kPaper);
+}
+
+TEST_F(DesktopClicks, ALabelThatChangesUnderTheMenuIsRightWhenItCloses) {
+  AddIcon(100, 100, "Files");
+  const int ink = LabelInk(1, kText);
+  const auto plain = Screen();
+  // Lit, then the menu opened on the icon, over its label.
+  ASSERT_EQ(LeftClick(110, 110), PassFlow::Continue);
+  HighlightScheduling(shell, loop);
+  RightClick(110, 110);
+  ASSERT_EQ(loop.MenuOpen, 1);
+  const auto menu = Screen();
+  // The highlight ends while the menu stands: nothing is drawn over the menu...
+  rig.host.now_us += 1'000'000;
+  HighlightEnd(shell, loop);
+  EXPECT_EQ(loop.ActiveIcon, 0);
+  EXPECT_TRUE(Screen() == menu);
+  // ...and closing it leaves the label plain, the desktop as it was below the printed number.
+  EXPECT_EQ(LeftClick(400, 50), PassFlow::Continue);
+  const auto closed = Screen();
+  EXPECT_TRUE(std::equal(closed.begin() + 32 * 640, closed.end(), plain.begin() + 32 * 640));
+
+  // A highlight that begins under the open menu shows whole once the click has closed it.
+  draw::DrawText(shell, "Files", 80, 144, kText, draw::kNoShadow);
+  RightClick(110, 110);
+  ASSERT_EQ(LeftClick(105, 105), PassFlow::Continue);
+  EXPECT_EQ(loop.ActiveIcon, 1);
+  EXPECT_EQ(loop.MenuOpen, 0);
+  EXPECT_EQ(LabelInk(1, kHighlight), ink);
+  EXPECT_EQ(rig.Pixel(150, 200), kPaper);
 }
 
 }  // namespace
