@@ -36,9 +36,13 @@ bool LabelUnderMenu(const Shell& shell, const LoopState& loop, int i) {
 }
 
 // A label that changes colour while the menu covers it is not drawn over the menu; closing the
-// menu draws it, since the saved block holds it as it was when the menu opened.
+// menu draws it, since the saved block holds it as it was when the menu opened. The drawing
+// colour is left as drawing the label would leave it.
 void DrawLabelBesideMenu(Shell& shell, const LoopState& loop, int i, int colour) {
-  if (!LabelUnderMenu(shell, loop, i)) DrawLabel(shell, i, colour);
+  if (LabelUnderMenu(shell, loop, i))
+    shell.platform.SetColour(colour);
+  else
+    DrawLabel(shell, i, colour);
 }
 
 // The frame of a window without its title bar.
