@@ -83,8 +83,19 @@ picture() {  # name w h colour-of-column-expression
 picture bg8 30 30 1 4
 for icon in run Programs ctrlpanl shutdwn; do picture "$icon" 8 8 99 99; done
 
+# A command interpreter that notes each command line it is given, then runs it with /bin/sh.
+cat >"$desk/record.sh" <<'SH'
+#!/bin/sh
+log="$(dirname "$0")/commands.log"
+if [ "$1" = "-c" ]; then printf '%s\n' "$2" >>"$log"; exec /bin/sh -c "$2"; fi
+printf '<prompt>\n' >>"$log"
+PS1='C> ' exec /bin/sh
+SH
+chmod +x "$desk/record.sh"
+
 # --- Start Bevel at scale 1 so window pixels are screen pixels.
-( cd "$desk" && exec "$bevel" --scale 1 --drive-c "$desk" ) >"$work/bevel.out" 2>"$work/bevel.err" &
+( cd "$desk" && COMSPEC="$desk/record.sh" exec "$bevel" --scale 1 --drive-c "$desk" ) \
+  >"$work/bevel.out" 2>"$work/bevel.err" &
 bevel_pid=$!
 window=""
 for _ in $(seq 100); do
@@ -166,6 +177,49 @@ got="$(convert "$shot" -format "%[fx:int(255*p{300,200}.r)],%[fx:int(255*p{300,2
 grab
 expect_pixel 300 200 "$black" "pointer after PrintScreen"
 
+# --- Run, a program name, Enter and OK: the command interpreter is given the line.
+xdotool mousemove --window "$window" 20 465 click 1
+sleep 0.5
+xdotool type --delay 30 "true hello.bat"
+xdotool key Return
+xdotool mousemove --window "$window" 243 285 click 1
+for _ in $(seq 40); do grep -qx "true hello.bat" "$desk/commands.log" 2>/dev/null && break; sleep 0.1; done
+grep -qx "true hello.bat" "$desk/commands.log" 2>/dev/null ||
+  fail "OK did not run the typed line (log: $(cat "$desk/commands.log" 2>/dev/null))"
+xdotool mousemove --window "$window" 300 200
+sleep 0.5
+grab
+expect_pixel 300 230 "$(tile 300)" "the desktop after OK"
+
+# --- Shutdown: the fade, the prompt on the text screen, a command typed there, exit, and the
+# desktop built again.
+xdotool mousemove --window "$window" 300 465 click 1
+for _ in $(seq 60); do grep -qx "<prompt>" "$desk/commands.log" 2>/dev/null && break; sleep 0.1; done
+grep -qx "<prompt>" "$desk/commands.log" || fail "Shutdown gave no prompt"
+sleep 0.5
+grab
+expect_pixel 300 300 "$black" "the text screen of the prompt"
+[[ "$(colours 0 0 200 20)" -ge 2 ]] || fail "the prompt does not show"
+xdotool type --delay 30 "echo hi"
+xdotool key Return
+sleep 0.5
+grab
+[[ "$(colours 0 20 100 20)" -ge 2 ]] || fail "the command's output does not show at the prompt"
+xdotool type --delay 30 "exit"
+xdotool key Return
+sleep 1
+grab
+expect_pixel 300 230 "$(tile 300)" "the desktop after leaving the prompt"
+expect_pixel 450 468 "$grey" "the taskbar after leaving the prompt"
+
+# --- Closing the window while a command runs hangs the command up and ends Bevel with status 0.
+xdotool mousemove --window "$window" 300 465 click 1
+sleep 2.5
+xdotool type --delay 30 "sleep 321"
+xdotool key Return
+for _ in $(seq 30); do pgrep -f "sleep 321" >/dev/null && break; sleep 0.1; done
+pgrep -f "sleep 321" >/dev/null || fail "the command typed at the prompt did not start"
+
 # --- Closing the window ends Bevel with status 0 at once.
 "$work/close_window" "$window"
 status=0
@@ -174,4 +228,6 @@ if kill -0 "$bevel_pid" 2>/dev/null; then fail "bevel still runs after its windo
 wait "$bevel_pid" || status=$?
 bevel_pid=""
 [[ "$status" == 0 ]] || fail "closing the window gave status $status"
+for _ in $(seq 30); do pgrep -f "sleep 321" >/dev/null || break; sleep 0.1; done
+if pgrep -f "sleep 321" >/dev/null; then fail "the running command was not hung up"; fi
 echo "PASS: window end to end"
