@@ -66,15 +66,7 @@ class CommandLog {
     const auto script = folder_.path() / "interpreter.sh";
     std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$2\" >> '" << log_.string() << "'\n";
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-    if (const char* old = ::getenv("COMSPEC")) saved_ = old;
-    ::setenv("COMSPEC", script.c_str(), 1);
-  }
-  ~CommandLog() {
-    if (saved_) {
-      ::setenv("COMSPEC", saved_->c_str(), 1);
-    } else {
-      ::unsetenv("COMSPEC");
-    }
+    comspec_.emplace("COMSPEC", script.string());
   }
   CommandLog(const CommandLog&) = delete;
   CommandLog& operator=(const CommandLog&) = delete;
@@ -89,7 +81,7 @@ class CommandLog {
  private:
   testing::TempFolder folder_;
   std::filesystem::path log_;
-  std::optional<std::string> saved_;
+  std::optional<testing::ScopedEnv> comspec_;
 };
 
 TEST(RunDialog, CancelRestoresTheScreenAndKeepsTheText) {

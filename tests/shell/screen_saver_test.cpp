@@ -25,17 +25,9 @@ TEST(IdleText, DigitsOnly) {
 class IdleSteps : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (const char* v = std::getenv("COMSPEC")) saved_comspec_ = v;
-    ::setenv("COMSPEC", "/bin/sh", 1);
     platform::PlaceInterruptRoutine(shell.state.InterruptRoutine);
     rig.platform.SelectGraphicsScreen();
     shell.state.ShellSettings.ScreenSaverCommand = "true";
-  }
-  void TearDown() override {
-    if (saved_comspec_)
-      ::setenv("COMSPEC", saved_comspec_->c_str(), 1);
-    else
-      ::unsetenv("COMSPEC");
   }
   void SetEntry(int entry, Rgb6 colour) {
     rig.platform.WritePort(0x3C8, static_cast<std::uint8_t>(entry));
@@ -49,11 +41,9 @@ class IdleSteps : public ::testing::Test {
     return PassFlow::Continue;
   }
 
+  testing::ScopedEnv comspec{"COMSPEC", "/bin/sh"};
   testing::TestRig rig;
   Shell shell{rig.platform};
-
- private:
-  std::optional<std::string> saved_comspec_;
 };
 
 // Timelines of passes, one character a pass: '.' a pass in the same second, 's' a pass in the

@@ -18,16 +18,8 @@ using machine::Rgb6;
 class ShutdownTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (const char* v = std::getenv("COMSPEC")) saved_comspec_ = v;
-    ::setenv("COMSPEC", "/bin/sh", 1);
     platform::PlaceInterruptRoutine(shell.state.InterruptRoutine);
     rig.platform.SelectGraphicsScreen();
-  }
-  void TearDown() override {
-    if (saved_comspec_)
-      ::setenv("COMSPEC", saved_comspec_->c_str(), 1);
-    else
-      ::unsetenv("COMSPEC");
   }
   void SetEntry(int entry, Rgb6 colour) {
     rig.platform.WritePort(0x3C8, static_cast<std::uint8_t>(entry));
@@ -35,11 +27,9 @@ class ShutdownTest : public ::testing::Test {
   }
   std::uint64_t Frame() { return rig.machine.FrameCount(); }
 
+  testing::ScopedEnv comspec{"COMSPEC", "/bin/sh"};
   testing::TestRig rig;
   Shell shell{rig.platform};
-
- private:
-  std::optional<std::string> saved_comspec_;
 };
 
 TEST_F(ShutdownTest, FadesOutGivesThePromptOnTheTextScreenAndComesBackClearedInStandardColours) {
