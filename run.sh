@@ -6,4 +6,4 @@ here="$(cd "$(dirname "$0")" && pwd)"
 cmake --preset release -S "$here" >/dev/null
 cmake --build "$here/build/release" --target bevel bevel-saver
 cd "$here/assets"
-PATH="$here/build/release:$PATH" exec "$here/build/release/bevel" --drive-c "$here/assets" "$@"
+exec "$here/build/release/bevel" --drive-c "$here/assets" "$@"

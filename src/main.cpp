@@ -1,6 +1,8 @@
 // bevel: reads the command line, chooses the frontend and runs the shell on the emulated PC.
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -63,6 +65,18 @@ int RunHeadless(const frontend::Options& options) {
   return status == 0 && snapshot_failed ? 1 : status;
 }
 
+// Programs that come with bevel (its screen saver) stand beside it; command lines find them
+// there when the user's PATH has none of the same name.
+void AddOwnFolderToPath() {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec || self.parent_path().empty()) return;
+  const char* path = std::getenv("PATH");
+  std::string value = path != nullptr && *path != '\0' ? std::string(path) + ":" : std::string();
+  value += self.parent_path().string();
+  ::setenv("PATH", value.c_str(), 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,6 +96,7 @@ int main(int argc, char** argv) {
     case frontend::OptionsAction::Run:
       break;
   }
+  AddOwnFolderToPath();
   if (options.headless) return RunHeadless(options);
 #ifdef BEVEL_HAVE_SDL
   return frontend::RunWindow(options);
