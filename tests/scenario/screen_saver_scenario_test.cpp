@@ -120,11 +120,14 @@ TEST(ScreenSaverScenario, OurSaverShowsInColourAndAMouseMoveEndsIt) {
 }
 
 TEST(ScreenSaverScenario, EmptySaverCommandGivesThePromptOnTheFadedScreen) {
-  Scenario desk("SCRTIMEOUT=1\n");
+  // The wait after "exit" is real time when the prompt is still there to take it and virtual time
+  // when the prompt has already gone; either way it stays shorter than the timeout, so the rebuilt
+  // desktop never reaches a second saver before its snapshot.
+  Scenario desk("SCRTIMEOUT=3\n");
   desk.RecordCommands();
   const Scenario::Result result = desk.Run(
-      "wait 3\ntype echo hi\nkey enter\nwait 0.3\nsnapshot prompt.txt\nsnapshot prompt.png\n"
-      "type exit\nkey enter\nwait 1\nsnapshot back.png\n");
+      "wait 6\ntype echo hi\nkey enter\nwait 0.3\nsnapshot prompt.txt\nsnapshot prompt.png\n"
+      "type exit\nkey enter\nwait 1.5\nsnapshot back.png\n");
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(desk.Commands(), std::vector<std::string>{"<prompt>"});
   // The prompt writes on the graphics screen, whose colours are all black now.
