@@ -90,12 +90,13 @@ TEST(ScreenSaverScenario, TimeoutZeroRunsTheSaverAtOnceAfterEveryRebuild) {
 }
 
 TEST(ScreenSaverScenario, OurSaverShowsInColourAndAMouseMoveEndsIt) {
-  Scenario desk("SCREENSAVER=sh saver.sh\nSCRTIMEOUT=1\n");
+  Scenario desk("SCREENSAVER=sh saver.sh\nSCRTIMEOUT=2\n");
   desk.Write("saver.sh", "exec " + testing::ShellQuote(SaverPath()) + "\n");
-  // Due after one second; the fade takes 1.7 s, the rest of the first wait and the second pass
-  // in real time while the saver draws.
+  // Due after two seconds; the fade takes 1.7 s, the rest of the first wait and the second pass
+  // in real time while the saver draws. The last wait passes in real time while the saver is
+  // still ending, or on the rebuilt desktop once it has gone: shorter than the timeout either way.
   const Scenario::Result result = desk.Run(
-      "wait 3\nwait 0.5\nsnapshot saver.png\nsnapshot saver.txt\n"
+      "wait 4\nwait 0.5\nsnapshot saver.png\nsnapshot saver.txt\n"
       "move 100 100\nwait 1\nsnapshot back.png\n");
   ASSERT_EQ(result.status, 0) << result.err;
 

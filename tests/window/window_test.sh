@@ -41,14 +41,12 @@ fail() {
   exit 1
 }
 
-# A display of our own; the first free number from 90 on.
-display=""
-for n in $(seq 90 140); do
-  if [[ ! -e "/tmp/.X11-unix/X$n" && ! -e "/tmp/.X$n-lock" ]]; then display=":$n"; break; fi
-done
-[[ -n "$display" ]] || { echo "SKIPPED: no free X display number"; exit 77; }
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# A display of our own: Xvfb picks a free number itself and tells it on a file descriptor.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
+for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
+[[ -s "$work/display" ]] || { echo "SKIPPED: Xvfb did not start"; exit 77; }
+display=":$(head -1 "$work/display")"
 export DISPLAY="$display"
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 xdotool getmouselocation >/dev/null 2>&1 || { echo "SKIPPED: Xvfb did not start"; exit 77; }
@@ -215,10 +213,10 @@ expect_pixel 450 468 "$grey" "the taskbar after leaving the prompt"
 # --- Closing the window while a command runs hangs the command up and ends Bevel with status 0.
 xdotool mousemove --window "$window" 300 465 click 1
 sleep 2.5
-xdotool type --delay 30 "sleep 321"
+xdotool type --delay 30 "sleep 321.$$"
 xdotool key Return
-for _ in $(seq 30); do pgrep -f "sleep 321" >/dev/null && break; sleep 0.1; done
-pgrep -f "sleep 321" >/dev/null || fail "the command typed at the prompt did not start"
+for _ in $(seq 30); do pgrep -f "sleep 321.$$" >/dev/null && break; sleep 0.1; done
+pgrep -f "sleep 321.$$" >/dev/null || fail "the command typed at the prompt did not start"
 
 # --- Closing the window ends Bevel with status 0 at once.
 "$work/close_window" "$window"
@@ -228,6 +226,6 @@ if kill -0 "$bevel_pid" 2>/dev/null; then fail "bevel still runs after its windo
 wait "$bevel_pid" || status=$?
 bevel_pid=""
 [[ "$status" == 0 ]] || fail "closing the window gave status $status"
-for _ in $(seq 30); do pgrep -f "sleep 321" >/dev/null || break; sleep 0.1; done
-if pgrep -f "sleep 321" >/dev/null; then fail "the running command was not hung up"; fi
+for _ in $(seq 30); do pgrep -f "sleep 321.$$" >/dev/null || break; sleep 0.1; done
+if pgrep -f "sleep 321.$$" >/dev/null; then fail "the running command was not hung up"; fi
 echo "PASS: window end to end"
