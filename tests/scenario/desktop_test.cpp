@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "draw/pixel_font.hpp"
+#include "support/clock_box.hpp"
 #include "support/scenario.hpp"
 
 namespace bevel {
@@ -50,18 +51,7 @@ std::vector<std::uint8_t> ClockBox(const PngIndices& png) {
     for (int x = 552; x <= 633; ++x) box.push_back(png.At(x, y));
   return box;
 }
-// The same box as the test desktop shows `text` drawn at column `x`.
-std::vector<std::uint8_t> ExpectedClockBox(const std::string& text, int x) {
-  testing::TestRig reference;
-  shell::Shell shell(reference.platform);
-  reference.platform.SelectGraphicsScreen();
-  reference.platform.FilledBox(552, 459, 633, 474, scheme::kForeground);
-  draw::DrawText(shell, text, x, 465, scheme::kText, draw::kNoShadow);
-  std::vector<std::uint8_t> box;
-  for (int y = 459; y <= 474; ++y)
-    for (int cx = 552; cx <= 633; ++cx) box.push_back(reference.Pixel(cx, y));
-  return box;
-}
+using testing::ExpectedClockBox;
 
 // The default desktop of the repository copied over the test desktop, when it exists yet.
 bool UseDefaultDesktop(const Scenario& desk) {

@@ -11,6 +11,7 @@
 #include "draw/pixel_font.hpp"
 #include "platform/mouse.hpp"
 #include "shell/shell_main.hpp"
+#include "support/clock_box.hpp"
 #include "support/scenario.hpp"
 #include "support/test_rig.hpp"
 
@@ -54,18 +55,7 @@ class StartDesktopTest : public ::testing::Test {
   Shell shell{rig.platform};
 };
 
-// The clock's erase box as a fresh box shows `text` drawn at column `x`.
-std::vector<std::uint8_t> ExpectedClockBox(const std::string& text, int x) {
-  testing::TestRig reference;
-  Shell shell(reference.platform);
-  reference.platform.SelectGraphicsScreen();
-  reference.platform.FilledBox(552, 459, 633, 474, scheme::kForeground);
-  draw::DrawText(shell, text, x, 465, scheme::kText, draw::kNoShadow);
-  std::vector<std::uint8_t> box;
-  for (int y = 459; y <= 474; ++y)
-    for (int cx = 552; cx <= 633; ++cx) box.push_back(reference.Pixel(cx, y));
-  return box;
-}
+using testing::ExpectedClockBox;
 
 std::vector<std::uint8_t> ClockBox(const testing::TestRig& rig) {
   std::vector<std::uint8_t> box;
