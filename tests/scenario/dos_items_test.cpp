@@ -11,8 +11,8 @@ using testing::Scenario;
 
 TEST(DosItemsScenario, OutputLandsInTheTextCells) {
   Scenario desk("DOS=echo hello\n");
-  const Scenario::Result result = desk.Run("wait 0.1\n", "09:05:00 12-22-2026",
-                                           "--snapshot out.txt");
+  const Scenario::Result result =
+      desk.Run("wait 0.1\n", "09:05:00 12-22-2026", "--snapshot out.txt");
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(desk.Read("out.txt").substr(0, 6), "hello\n");
 }

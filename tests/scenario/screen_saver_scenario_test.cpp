@@ -16,13 +16,7 @@ using frontend::PngIndices;
 using testing::Scenario;
 namespace scheme = testing::scheme;
 
-bool ShowsStandardColour(const PngIndices& png, int index) {
-  const machine::Rgb6 standard = machine::kStandardColours[static_cast<std::size_t>(index)];
-  const frontend::Rgb8 shown = png.palette.at(static_cast<std::size_t>(index));
-  return shown.red == machine::Expand6To8(standard.red) &&
-         shown.green == machine::Expand6To8(standard.green) &&
-         shown.blue == machine::Expand6To8(standard.blue);
-}
+using testing::ShowsStandardColour;
 
 bool AllBlack(const PngIndices& png) {
   return std::all_of(png.palette.begin(), png.palette.begin() + 16, [](const frontend::Rgb8& c) {

@@ -24,14 +24,7 @@ bool HasLine(const std::string& text, const std::string& wanted) {
   return false;
 }
 
-// The palette entry as the snapshot holds it, against the standard colour of that index.
-bool ShowsStandardColour(const PngIndices& png, int index) {
-  const machine::Rgb6 standard = machine::kStandardColours[static_cast<std::size_t>(index)];
-  const frontend::Rgb8 shown = png.palette.at(static_cast<std::size_t>(index));
-  return shown.red == machine::Expand6To8(standard.red) &&
-         shown.green == machine::Expand6To8(standard.green) &&
-         shown.blue == machine::Expand6To8(standard.blue);
-}
+using testing::ShowsStandardColour;
 
 // The clock box's inside, pixel by pixel.
 std::string ClockPixels(const PngIndices& png) {

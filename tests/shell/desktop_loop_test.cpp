@@ -46,13 +46,7 @@ TEST(HitAreas, BoundsAreInclusive) {
 // The test desktop in a fresh rig, built by the shell's entry point.
 struct Desk {
   Desk() {
-    namespace scheme = testing::scheme;
-    rig.WriteFile("bg8.ico", testing::SolidPicture(30, 30, scheme::kBackground));
-    for (const char* icon : {"run", "Programs", "ctrlpanl", "shutdwn"})
-      rig.WriteFile(std::string(icon) + ".ico", testing::SolidPicture(9, 9, scheme::kIcon));
-    rig.WriteFile("OS.INI",
-                  "FOREGROUND=7\nBORDER1=6\nBORDERLIGHT1=15\nBORDER2=0\n"
-                  "BORDERLIGHT2=8\nTITLEBAR=1\nTEXTHIGHLT=12\nTEXT=14\n");
+    testing::WriteTestDesktop(rig.folder.path(), testing::TestDesktopSettings());
     rig.host.idle_limit = 30;
   }
 

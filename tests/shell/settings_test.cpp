@@ -30,10 +30,10 @@ TEST(SettingsItems, ColourValuesAndTheirConversion) {
     std::string item;
     int foreground;
   } cases[] = {
-      {"FOREGROUND=7", 7},  {"FOREGROUND= 7", 7},  {"FOREGROUND = 7", 0},
+      {"FOREGROUND=7", 7},   {"FOREGROUND= 7", 7},  {"FOREGROUND = 7", 0},
       {"FOREGROUND=2.5", 2}, {"FOREGROUND=3.5", 4}, {"FOREGROUND=-1", -1},
-      {"foreground=7", 0},  {"XFOREGROUND=7", 0},  // the value is the item's end: "=7"
-      {"FOREGROUND=7;", 0}, {";FOREGROUND=7", 0},   {"FOREGROUND=", 0},
+      {"foreground=7", 0},   {"XFOREGROUND=7", 0},  // the value is the item's end: "=7"
+      {"FOREGROUND=7;", 0},  {";FOREGROUND=7", 0},  {"FOREGROUND=", 0},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Apply({c.item}).fields.ForegroundColour, c.foreground) << c.item;
@@ -49,8 +49,8 @@ TEST(SettingsItems, TextHighlightAlsoMatchesText) {
 }
 
 TEST(SettingsItems, SimilarKeysStayIndependent) {
-  const Applied a = Apply({"BORDER1=1", "BORDERLIGHT1=9", "BORDER2=2", "BORDERLIGHT2=10",
-                           "TITLEBAR=4"});
+  const Applied a =
+      Apply({"BORDER1=1", "BORDERLIGHT1=9", "BORDER2=2", "BORDERLIGHT2=10", "TITLEBAR=4"});
   EXPECT_EQ(a.fields.Border1Colour, 1);
   EXPECT_EQ(a.fields.BorderLight1Colour, 9);
   EXPECT_EQ(a.fields.Border2Colour, 2);

@@ -20,25 +20,11 @@ namespace {
 
 namespace scheme = testing::scheme;
 
-std::string SchemeSettings(int foreground = scheme::kForeground) {
-  using namespace scheme;
-  return "FOREGROUND=" + std::to_string(foreground) + "\nBORDER1=" + std::to_string(kBorder1) +
-         "\nBORDERLIGHT1=" + std::to_string(kBorderLight1) +
-         "\nBORDER2=" + std::to_string(kBorder2) +
-         "\nBORDERLIGHT2=" + std::to_string(kBorderLight2) +
-         "\nTITLEBAR=" + std::to_string(kTitleBar) +
-         "\nTEXTHIGHLT=" + std::to_string(kTextHighlight) + "\nTEXT=" + std::to_string(kText) +
-         "\n";
-}
-
 // The test desktop in the rig's folder; the shell runs until its input is used up.
 class StartDesktopTest : public ::testing::Test {
  protected:
   StartDesktopTest() {
-    rig.WriteFile("bg8.ico", testing::SolidPicture(30, 30, scheme::kBackground));
-    for (const char* icon : {"run", "Programs", "ctrlpanl", "shutdwn"})
-      rig.WriteFile(std::string(icon) + ".ico", testing::SolidPicture(9, 9, scheme::kIcon));
-    rig.WriteFile("OS.INI", SchemeSettings());
+    testing::WriteTestDesktop(rig.folder.path(), testing::TestDesktopSettings());
     rig.host.idle_limit = 30;
   }
 
@@ -153,7 +139,7 @@ TEST_F(StartDesktopTest, RebuildsDoNotNest) {
       volatile int marker = 0;
       depth.push_back(reinterpret_cast<std::uintptr_t>(&marker));
       // Read again at the rebuild this click asks for.
-      rig.WriteFile("OS.INI", SchemeSettings(i % 2 == 0 ? 9 : scheme::kForeground));
+      rig.WriteFile("OS.INI", testing::TestDesktopSettings(i % 2 == 0 ? 9 : scheme::kForeground));
       m.ButtonChanged(machine::MouseButton::Left, true);
       m.ButtonChanged(machine::MouseButton::Left, false);
     });

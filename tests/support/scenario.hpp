@@ -26,7 +26,8 @@ inline std::string ShellQuote(const std::string& text) {
 // A picture file of width x height pixels, every pixel `colour` (99 is transparent).
 inline std::string SolidPicture(int width, int height, int colour) {
   std::string text = std::to_string(width - 1) + "," + std::to_string(height - 1) + "\n";
-  for (int i = 0; i < width * height; ++i) text += std::to_string(colour) + (i % 16 == 15 ? "\n" : ",");
+  for (int i = 0; i < width * height; ++i)
+    text += std::to_string(colour) + (i % 16 == 15 ? "\n" : ",");
   return text + "\n";
 }
 
@@ -38,6 +39,40 @@ inline constexpr int kBackground = 3, kForeground = 7, kBorder1 = 6, kBorderLigh
                      kTextHighlight = 12, kIcon = 5;
 }
 
+// The test desktop's settings: every role in its own colour, the face as given.
+inline std::string TestDesktopSettings(int foreground = scheme::kForeground) {
+  using namespace scheme;
+  return "; test desktop\nFOREGROUND=" + std::to_string(foreground) +
+         "\nBORDER1=" + std::to_string(kBorder1) +
+         "\nBORDERLIGHT1=" + std::to_string(kBorderLight1) +
+         "\nBORDER2=" + std::to_string(kBorder2) +
+         "\nBORDERLIGHT2=" + std::to_string(kBorderLight2) +
+         "\nTITLEBAR=" + std::to_string(kTitleBar) +
+         "\nTEXTHIGHLT=" + std::to_string(kTextHighlight) + "\nTEXT=" + std::to_string(kText) +
+         "\n";
+}
+
+// A complete desktop in `folder`: a 30 x 30 background in one colour, 9 x 9 button icons and the
+// given settings file.
+inline void WriteTestDesktop(const std::filesystem::path& folder, const std::string& settings) {
+  const auto write = [&folder](const std::string& name, const std::string& content) {
+    std::ofstream(folder / name, std::ios::binary) << content;
+  };
+  write("bg8.ico", SolidPicture(30, 30, scheme::kBackground));
+  for (const char* icon : {"run", "Programs", "ctrlpanl", "shutdwn"})
+    write(std::string(icon) + ".ico", SolidPicture(9, 9, scheme::kIcon));
+  write("OS.INI", settings);
+}
+
+// True when the snapshot's palette entry `index` is that standard colour.
+inline bool ShowsStandardColour(const frontend::PngIndices& png, int index) {
+  const machine::Rgb6 standard = machine::kStandardColours[static_cast<std::size_t>(index)];
+  const frontend::Rgb8 shown = png.palette.at(static_cast<std::size_t>(index));
+  return shown.red == machine::Expand6To8(standard.red) &&
+         shown.green == machine::Expand6To8(standard.green) &&
+         shown.blue == machine::Expand6To8(standard.blue);
+}
+
 class Scenario {
  public:
   struct Result {
@@ -45,21 +80,9 @@ class Scenario {
     std::string err;
   };
 
-  // A complete desktop: a 30 x 30 background in one colour, 9 x 9 button icons, a settings file
-  // in which every role has its own colour. `extra_settings` lines are appended.
+  // A complete test desktop (WriteTestDesktop); `extra_settings` lines are appended to OS.INI.
   explicit Scenario(const std::string& extra_settings = "") {
-    using namespace scheme;
-    Write("bg8.ico", SolidPicture(30, 30, kBackground));
-    for (const char* icon : {"run", "Programs", "ctrlpanl", "shutdwn"})
-      Write(std::string(icon) + ".ico", SolidPicture(9, 9, kIcon));
-    Write("OS.INI", "; test desktop\nFOREGROUND=" + std::to_string(kForeground) +
-                        "\nBORDER1=" + std::to_string(kBorder1) +
-                        "\nBORDERLIGHT1=" + std::to_string(kBorderLight1) +
-                        "\nBORDER2=" + std::to_string(kBorder2) +
-                        "\nBORDERLIGHT2=" + std::to_string(kBorderLight2) +
-                        "\nTITLEBAR=" + std::to_string(kTitleBar) +
-                        "\nTEXTHIGHLT=" + std::to_string(kTextHighlight) +
-                        "\nTEXT=" + std::to_string(kText) + "\n" + extra_settings);
+    WriteTestDesktop(folder_.path(), TestDesktopSettings() + extra_settings);
   }
 
   const std::filesystem::path& path() const { return folder_.path(); }
@@ -77,21 +100,22 @@ class Scenario {
   }
 
   // A command interpreter for the shell that appends each command line it is given to
-  // "commands.log" (one a line) and then runs it with /bin/sh. An empty line is logged as "<prompt>"
-  // and gives sh's interactive prompt.
+  // "commands.log" (one a line) and then runs it with /bin/sh. An empty line is logged as
+  // "<prompt>" and gives sh's interactive prompt.
   void RecordCommands() {
     Write("record.sh",
           "#!/bin/sh\n"
           "if [ \"$1\" = \"-c\" ]; then\n"
-          "  printf '%s\\n' \"$2\" >> " + ShellQuote((folder_.path() / "commands.log").string()) +
+          "  printf '%s\\n' \"$2\" >> " +
+              ShellQuote((folder_.path() / "commands.log").string()) +
               "\n"
               "  exec /bin/sh -c \"$2\"\n"
               "fi\n"
-              "printf '<prompt>\\n' >> " + ShellQuote((folder_.path() / "commands.log").string()) +
+              "printf '<prompt>\\n' >> " +
+              ShellQuote((folder_.path() / "commands.log").string()) +
               "\n"
               "exec /bin/sh\n");
-    std::filesystem::permissions(folder_.path() / "record.sh",
-                                 std::filesystem::perms::owner_all);
+    std::filesystem::permissions(folder_.path() / "record.sh", std::filesystem::perms::owner_all);
     comspec_ = (folder_.path() / "record.sh").string();
   }
   std::vector<std::string> Commands() const {
