@@ -87,7 +87,9 @@ CommandError CommandInterpreter::Run(std::string_view command_line) {
   } end_session{session_};
 
   Session& s = *session_;
-  switch (s.process.Start(argv, s.screen.rows(), TerminalScreen::columns())) {
+  // Commands run in the DOS current folder, as they would on DOS.
+  switch (s.process.Start(argv, s.screen.rows(), TerminalScreen::columns(),
+                          machine_.drives().current_folder().string())) {
     case StartResult::Started:
       break;
     case StartResult::CannotStart:

@@ -79,7 +79,8 @@ winsize WindowSize(int rows, int columns) {
 }
 
 // In the child between fork and exec: only async-signal-safe calls.
-[[noreturn]] void ExecChild(char* const* argv, char* const* envp, int report_fd) {
+[[noreturn]] void ExecChild(char* const* argv, char* const* envp, const char* folder,
+                            int report_fd) {
   // The program starts with the signal dispositions a terminal program expects.
   for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGCHLD, SIGTSTP, SIGTTIN, SIGTTOU})
     ::signal(sig, SIG_DFL);
@@ -88,7 +89,7 @@ winsize WindowSize(int rows, int columns) {
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
   // Nothing the emulator has open (window, script, files) is handed to the command.
   ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
-  ::execvpe(argv[0], argv, envp);
+  if (*folder == '\0' || ::chdir(folder) == 0) ::execvpe(argv[0], argv, envp);
   const int error = errno;
   [[maybe_unused]] const ssize_t written = ::write(report_fd, &error, sizeof error);
   ::_exit(127);
@@ -101,7 +102,8 @@ TerminalProcess::~TerminalProcess() {
   CloseTerminal();
 }
 
-StartResult TerminalProcess::Start(const std::vector<std::string>& argv, int rows, int columns) {
+StartResult TerminalProcess::Start(const std::vector<std::string>& argv, int rows, int columns,
+                                   const std::string& folder) {
   if (argv.empty() || argv[0].empty()) return StartResult::CannotStart;
   std::vector<std::string> args = argv;
   std::vector<std::string> env = ChildEnvironment(rows, columns);
@@ -119,7 +121,8 @@ StartResult TerminalProcess::Start(const std::vector<std::string>& argv, int row
     return (errno == ENOMEM || errno == EAGAIN) ? StartResult::OutOfMemory
                                                 : StartResult::CannotStart;
   }
-  if (pid == 0) ExecChild(arg_pointers.data(), env_pointers.data(), report.write_end());
+  if (pid == 0)
+    ExecChild(arg_pointers.data(), env_pointers.data(), folder.c_str(), report.write_end());
 
   master_ = master;
   pid_ = pid;

@@ -24,8 +24,10 @@ class TerminalProcess {
   TerminalProcess& operator=(const TerminalProcess&) = delete;
 
   // Runs argv[0] (looked up in PATH when it has no slash) on a new terminal of the given size,
-  // with TERM, LINES and COLUMNS set to match. Fails when the program cannot be executed.
-  StartResult Start(const std::vector<std::string>& argv, int rows, int columns);
+  // with TERM, LINES and COLUMNS set to match, in `folder` (empty: this process's folder). Fails
+  // when the program cannot be executed there.
+  StartResult Start(const std::vector<std::string>& argv, int rows, int columns,
+                    const std::string& folder = {});
 
   int fd() const { return master_; }
 
