@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "frontend/desktop_folder.hpp"
 #include "frontend/headless_host.hpp"
 #include "frontend/options.hpp"
 #include "frontend/script.hpp"
@@ -39,7 +40,7 @@ bool ReadScript(const std::string& name, std::string& text) {
   return !in.bad();
 }
 
-int RunHeadless(const frontend::Options& options) {
+int RunHeadless(frontend::Options options) {
   std::string text;
   if (!ReadScript(options.script, text)) {
     std::cerr << "bevel: cannot read script '" << options.script << "': " << std::strerror(errno)
@@ -50,6 +51,12 @@ int RunHeadless(const frontend::Options& options) {
   if (const auto* error = std::get_if<frontend::ScriptError>(&parsed)) {
     std::cerr << "bevel: " << error->message << "\n";
     return kUsageError;
+  }
+  if (const std::string error = frontend::SettleDesktop(options, frontend::ProcessEnvironment(),
+                                                        frontend::ExecutableFolder());
+      !error.empty()) {
+    std::cerr << "bevel: " << error << "\n";
+    return 1;
   }
   frontend::HeadlessHost host(std::get<std::vector<frontend::ScriptLine>>(std::move(parsed)),
                               std::cerr);

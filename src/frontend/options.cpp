@@ -33,23 +33,55 @@ Argument Split(std::string_view arg) {
 
 bool TakesValue(std::string_view name) {
   return name == "--script" || name == "--snapshot" || name == "--clock" || name == "--drive-c" ||
-         name == "--scale";
+         name == "--desktop" || name == "--scale";
 }
 
 }  // namespace
 
 std::string UsageText() {
-  return "bevel [OPTIONS]\n"
-         "  --headless            no window; input comes from --script, time is virtual\n"
-         "  --script FILE         the input script for --headless ('-' reads standard input)\n"
-         "  --snapshot FILE       headless: write the screen to FILE (PNG) when the program ends\n"
-         "  --clock \"HH:MM:SS MM-DD-YYYY\"   headless: the virtual clock's start (default: host "
-         "time)\n"
-         "  --drive-c DIR         the folder that stands for drive C:\n"
-         "  --scale N             window: N screen pixels per emulated pixel (default: the "
-         "largest that fits)\n"
-         "  --fullscreen          window: start full screen (Alt+Enter toggles)\n"
-         "  --help, --version\n";
+  return R"(Usage: bevel [OPTION]...
+A desktop shell in the style of an early-1990s DOS PC (640 x 480, 16 colours)
+on an emulated PC of its own: in a window, or headless, driven by a script.
+
+Options:
+      --desktop DIR    read the desktop (OS.INI, pictures, Desk.ini) from DIR
+      --drive-c DIR    the folder that stands for drive C: (default: the
+                       desktop folder)
+      --headless       no window; input comes from --script, time is virtual
+      --script FILE    headless: the input script ('-' reads standard input)
+      --snapshot FILE  headless: write the screen to FILE when the run ends:
+                       a PNG, or the screen's text for a name ending in .txt
+      --clock "HH:MM:SS MM-DD-YYYY"
+                       headless: the virtual clock's start (default: now)
+      --scale N        window: N screen pixels per emulated pixel (default:
+                       the largest that fits)
+      --fullscreen     window: start full screen
+  -h, --help           show this help and exit
+  -V, --version        show the version and exit
+
+Keys in the window:
+  Alt+Enter            full screen on and off
+  PrintScreen          save the screen as bevel-YYYYMMDD-HHMMSS.png in your
+                       pictures folder
+
+Files:
+  The desktop folder is the one given with --desktop, else the current folder
+  when it holds OS.INI, else ~/.config/bevel/desktop (in $XDG_CONFIG_HOME when
+  set), which the first start makes as a copy of the installed default desktop.
+  There the shell reads OS.INI (colours, the screen saver, command lines to run
+  at every start), its pictures NAME.ico and Desk.ini (the desktop icons).
+
+Environment:
+  COMSPEC              the command interpreter that runs command lines
+  SHELL                runs command lines when COMSPEC is unset, and gives the
+                       command prompt
+  BEVEL_PRESENT        window: 'renderer' draws through SDL's renderer
+  XDG_CONFIG_HOME, HOME  where your desktop folder is
+  XDG_PICTURES_DIR     where PrintScreen saves (else ~/Pictures, else the
+                       current folder)
+
+The headless script language, the settings and more: man bevel
+)";
 }
 
 std::string VersionText(const std::string& version) {
@@ -61,7 +93,6 @@ std::variant<Options, OptionsError> ParseOptions(int argc, const char* const* ar
   std::error_code ec;
   options.current_folder = std::filesystem::current_path(ec);
   if (ec) return OptionsError{"cannot read the current folder: " + ec.message()};
-  bool drive_c_given = false;
 
   for (int i = 1; i < argc; ++i) {
     const Argument arg = Split(argv[i]);
@@ -81,7 +112,7 @@ std::variant<Options, OptionsError> ParseOptions(int argc, const char* const* ar
     if (arg.name == "--help" || arg.name == "-h") {
       options.action = OptionsAction::ShowHelp;
       return options;
-    } else if (arg.name == "--version") {
+    } else if (arg.name == "--version" || arg.name == "-V") {
       options.action = OptionsAction::ShowVersion;
       return options;
     } else if (arg.name == "--headless") {
@@ -105,7 +136,11 @@ std::variant<Options, OptionsError> ParseOptions(int argc, const char* const* ar
       options.drive_c = options.current_folder / std::filesystem::path(value);
       if (!std::filesystem::is_directory(options.drive_c, ec))
         return OptionsError{"--drive-c '" + std::string(value) + "' is not a folder"};
-      drive_c_given = true;
+    } else if (arg.name == "--desktop") {
+      if (value.empty()) return OptionsError{"option --desktop needs a folder"};
+      options.desktop = (options.current_folder / std::filesystem::path(value)).lexically_normal();
+      if (!std::filesystem::is_directory(*options.desktop, ec))
+        return OptionsError{"--desktop '" + std::string(value) + "' is not a folder"};
     } else if (arg.name == "--scale") {
       options.scale = ParseScale(value);
       if (!options.scale)
@@ -116,7 +151,6 @@ std::variant<Options, OptionsError> ParseOptions(int argc, const char* const* ar
     }
   }
 
-  if (!drive_c_given) options.drive_c = options.current_folder;
   if (!options.headless) {
     if (!options.script.empty()) return OptionsError{"--script needs --headless"};
     if (options.snapshot) return OptionsError{"--snapshot needs --headless"};

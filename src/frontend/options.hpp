@@ -18,8 +18,10 @@ struct Options {
   std::string script;  // a file, or "-" for standard input; empty: none
   std::optional<std::filesystem::path> snapshot;
   std::optional<machine::CivilTime> clock;  // headless: the virtual clock's start
-  std::filesystem::path drive_c;            // the folder that stands for C:
+  std::optional<std::filesystem::path> desktop;  // --desktop: the folder the desktop is read from
+  std::filesystem::path drive_c;  // --drive-c; empty until given or set to the desktop folder
   std::filesystem::path current_folder;     // the process's folder at start-up
+  std::filesystem::path desktop_folder;     // the desktop chosen at start-up (see desktop_folder)
   std::optional<int> scale;                 // window: screen pixels per emulated pixel
   bool fullscreen = false;
 };
@@ -28,11 +30,10 @@ struct OptionsError {
   std::string message;  // one line, without the program's name
 };
 
-// Reads argv[1..argc-1]. The drive C: and the current folder default to the process's current
-// folder.
+// Reads argv[1..argc-1]. Folders given are made absolute against the process's current folder.
 std::variant<Options, OptionsError> ParseOptions(int argc, const char* const* argv);
 
-// The usage block that --help prints.
+// What --help prints.
 std::string UsageText();
 // "bevel VERSION".
 std::string VersionText(const std::string& version);

@@ -1,15 +1,36 @@
 // The window frontend: the emulated monitor in a window titled "Bevel", with the machine's host
 // behind it.
+#include <SDL.h>
+
 #include <iostream>
 
+#include "frontend/desktop_folder.hpp"
 #include "frontend/sdl_host.hpp"
 #include "frontend/sdl_video.hpp"
 #include "frontend/session.hpp"
 #include "frontend/window.hpp"
+#include "frontend/window_icon.hpp"
 
 namespace bevel::frontend {
 
-int RunWindow(const Options& options) {
+namespace {
+
+// The installed application icon; a window without one is no failure.
+void SetWindowIcon(SDL_Window* window, const std::filesystem::path& executable_folder) {
+  const auto data = FindDataFolder(executable_folder);
+  if (!data) return;
+  auto icon = ReadPngRgba(WindowIconIn(*data));
+  if (!icon) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      icon->pixels.data(), icon->width, icon->height, 32, icon->width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (surface == nullptr) return;
+  SDL_SetWindowIcon(window, surface);  // SDL keeps its own copy
+  SDL_FreeSurface(surface);
+}
+
+}  // namespace
+
+int RunWindow(Options options) {
   std::string error;
   const auto path = PresentPathFromEnvironment(error);
   if (!path) {
@@ -21,7 +42,16 @@ int RunWindow(const Options& options) {
     std::cerr << "bevel: " << opened.error << "\n";
     return 1;
   }
-  SdlHost host(opened.video->window(), opened.video->TakePresenter(), options.current_folder);
+  const std::filesystem::path executable_folder = ExecutableFolder();
+  SetWindowIcon(opened.video->window(), executable_folder);
+  // Only once the window stands, so a start that cannot show one makes no desktop folder.
+  const GetEnvironment env = ProcessEnvironment();
+  if (const std::string error = SettleDesktop(options, env, executable_folder); !error.empty()) {
+    std::cerr << "bevel: " << error << "\n";
+    return 1;
+  }
+  SdlHost host(opened.video->window(), opened.video->TakePresenter(),
+               PicturesFolder(env, options.current_folder));
   const int status = RunShellSession(host, options, std::cerr, {});
   // Closing the window always ends Bevel cleanly, even from the failure report.
   return host.closed() ? 0 : status;

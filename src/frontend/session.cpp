@@ -12,10 +12,10 @@ namespace bevel::frontend {
 
 int RunShellSession(machine::Host& host, const Options& options, std::ostream& err,
                     std::function<void(machine::Machine&)> at_end) {
-  machine::Machine machine(host, {options.drive_c, options.current_folder});
+  machine::Machine machine(host, {options.drive_c, options.desktop_folder});
   if (options.headless)
     machine.clock().SetVirtual(options.clock.value_or(machine::HostLocalTime()), 0);
-  platform::Platform platform(machine);
+  platform::Platform platform(machine, &err);
   auto shell = std::make_unique<shell::Shell>(platform);
 
   int status = 1;

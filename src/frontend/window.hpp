@@ -5,6 +5,7 @@
 
 namespace bevel::frontend {
 
-int RunWindow(const Options& options);
+// Opens the window, settles the desktop folder and runs the shell in it.
+int RunWindow(Options options);
 
 }  // namespace bevel::frontend

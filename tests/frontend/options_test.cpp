@@ -16,13 +16,14 @@ std::variant<Options, OptionsError> Parse(std::vector<std::string> args) {
   return ParseOptions(static_cast<int>(argv.size()), argv.data());
 }
 
-TEST(Options, DefaultsAreTheWindowOnTheCurrentFolder) {
+TEST(Options, DefaultsAreTheWindowWithNoFolderChosenYet) {
   const auto parsed = Parse({});
   ASSERT_TRUE(std::holds_alternative<Options>(parsed));
   const Options& options = std::get<Options>(parsed);
   EXPECT_EQ(options.action, OptionsAction::Run);
   EXPECT_FALSE(options.headless);
-  EXPECT_EQ(options.drive_c, std::filesystem::current_path());
+  EXPECT_TRUE(options.drive_c.empty());  // the desktop folder, once it is chosen
+  EXPECT_FALSE(options.desktop);
   EXPECT_EQ(options.current_folder, std::filesystem::current_path());
   EXPECT_FALSE(options.clock);
   EXPECT_FALSE(options.scale);
@@ -30,8 +31,9 @@ TEST(Options, DefaultsAreTheWindowOnTheCurrentFolder) {
 
 TEST(Options, HeadlessRunWithEveryValue) {
   const auto tmp = std::filesystem::temp_directory_path();
-  const auto parsed = Parse({"--headless", "--script", "-", "--snapshot=out.png", "--clock",
-                             "23:59:58 12-31-2025", "--drive-c", tmp.string()});
+  const auto parsed =
+      Parse({"--headless", "--script", "-", "--snapshot=out.png", "--clock", "23:59:58 12-31-2025",
+             "--drive-c", tmp.string(), "--desktop", tmp.string() + "/."});
   ASSERT_TRUE(std::holds_alternative<Options>(parsed)) << std::get<OptionsError>(parsed).message;
   const Options& options = std::get<Options>(parsed);
   EXPECT_TRUE(options.headless);
@@ -40,6 +42,7 @@ TEST(Options, HeadlessRunWithEveryValue) {
   ASSERT_TRUE(options.clock);
   EXPECT_EQ(*options.clock, (machine::CivilTime{2025, 12, 31, 23, 59, 58}));
   EXPECT_EQ(options.drive_c, tmp);
+  EXPECT_EQ(options.desktop, tmp / "");
 }
 
 TEST(Options, WindowValues) {
@@ -52,11 +55,22 @@ TEST(Options, WindowValues) {
 TEST(Options, HelpAndVersionWinOverTheRest) {
   EXPECT_EQ(std::get<Options>(Parse({"--headless", "--help"})).action, OptionsAction::ShowHelp);
   EXPECT_EQ(std::get<Options>(Parse({"--version"})).action, OptionsAction::ShowVersion);
+  EXPECT_EQ(std::get<Options>(Parse({"-V"})).action, OptionsAction::ShowVersion);
+  EXPECT_EQ(std::get<Options>(Parse({"-h"})).action, OptionsAction::ShowHelp);
   EXPECT_EQ(VersionText("1.2.3"), "bevel 1.2.3");
   const std::string usage = UsageText();
-  for (const char* option : {"--headless", "--script FILE", "--snapshot FILE", "--clock",
-                             "--drive-c DIR", "--scale N", "--fullscreen", "--help, --version"})
-    EXPECT_NE(usage.find(option), std::string::npos) << option;
+  EXPECT_TRUE(usage.starts_with("Usage: bevel [OPTION]...\n")) << usage;
+  for (const char* part :
+       {"--desktop DIR", "--headless",    "--script FILE",           "--snapshot FILE",
+        ".txt",          "--clock",       "--drive-c DIR",           "--scale N",
+        "--fullscreen",  "-h, --help",    "-V, --version",           "Alt+Enter",
+        "PrintScreen",   "OS.INI",        "~/.config/bevel/desktop", "COMSPEC",
+        "SHELL",         "BEVEL_PRESENT", "XDG_PICTURES_DIR",        "man bevel"})
+    EXPECT_NE(usage.find(part), std::string::npos) << part;
+  // The usual form: no line wider than a terminal.
+  std::size_t start = 0;
+  for (std::size_t end; (end = usage.find('\n', start)) != std::string::npos; start = end + 1)
+    EXPECT_LE(end - start, 79U) << usage.substr(start, end - start);
 }
 
 TEST(Options, MistakesGiveOneLineNamingTheProblem) {
@@ -82,6 +96,8 @@ TEST(Options, MistakesGiveOneLineNamingTheProblem) {
       {{"--clock", "10:00:00 01-01-2026"}, "--clock needs --headless"},
       {{"--headless", "--scale", "2"}, "--scale is for the window"},
       {{"--headless", "--drive-c", "/no/such/folder/here"}, "is not a folder"},
+      {{"--headless", "--desktop", "/no/such/folder/here"}, "--desktop '/no/such/folder/here'"},
+      {{"--desktop"}, "--desktop needs a value"},
       {{"--headless=yes"}, "--headless takes no value"},
   };
   for (const Case& c : cases) {

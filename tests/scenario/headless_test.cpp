@@ -39,11 +39,14 @@ class HeadlessRun : public ::testing::Test {
   }
 
   // Runs bevel in the folder with `args` (already quoted where needed) and standard input from
-  // `input_file`.
+  // `input_file`. HOME is a folder of the test's own, so a run never makes a desktop folder in
+  // the real one.
   Result Run(const std::string& args, const std::string& input_file = "/dev/null") const {
-    const std::string command = "cd " + Quote(folder.path().string()) + " && timeout 60 " +
-                                Quote(BEVEL_BINARY) + " " + args + " <" + Quote(input_file) +
-                                " 2>stderr.out";
+    const std::string command =
+        "cd " + Quote(folder.path().string()) +
+        " && env -u XDG_CONFIG_HOME HOME=" + Quote((folder.path() / "home").string()) +
+        " timeout 60 " + Quote(BEVEL_BINARY) + " " + args + " <" + Quote(input_file) +
+        " 2>stderr.out";
     const int raw = std::system(command.c_str());
     Result result;
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -91,9 +94,14 @@ TEST_F(HeadlessRun, HelpAndVersion) {
 }
 
 TEST_F(HeadlessRun, MissingOsIniIsAFailureReportedWithStatusOne) {
-  const Result result = Run(std::string("--headless --snapshot out.png ") + kClock);
+  std::filesystem::create_directory(folder.path() / "desk");
+  const Result result = Run(std::string("--headless --desktop desk --snapshot out.png ") + kClock);
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.err.find("File not found in module BEVEL    at address "), std::string::npos)
+      << result.err;
+  EXPECT_NE(result.err.find("\nbevel: OS.INI: File not found (looked for " +
+                            (folder.path() / "desk" / "OS.INI").string() + ")\n"),
+            std::string::npos)
       << result.err;
   // The snapshot is still written after a failure.
   const auto png = frontend::ReadPngIndices(folder.path() / "out.png");

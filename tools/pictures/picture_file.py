@@ -66,7 +66,16 @@ def _chunk(kind, data):
 
 
 def write_png(path, width, height, indices, scale=1):
-    """An 8-bit palette PNG of the standard colours; indices is a flat row-major sequence."""
+    """An 8-bit palette PNG of the standard colours; indices is a flat row-major sequence.
+    TRANSPARENT pixels become palette entry 16, marked fully transparent."""
+    with open(path, "wb") as f:
+        f.write(png_bytes(width, height, indices, scale))
+
+
+def png_bytes(width, height, indices, scale=1):
+    """The bytes write_png writes."""
+    transparent = TRANSPARENT in indices
+    indices = [16 if c == TRANSPARENT else c for c in indices]
     raw = bytearray()
     for y in range(height):
         row = indices[y * width:(y + 1) * width]
@@ -74,11 +83,8 @@ def write_png(path, width, height, indices, scale=1):
         for _ in range(scale):
             raw.append(0)  # filter type: none
             raw += wide
-    palette = b"".join(bytes(rgb) for rgb in VGA_RGB)
+    palette = b"".join(bytes(rgb) for rgb in VGA_RGB) + (b"\0\0\0" if transparent else b"")
     header = struct.pack(">IIBBBBB", width * scale, height * scale, 8, 3, 0, 0, 0)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(_chunk(b"IHDR", header))
-        f.write(_chunk(b"PLTE", palette))
-        f.write(_chunk(b"IDAT", zlib.compress(bytes(raw), 9)))
-        f.write(_chunk(b"IEND", b""))
+    return (b"\x89PNG\r\n\x1a\n" + _chunk(b"IHDR", header) + _chunk(b"PLTE", palette)
+            + (_chunk(b"tRNS", b"\xff" * 16 + b"\0") if transparent else b"")
+            + _chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + _chunk(b"IEND", b""))

@@ -1,0 +1,64 @@
+# What `cmake --install` and `cpack -G DEB` put where. The build folder holds the same share/
+# layout beside the executables, so a built bevel finds its data just as an installed one does.
+include(GNUInstallDirs)
+
+# The default desktop: the settings, the pictures and the icon list; nothing else in assets/.
+file(GLOB BEVEL_DESKTOP_PICTURES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*.ico)
+set(BEVEL_DESKTOP_FILES ${CMAKE_SOURCE_DIR}/assets/OS.INI ${CMAKE_SOURCE_DIR}/assets/Desk.ini
+    ${BEVEL_DESKTOP_PICTURES})
+set(BEVEL_ICON_SIZES 32 64 128)
+
+# How bevel finds the data folder from its own: DATADIR seen from BINDIR.
+file(RELATIVE_PATH BEVEL_DATA_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR})
+target_compile_definitions(bevel_frontend PRIVATE BEVEL_DATA_FROM_BIN="${BEVEL_DATA_FROM_BIN}")
+
+set(staged_share ${CMAKE_BINARY_DIR}/share)
+set(staged_files)
+foreach(file ${BEVEL_DESKTOP_FILES})
+  get_filename_component(name ${file} NAME)
+  set(staged ${staged_share}/bevel/desktop/${name})
+  add_custom_command(OUTPUT ${staged} COMMAND ${CMAKE_COMMAND} -E copy ${file} ${staged}
+                     DEPENDS ${file} VERBATIM)
+  list(APPEND staged_files ${staged})
+endforeach()
+foreach(size ${BEVEL_ICON_SIZES})
+  set(file ${CMAKE_SOURCE_DIR}/data/icons/bevel-${size}.png)
+  set(staged ${staged_share}/icons/hicolor/${size}x${size}/apps/bevel.png)
+  add_custom_command(OUTPUT ${staged} COMMAND ${CMAKE_COMMAND} -E copy ${file} ${staged}
+                     DEPENDS ${file} VERBATIM)
+  list(APPEND staged_files ${staged})
+endforeach()
+add_custom_target(bevel_data ALL DEPENDS ${staged_files})
+add_dependencies(bevel bevel_data)
+
+install(TARGETS bevel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Programs that come with bevel stand beside it, where its command lines find them.
+foreach(program bevel-saver)
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endforeach()
+install(FILES ${BEVEL_DESKTOP_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/bevel/desktop)
+install(FILES ${CMAKE_SOURCE_DIR}/data/bevel.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+foreach(size ${BEVEL_ICON_SIZES})
+  install(FILES ${CMAKE_SOURCE_DIR}/data/icons/bevel-${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME bevel.png)
+endforeach()
+install(FILES ${CMAKE_SOURCE_DIR}/data/bevel.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# cpack -G DEB: the shared libraries it needs are found by dpkg-shlibdeps.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME bevel)
+set(CPACK_PACKAGE_VENDOR "The Bevel developers")
+set(CPACK_PACKAGE_CONTACT "The Bevel developers <bevel@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "desktop shell in the style of an early-1990s DOS PC, on an emulated PC of its own")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Bevel draws a 640 x 480, 16-colour desktop with a tiled background, a taskbar, a Run dialog, a screen saver, desktop icons and a context menu, on an emulated VGA PC with a mouse driver, DOS drives and a command interpreter on a pseudo-terminal. It runs in an SDL2 window, or headless, driven by a script.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION x11)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "dosbox")
+include(CPack)

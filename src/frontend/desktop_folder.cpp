@@ -1,0 +1,151 @@
+#include "frontend/desktop_folder.hpp"
+
+#include <stdlib.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
+
+#include "machine/dos_drives.hpp"
+
+#ifndef BEVEL_DATA_FROM_BIN
+#define BEVEL_DATA_FROM_BIN "../share"
+#endif
+
+namespace bevel::frontend {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Quoted(const fs::path& path) {
+  return "'" + path.string() + "'";
+}
+
+std::string Joined(const std::vector<fs::path>& paths) {
+  std::string text;
+  for (const fs::path& path : paths) text += (text.empty() ? "" : ", ") + path.string();
+  return text;
+}
+
+// Whatever modes the installed files have, the user's copy is theirs to edit.
+void MakeWritable(const fs::path& folder, std::error_code& ec) {
+  fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ec);
+  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->is_symlink(ec)) continue;
+    fs::permissions(it->path(), fs::perms::owner_read | fs::perms::owner_write,
+                    fs::perm_options::add, ec);
+    if (ec) return;
+  }
+}
+
+}  // namespace
+
+fs::path ExecutableFolder() {
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::path() : self.parent_path();
+}
+
+std::vector<fs::path> DataFolderCandidates(const fs::path& executable_folder) {
+  if (executable_folder.empty()) return {};
+  return {(executable_folder / BEVEL_DATA_FROM_BIN).lexically_normal(),
+          executable_folder / "share"};
+}
+
+std::optional<fs::path> FindDataFolder(const fs::path& executable_folder) {
+  for (const fs::path& candidate : DataFolderCandidates(executable_folder))
+    if (HoldsSettings(DefaultDesktopIn(candidate))) return candidate;
+  return std::nullopt;
+}
+
+fs::path DefaultDesktopIn(const fs::path& data_folder) {
+  return data_folder / "bevel" / "desktop";
+}
+
+fs::path WindowIconIn(const fs::path& data_folder) {
+  return data_folder / "icons" / "hicolor" / "64x64" / "apps" / "bevel.png";
+}
+
+std::optional<fs::path> UserDesktopFolder(const GetEnvironment& env) {
+  const auto config = ConfigHome(env);
+  if (!config) return std::nullopt;
+  return *config / "bevel" / "desktop";
+}
+
+bool HoldsSettings(const fs::path& folder) {
+  const machine::DosDrives drives(folder, folder);
+  return drives.ResolveFile("OS.INI").error == machine::DosError::None;
+}
+
+std::variant<fs::path, std::string> ChooseDesktopFolder(const DesktopChoice& choice,
+                                                        const GetEnvironment& env) {
+  if (choice.given) return *choice.given;
+  if (HoldsSettings(choice.current_folder)) return choice.current_folder;
+
+  const auto user = UserDesktopFolder(env);
+  if (!user)
+    return "no OS.INI in " + Quoted(choice.current_folder) +
+           ", and neither HOME nor XDG_CONFIG_HOME is set to find your desktop folder; "
+           "start bevel with --desktop DIR";
+  std::error_code ec;
+  const fs::file_status status = fs::status(*user, ec);
+  if (fs::is_directory(status)) return *user;
+  if (fs::exists(status)) return "your desktop folder " + Quoted(*user) + " is not a folder";
+
+  const auto data = FindDataFolder(choice.executable_folder);
+  if (!data) {
+    std::vector<fs::path> looked;
+    for (const fs::path& candidate : DataFolderCandidates(choice.executable_folder))
+      looked.push_back(DefaultDesktopIn(candidate));
+    return "no default desktop is installed to make your desktop folder " + Quoted(*user) +
+           " from (looked in " + Joined(looked) + "); start bevel with --desktop DIR";
+  }
+  if (std::string error = CopyDesktopFolder(DefaultDesktopIn(*data), *user); !error.empty())
+    return error;
+  return *user;
+}
+
+std::string SettleDesktop(Options& options, const GetEnvironment& env,
+                          const fs::path& executable_folder) {
+  auto chosen =
+      ChooseDesktopFolder({options.desktop, options.current_folder, executable_folder}, env);
+  if (auto* error = std::get_if<std::string>(&chosen)) return *error;
+  options.desktop_folder = std::get<fs::path>(std::move(chosen));
+  if (options.drive_c.empty()) options.drive_c = options.desktop_folder;
+  return {};
+}
+
+std::string CopyDesktopFolder(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  const fs::path parent = to.parent_path();
+  fs::create_directories(parent, ec);
+  if (ec) return "cannot make the folder " + Quoted(parent) + ": " + ec.message();
+
+  // Copied beside its place first, then renamed into it in one step.
+  std::string pattern = (parent / ".desktop-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr)
+    return "cannot make a folder in " + Quoted(parent) + ": " +
+           std::generic_category().message(errno);
+  const fs::path staging(pattern);
+  const auto fail = [&](const std::string& what, const std::error_code& why) {
+    std::error_code ignored;
+    fs::remove_all(staging, ignored);
+    return what + ": " + why.message();
+  };
+  fs::copy(from, staging, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+  if (ec) return fail("cannot copy the default desktop " + Quoted(from) + " to " + Quoted(to), ec);
+  MakeWritable(staging, ec);
+  if (ec) return fail("cannot make the copy in " + Quoted(staging) + " writable", ec);
+  if (std::rename(staging.c_str(), to.c_str()) != 0) {
+    const int error = errno;
+    std::error_code ignored;
+    fs::remove_all(staging, ignored);
+    if ((error == EEXIST || error == ENOTEMPTY) && fs::is_directory(to, ignored)) return {};
+    return "cannot make your desktop folder " + Quoted(to) + ": " +
+           std::generic_category().message(error);
+  }
+  return {};
+}
+
+}  // namespace bevel::frontend

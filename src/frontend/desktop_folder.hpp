@@ -1,0 +1,59 @@
+// The desktop a run starts on: the folder whose OS.INI, pictures and Desk.ini the shell reads.
+// In order: the folder given with --desktop, the current folder when it holds OS.INI, else the
+// user's own desktop folder, made on first start as a copy of the installed default desktop and
+// never touched by Bevel afterwards.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "frontend/options.hpp"
+#include "frontend/user_folders.hpp"
+
+namespace bevel::frontend {
+
+// The folder this program runs from; empty when it cannot be told.
+std::filesystem::path ExecutableFolder();
+
+// Where the installed data folder (PREFIX/share) may be for an executable in
+// `executable_folder`: PREFIX/share for PREFIX/bin, and share/ inside a build folder.
+std::vector<std::filesystem::path> DataFolderCandidates(
+    const std::filesystem::path& executable_folder);
+// The first candidate that holds the default desktop.
+std::optional<std::filesystem::path> FindDataFolder(const std::filesystem::path& executable_folder);
+
+// Within a data folder.
+std::filesystem::path DefaultDesktopIn(const std::filesystem::path& data_folder);
+std::filesystem::path WindowIconIn(const std::filesystem::path& data_folder);
+
+// CONFIG/bevel/desktop.
+std::optional<std::filesystem::path> UserDesktopFolder(const GetEnvironment& env);
+
+// True when the shell would find OS.INI in `folder` (in any case, as DOS names match).
+bool HoldsSettings(const std::filesystem::path& folder);
+
+struct DesktopChoice {
+  std::optional<std::filesystem::path> given;  // --desktop
+  std::filesystem::path current_folder;
+  std::filesystem::path executable_folder;
+};
+
+// The desktop folder, making the user's own when it is needed and missing; or a one-line
+// message saying what to do.
+std::variant<std::filesystem::path, std::string> ChooseDesktopFolder(const DesktopChoice& choice,
+                                                                     const GetEnvironment& env);
+
+// Chooses the desktop folder of a run into `options.desktop_folder`, and makes it drive C: unless
+// --drive-c named another. Returns an empty string, or a one-line message.
+std::string SettleDesktop(Options& options, const GetEnvironment& env,
+                          const std::filesystem::path& executable_folder);
+
+// Copies the folder `from` to `to`, which must not exist, as one step: a copy cut short leaves
+// nothing at `to`, and when another start made `to` meanwhile, that one is kept. Returns an
+// empty string or why it failed.
+std::string CopyDesktopFolder(const std::filesystem::path& from, const std::filesystem::path& to);
+
+}  // namespace bevel::frontend

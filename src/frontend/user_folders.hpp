@@ -1,0 +1,34 @@
+// The folders of the user's own that Bevel uses: the XDG configuration folder (where the user's
+// desktop lives) and the pictures folder (where PrintScreen saves). The environment is handed
+// in, so tests give their own.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace bevel::frontend {
+
+// A variable's value, or nothing when it is unset.
+using GetEnvironment = std::function<std::optional<std::string>(std::string_view name)>;
+
+// The process's own environment.
+GetEnvironment ProcessEnvironment();
+
+// $XDG_CONFIG_HOME when it is an absolute path, else $HOME/.config; nothing without either.
+std::optional<std::filesystem::path> ConfigHome(const GetEnvironment& env);
+
+// The value of `key` in the text of a user-dirs.dirs file (KEY="$HOME/Pictures" or
+// KEY="/absolute"), with $HOME replaced by `home`; nothing when the key is missing or its value
+// is neither form.
+std::optional<std::filesystem::path> UserDirsEntry(std::string_view text, std::string_view key,
+                                                   const std::filesystem::path& home);
+
+// Where screenshots go: $XDG_PICTURES_DIR (the variable, else the user-dirs.dirs entry), else
+// ~/Pictures, else `fallback`; each only when it is a folder.
+std::filesystem::path PicturesFolder(const GetEnvironment& env,
+                                     const std::filesystem::path& fallback);
+
+}  // namespace bevel::frontend
