@@ -13,13 +13,17 @@ namespace {
 std::size_t Entry(float icon_count) {
   const auto i = static_cast<long>(std::nearbyint(icon_count));
   if (i < 1 || i > shell::kIconTableEntries)
-    platform::Fail(platform::message::kSubscriptOutOfRange);
+    platform::Fail(
+        platform::message::kSubscriptOutOfRange, platform::Where::current(),
+        "the icon list holds more than " + std::to_string(shell::kIconTableEntries) + " icons");
   return static_cast<std::size_t>(i);
 }
 
 std::int16_t Coordinate(std::string_view text) {
   const auto value = platform::ConvertNumberText(text);
-  if (!value) platform::Fail(platform::message::kOverflow);
+  if (!value)
+    platform::Fail(platform::message::kOverflow, platform::Where::current(),
+                   platform::Quoted(text) + " is not a whole number from -32768 to 32767");
   return *value;
 }
 

@@ -32,11 +32,12 @@ void HeadlessHost::Advance(std::uint64_t step_us) {
   pending_wait_us_ -= std::min(step_us, pending_wait_us_);
 }
 
-void HeadlessHost::Snapshot(machine::Machine& machine, const std::filesystem::path& file) {
+void HeadlessHost::Snapshot(machine::Machine& machine, const std::filesystem::path& file,
+                            int line) {
   const std::string error = WriteSnapshot(machine, file);
   if (error.empty()) return;
   // A snapshot the script asked for and did not get is a failed run, not a quiet one.
-  err_ << "bevel: " << error << "\n";
+  err_ << "bevel: script line " << line << ": " << error << "\n";
   throw machine::PowerOff{1};
 }
 
@@ -77,7 +78,7 @@ HeadlessHost::Taken HeadlessHost::TakeLines(machine::Machine& machine, bool in_c
             return Taken::Nothing;
           } else {
             static_assert(std::is_same_v<T, SnapshotAction>);
-            Snapshot(machine, action.file);
+            Snapshot(machine, action.file, line.line);
             return Taken::Nothing;
           }
         },

@@ -42,7 +42,7 @@ class HeadlessHost : public machine::Host {
   Taken TakeLines(machine::Machine& machine, bool in_command);
   // Moves virtual time on by up to `step_us`, counting it against a pending wait.
   void Advance(std::uint64_t step_us);
-  void Snapshot(machine::Machine& machine, const std::filesystem::path& file);
+  void Snapshot(machine::Machine& machine, const std::filesystem::path& file, int line);
 
   std::vector<ScriptLine> script_;
   std::ostream& err_;

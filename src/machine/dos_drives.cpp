@@ -89,4 +89,24 @@ ResolvedName DosDrives::ResolveFile(std::string_view dos_name) const {
   return {file, DosError::None};
 }
 
+fs::path DosDrives::HostPathFor(std::string_view dos_name) const {
+  fs::path path = current_;
+  if (dos_name.size() >= 2 && dos_name[1] == ':') {
+    dos_name.remove_prefix(2);
+    path = drive_c_;
+  }
+  if (!dos_name.empty() && (dos_name.front() == '\\' || dos_name.front() == '/')) path = drive_c_;
+  std::string part;
+  for (const char c : dos_name) {
+    if (c == '\\' || c == '/') {
+      if (!part.empty()) path /= part;
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  if (!part.empty()) path /= part;
+  return path.lexically_normal();
+}
+
 }  // namespace bevel::machine

@@ -22,6 +22,10 @@ class DosDrives {
   // drive C:, as on DOS.
   ResolvedName ResolveFile(std::string_view dos_name) const;
 
+  // The host path a name stands for as it is spelled, whether or not it exists: what a message
+  // names as the place looked at.
+  std::filesystem::path HostPathFor(std::string_view dos_name) const;
+
   const std::filesystem::path& drive_c() const { return drive_c_; }
   const std::filesystem::path& current_folder() const { return current_; }
 

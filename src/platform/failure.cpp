@@ -16,10 +16,36 @@ std::string AddressOf(const Where& where) {
   return buffer;
 }
 
-Failure::Failure(std::string_view words, Where where)
-    : std::runtime_error(std::string(words)), words_(words), address_(AddressOf(where)) {}
+std::string Quoted(std::string_view text) {
+  constexpr std::size_t kMaxShown = 40;
+  std::string shown = "'";
+  std::size_t i = 0;
+  for (; i < text.size() && i < kMaxShown; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7F) {
+      shown += static_cast<char>(c);
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      shown += hex;
+    }
+  }
+  if (i < text.size()) shown += "...";
+  return shown + "'";
+}
+
+Failure::Failure(std::string_view words, Where where, std::string why, WhyKind why_kind)
+    : std::runtime_error(std::string(words)),
+      words_(words),
+      address_(AddressOf(where)),
+      why_(std::move(why)),
+      why_kind_(why_kind) {}
 
 void Fail(std::string_view words, Where where) { throw Failure(words, where); }
+
+void Fail(std::string_view words, Where where, std::string why, WhyKind why_kind) {
+  throw Failure(words, where, std::move(why), why_kind);
+}
 
 std::string ReportLine(const Failure& failure) {
   std::string module(kModuleName);

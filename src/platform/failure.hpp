@@ -52,10 +52,18 @@ inline constexpr std::string_view kSubscriptOutOfRange = "Subscript out of range
 
 inline constexpr std::string_view kModuleName = "BEVEL";
 
+// What a failure's standard words do not say, for standard error: why an item was wrong, or a
+// whole message that names its file.
+enum class WhyKind { AboutReading, NamesFile };
+
 class Failure : public std::runtime_error {
  public:
-  Failure(std::string_view words, Where where);
+  Failure(std::string_view words, Where where, std::string why = {},
+          WhyKind why_kind = WhyKind::AboutReading);
   const std::string& words() const { return words_; }
+  // Empty when the words say it all.
+  const std::string& why() const { return why_; }
+  WhyKind why_kind() const { return why_kind_; }
   // "SSSS:OOOO": a 16-bit hash of the source file's name and the line, in upper-case hex. The
   // same place always gives the same address.
   const std::string& address() const { return address_; }
@@ -63,11 +71,20 @@ class Failure : public std::runtime_error {
  private:
   std::string words_;
   std::string address_;
+  std::string why_;
+  WhyKind why_kind_;
 };
 
 [[noreturn]] void Fail(std::string_view words, Where where = Where::current());
+// The same failure on the screen, with why it failed for standard error.
+[[noreturn]] void Fail(std::string_view words, Where where, std::string why,
+                       WhyKind why_kind = WhyKind::AboutReading);
 
 std::string AddressOf(const Where& where);
+
+// A text from a file, fit to stand in a one-line message: quoted, cut short, with unprintable
+// bytes written as \xNN.
+std::string Quoted(std::string_view text);
 
 // The report's one line: message, " in ", "module ", the module name filled to eight
 // characters, " at address ", the address.

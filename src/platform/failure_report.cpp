@@ -17,11 +17,21 @@ void Pause(machine::Machine& machine) {
 
 }  // namespace
 
+std::string WhatToFix(const Failure& failure, const std::optional<ReadingPlace>& place) {
+  if (failure.why_kind() == WhyKind::NamesFile || !place) return failure.why();
+  return place->name + " line " + std::to_string(place->line) + ": " +
+         (failure.why().empty() ? failure.words() : failure.why()) + " (in " +
+         place->host_path.string() + ")";
+}
+
 void WriteFailureReport(Platform& platform, const Failure& failure, std::ostream& err) {
   const std::string line = ReportLine(failure);
   platform.WriteText("", true);
   platform.WriteText(line, true);
-  err << line << '\n' << std::flush;
+  err << line << '\n';
+  if (const std::string fix = WhatToFix(failure, platform.ReadingAt()); !fix.empty())
+    err << "bevel: " << fix << '\n';
+  err << std::flush;
 
   machine::Machine& machine = platform.machine();
   if (machine.host().InteractiveKeyboard()) {

@@ -30,9 +30,33 @@ std::uint8_t DrawnColour(int colour) {
 struct Platform::Channel {
   std::string bytes;
   ItemCursor cursor;
+  std::string name;
+  std::filesystem::path host_path;
+  std::size_t item_start = 0;  // where the item read last began
+  std::uint64_t last_read = 0;
 };
 
-Platform::Platform(machine::Machine& machine) : machine_(machine) {}
+namespace {
+
+// Line ends before `end`: a carriage return, a line feed, or the two together.
+int LineAt(std::string_view bytes, std::size_t end) {
+  int line = 1;
+  for (std::size_t i = 0; i < end && i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' && i + 1 < end && bytes[i + 1] == '\n') ++i;
+    if (bytes[i] == '\r' || bytes[i] == '\n') ++line;
+  }
+  return line;
+}
+
+// Why reading found nothing more.
+std::string EndedEarly(std::size_t item_start) {
+  return item_start == 0 ? "the file is empty" : "the file ends too soon: one more item is needed";
+}
+
+}  // namespace
+
+Platform::Platform(machine::Machine& machine, std::ostream* messages)
+    : machine_(machine), messages_(messages) {}
 
 Platform::~Platform() = default;
 
@@ -133,7 +157,9 @@ void Platform::PutBlock(int x, int y, const BlockBuffer& buffer, PutMode mode, W
 // --- Text output.
 
 void Platform::SetColour(int colour, Where where) {
-  if (colour < 0 || colour > 15) Fail(message::kIllegalFunctionCall, where);
+  if (colour < 0 || colour > 15)
+    Fail(message::kIllegalFunctionCall, where,
+         "text cannot be drawn in colour " + std::to_string(colour) + ", only in 0 to 15");
   current_colour_ = colour;
 }
 
@@ -190,17 +216,27 @@ void Platform::OpenForReading(std::string_view name, int channel, Where where) {
     Fail(message::kBadFileNameOrNumber, where);
   if (channels_.contains(channel)) Fail(message::kFileAlreadyOpen, where);
   const machine::ResolvedName resolved = machine_.drives().ResolveFile(name);
-  if (resolved.error == machine::DosError::PathNotFound) Fail(message::kPathNotFound, where);
-  if (resolved.error != machine::DosError::None) Fail(message::kFileNotFound, where);
+  if (resolved.error == machine::DosError::PathNotFound)
+    FailOpening(message::kPathNotFound, name, where);
+  if (resolved.error != machine::DosError::None) FailOpening(message::kFileNotFound, name, where);
 
   // A file that is there but cannot be read is, to the shell, not there.
   std::ifstream in(resolved.path, std::ios::binary);
-  if (!in) Fail(message::kFileNotFound, where);
+  if (!in) FailOpening(message::kFileNotFound, name, where);
   auto opened = std::make_unique<Channel>();
   opened->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) Fail(message::kFileNotFound, where);
+  if (in.bad()) FailOpening(message::kFileNotFound, name, where);
   opened->cursor = ItemCursor{opened->bytes, 0};
+  opened->name = std::string(name);
+  opened->host_path = resolved.path;
   channels_.emplace(channel, std::move(opened));
+}
+
+void Platform::FailOpening(std::string_view words, std::string_view name, Where where) {
+  Fail(words, where,
+       std::string(name) + ": " + std::string(words) + " (looked for " +
+           machine_.drives().HostPathFor(name).string() + ")",
+       WhyKind::NamesFile);
 }
 
 Platform::Channel& Platform::OpenChannel(int channel, Where where) {
@@ -209,17 +245,27 @@ Platform::Channel& Platform::OpenChannel(int channel, Where where) {
   return *found->second;
 }
 
+Platform::Channel& Platform::ReadingChannel(int channel, Where where) {
+  Channel& open = OpenChannel(channel, where);
+  open.item_start = open.cursor.position;
+  open.last_read = ++reads_;
+  return open;
+}
+
 std::string Platform::ReadItem(int channel, Where where) {
-  auto item = ReadTextItem(OpenChannel(channel, where).cursor);
-  if (!item) Fail(message::kInputPastEnd, where);
+  Channel& open = ReadingChannel(channel, where);
+  auto item = ReadTextItem(open.cursor);
+  if (!item) Fail(message::kInputPastEnd, where, EndedEarly(open.item_start));
   return std::move(*item);
 }
 
 std::int16_t Platform::ReadInteger(int channel, Where where) {
-  const auto text = ReadIntegerItemText(OpenChannel(channel, where).cursor);
-  if (!text) Fail(message::kInputPastEnd, where);
+  Channel& open = ReadingChannel(channel, where);
+  const auto text = ReadIntegerItemText(open.cursor);
+  if (!text) Fail(message::kInputPastEnd, where, EndedEarly(open.item_start));
   const auto value = ConvertNumberText(*text);
-  if (!value) Fail(message::kOverflow, where);
+  if (!value)
+    Fail(message::kOverflow, where, Quoted(*text) + " is not a whole number from -32768 to 32767");
   return *value;
 }
 
@@ -233,6 +279,20 @@ void Platform::Close(int channel) {
 
 void Platform::CloseAll() {
   channels_.clear();
+}
+
+std::optional<ReadingPlace> Platform::ReadingAt() const {
+  const Channel* latest = nullptr;
+  for (const auto& [number, open] : channels_)
+    if (open->last_read > 0 && (latest == nullptr || open->last_read > latest->last_read))
+      latest = open.get();
+  if (latest == nullptr) return std::nullopt;
+  return ReadingPlace{latest->name, latest->host_path, LineAt(latest->bytes, latest->item_start)};
+}
+
+void Platform::Warn(const std::string& line) {
+  if (messages_ == nullptr || !warned_.insert(line).second) return;
+  *messages_ << "bevel: " << line << '\n' << std::flush;
 }
 
 // --- Ports.
@@ -268,12 +328,16 @@ std::uint8_t Platform::ReadPort(std::uint16_t port) {
 // --- The command interpreter.
 
 void Platform::RunCommandLine(std::string_view text, Where where) {
-  if (text.size() > kLongestCommandLine) Fail(message::kIllegalFunctionCall, where);
+  if (text.size() > kLongestCommandLine)
+    Fail(message::kIllegalFunctionCall, where,
+         "the command line is " + std::to_string(text.size()) + " characters long; at most " +
+             std::to_string(kLongestCommandLine) + " can run");
   switch (machine_.RunCommand(text)) {
     case machine::CommandError::None:
       break;
     case machine::CommandError::CannotStart:
-      Fail(message::kIllegalFunctionCall, where);
+      Fail(message::kIllegalFunctionCall, where,
+           "the command interpreter cannot be started (is COMSPEC right?)");
     case machine::CommandError::OutOfMemory:
       Fail(message::kOutOfMemory, where);
   }

@@ -4,8 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
+#include <ostream>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,9 +34,18 @@ class BlockBuffer {
   std::vector<std::uint8_t> bytes_;
 };
 
+// An open file as a message names it: its name as the shell gave it, the host file and the
+// line where the item read last began (from 1).
+struct ReadingPlace {
+  std::string name;
+  std::filesystem::path host_path;
+  int line = 1;
+};
+
 class Platform {
  public:
-  explicit Platform(machine::Machine& machine);
+  // Warnings go to `messages` (none when null).
+  explicit Platform(machine::Machine& machine, std::ostream* messages = nullptr);
   ~Platform();
 
   machine::Machine& machine() { return machine_; }
@@ -80,6 +93,12 @@ class Platform {
   }
   void Close(int channel);
   void CloseAll();
+  // The open file read from most recently, if any.
+  std::optional<ReadingPlace> ReadingAt() const;
+
+  // One line for standard error that says what to fix; a line already given is not given
+  // again, since the settings are read again at every rebuild.
+  void Warn(const std::string& line);
 
   // --- The adapter's ports that the palette procedures program: 3C7h, 3C8h, 3C9h, 3DAh.
   void WritePort(std::uint16_t port, std::uint8_t value);
@@ -91,10 +110,16 @@ class Platform {
  private:
   struct Channel;
   Channel& OpenChannel(int channel, Where where);
+  // The channel, marked as where the next item is read.
+  Channel& ReadingChannel(int channel, Where where);
+  [[noreturn]] void FailOpening(std::string_view words, std::string_view name, Where where);
 
   machine::Machine& machine_;
+  std::ostream* messages_;
+  std::set<std::string> warned_;
   int current_colour_ = 15;
   std::map<int, std::unique_ptr<Channel>> channels_;
+  std::uint64_t reads_ = 0;  // orders the channels by their last read
 };
 
 }  // namespace bevel::platform

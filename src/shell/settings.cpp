@@ -52,9 +52,31 @@ std::string* Destination(Key key, SettingsReading& r) {
   return nullptr;
 }
 
-std::int16_t Convert(std::string_view text, platform::Where where) {
+// A number starts it: blanks, an optional sign, then a digit or a point and a digit.
+bool ReadsAsNumber(std::string_view text) {
+  std::size_t at = text.find_first_not_of(' ');
+  if (at == std::string_view::npos) return false;
+  if (text[at] == '+' || text[at] == '-') ++at;
+  const auto digit = [&](std::size_t i) {
+    return i < text.size() && text[i] >= '0' && text[i] <= '9';
+  };
+  return digit(at) || (at < text.size() && text[at] == '.' && digit(at + 1));
+}
+
+enum class Role { Frame, Text };
+
+std::int16_t Convert(std::string_view key, std::string_view text, Role role,
+                     SettingsReading& reading, platform::Where where) {
   const auto value = platform::ConvertNumberText(text);
-  if (!value) platform::Fail(platform::message::kOverflow, where);
+  if (!value)
+    platform::Fail(platform::message::kOverflow, where,
+                   "OS.INI: the " + std::string(key) + " value " + platform::Quoted(text) +
+                       " is not a whole number from -32768 to 32767");
+  const std::string what = "OS.INI: the " + std::string(key) + " value " + platform::Quoted(text);
+  if (!text.empty() && !ReadsAsNumber(text))
+    reading.warnings.push_back(what + " is no number, so the colour is 0 (black)");
+  else if (role == Role::Text && (*value < 0 || *value > 15))
+    reading.warnings.push_back(what + " is not a colour from 0 to 15: drawing text in it fails");
   return *value;
 }
 
@@ -65,7 +87,11 @@ void ApplySettingsItem(std::string_view item, SettingsReading& reading,
   if (item.find(';') != std::string_view::npos) return;  // a comment
   for (const KeyRule& rule : kKeys) {
     if (item.find(rule.name) == std::string_view::npos) continue;
-    if (item.size() < rule.removed) platform::Fail(platform::message::kIllegalFunctionCall, where);
+    if (item.size() < rule.removed)
+      platform::Fail(platform::message::kIllegalFunctionCall, where,
+                     "the item " + platform::Quoted(item) + " names the key " +
+                         std::string(rule.name) + " but has no room for a value; write " +
+                         std::string(rule.name) + "=value");
     const std::string_view value = item.substr(rule.removed);
     if (rule.key == Key::Dos) run_command(value);
     else *Destination(rule.key, reading) = value;
@@ -74,19 +100,20 @@ void ApplySettingsItem(std::string_view item, SettingsReading& reading,
 
 void ConvertSettings(SettingsReading& reading, platform::Where where) {
   Settings& s = reading.fields;
-  s.TextColour = Convert(reading.text_value, where);
-  s.ForegroundColour = Convert(s.ForegroundValue, where);
-  s.Border1Colour = Convert(s.Border1Value, where);
-  s.BorderLight1Colour = Convert(s.BorderLight1Value, where);
-  s.Border2Colour = Convert(s.Border2Value, where);
-  s.BorderLight2Colour = Convert(s.BorderLight2Value, where);
-  s.TitleBarColour = Convert(s.TitleBarValue, where);
-  s.TextHighlightColour = Convert(reading.text_highlight_value, where);
+  SettingsReading& r = reading;
+  s.TextColour = Convert("TEXT", r.text_value, Role::Text, r, where);
+  s.ForegroundColour = Convert("FOREGROUND", s.ForegroundValue, Role::Frame, r, where);
+  s.Border1Colour = Convert("BORDER1", s.Border1Value, Role::Frame, r, where);
+  s.BorderLight1Colour = Convert("BORDERLIGHT1", s.BorderLight1Value, Role::Frame, r, where);
+  s.Border2Colour = Convert("BORDER2", s.Border2Value, Role::Frame, r, where);
+  s.BorderLight2Colour = Convert("BORDERLIGHT2", s.BorderLight2Value, Role::Frame, r, where);
+  s.TitleBarColour = Convert("TITLEBAR", s.TitleBarValue, Role::Frame, r, where);
+  s.TextHighlightColour = Convert("TEXTHIGHLT", r.text_highlight_value, Role::Text, r, where);
 }
 
 void ReadSettings(Shell& shell) {
   platform::Platform& p = shell.platform;
-  SettingsReading reading{shell.state.ShellSettings, {}, {}};
+  SettingsReading reading{shell.state.ShellSettings, {}, {}, {}};
   const RunCommandLineFn run = [&p](std::string_view line) { p.RunCommandLine(line); };
   p.OpenForReading("OS.INI", 1);
   do {
@@ -95,6 +122,7 @@ void ReadSettings(Shell& shell) {
   } while (!p.EndOfFile(1));
   p.Close(1);
   ConvertSettings(reading);
+  for (const std::string& warning : reading.warnings) p.Warn(warning);
 }
 
 }  // namespace bevel::shell

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shell/shared_state.hpp"
 
@@ -16,6 +17,8 @@ struct SettingsReading {
   Settings& fields;
   std::string text_value;
   std::string text_highlight_value;
+  // Lines for standard error about values that give a colour other than the one meant.
+  std::vector<std::string> warnings;
 };
 
 using RunCommandLineFn = std::function<void(std::string_view command_line)>;
@@ -27,7 +30,9 @@ void ApplySettingsItem(std::string_view item, SettingsReading& reading,
                        const RunCommandLineFn& run_command,
                        platform::Where where = platform::Where::current());
 
-// Converts the value texts into the colour fields, in the file's order of conversion.
+// Converts the value texts into the colour fields, in the file's order of conversion. A value
+// that reads as no number still gives colour 0, with a warning; so does a text colour outside
+// 0 to 15, which fails once text is drawn in it.
 void ConvertSettings(SettingsReading& reading, platform::Where where = platform::Where::current());
 
 // Reads "OS.INI" from the current folder into ShellSettings, running its DOS command lines.

@@ -17,7 +17,7 @@ struct Applied {
 // Feeds items through the key rules and the conversion, collecting DOS command lines.
 Applied Apply(const std::vector<std::string>& items) {
   Applied out;
-  SettingsReading reading{out.fields, {}, {}};
+  SettingsReading reading{out.fields, {}, {}, {}};
   for (const std::string& item : items)
     ApplySettingsItem(item, reading,
                       [&](std::string_view line) { out.commands.emplace_back(line); });

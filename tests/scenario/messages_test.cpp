@@ -1,0 +1,103 @@
+// What the real binary says on standard error about bad desktop files: the failure report stays
+// exactly as it is, and one more line names the file, the host path or line, and what is wrong.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/scenario.hpp"
+
+namespace bevel {
+namespace {
+
+using testing::Scenario;
+
+// Lines of TestDesktopSettings(): a comment and eight keys; appended settings start after them.
+constexpr int kFirstExtraLine = 10;
+
+std::string Line(int n) {
+  return std::to_string(n);
+}
+
+TEST(MessagesScenario, EachBadFileIsNamedWithWhatToFix) {
+  struct Case {
+    const char* what;
+    std::string extra_settings;
+    std::string file;  // written into the desktop folder; empty content removes it
+    std::string content;
+    std::string report;   // the report's standard words; empty when the run succeeds
+    std::string message;  // with "{}" for the desktop folder
+  };
+  const Case cases[] = {
+      {"a missing picture", "", "run.ico", "", "File not found",
+       "run.ico: File not found (looked for {}/run.ico)"},
+      {"a picture in a missing folder", "", "Desk.ini", "pics\\icon\n10\n10\nx.bat\nlabel\n",
+       "Path not found", "pics\\icon.ico: Path not found (looked for {}/pics/icon.ico)"},
+      {"an empty settings file", "", "OS.INI", "\x1a", "Input past end of file",
+       "OS.INI line 1: the file is empty (in {}/OS.INI)"},
+      {"a bare key", "BORDER1=8\nTEXT\n", "", "", "Illegal function call",
+       "OS.INI line " + Line(kFirstExtraLine + 1) +
+           ": the item 'TEXT' names the key TEXT but has no room for a value; write TEXT=value "
+           "(in {}/OS.INI)"},
+      {"a command line over the limit", "DOS=echo " + std::string(120, 'x') + "\n", "", "",
+       "Illegal function call",
+       "OS.INI line " + Line(kFirstExtraLine) +
+           ": the command line is 125 characters long; at most 124 can run (in {}/OS.INI)"},
+      {"a picture cut short", "", "run.ico", "8,8\r\n1,2,3", "Input past end of file",
+       "run.ico line 2: the file ends too soon: one more item is needed (in {}/run.ico)"},
+      {"a colour number too large in a picture", "", "run.ico", "8,8\n1\n70000\n", "Overflow",
+       "run.ico line 3: '70000' is not a whole number from -32768 to 32767 (in {}/run.ico)"},
+      {"an icon position too large", "", "Desk.ini", "run\n10\n99999\nx.bat\nlabel\n", "Overflow",
+       "C:\\Desk.ini line 3: '99999' is not a whole number from -32768 to 32767 (in {}/Desk.ini)"},
+      {"a colour too large", "FOREGROUND=40000\n", "", "", "Overflow",
+       "OS.INI: the FOREGROUND value '40000' is not a whole number from -32768 to 32767"},
+      {"a text colour off the table", "TEXT=20\n", "", "", "Illegal function call",
+       "text cannot be drawn in colour 20, only in 0 to 15"},
+  };
+  for (const Case& c : cases) {
+    Scenario desk(c.extra_settings);
+    if (!c.file.empty()) {
+      if (c.content.empty())
+        std::filesystem::remove(desk.path() / c.file);
+      else
+        desk.Write(c.file, c.content);
+    }
+    const Scenario::Result result = desk.Run("wait 0.1\n");
+    std::string message = "bevel: " + c.message + "\n";
+    if (const auto at = message.find("{}"); at != std::string::npos)
+      message.replace(at, 2, desk.path().string());
+    EXPECT_EQ(result.status, 1) << c.what << ": " << result.err;
+    // The report's own line comes first, exactly as the screen shows it.
+    const std::string report = c.report + " in module BEVEL    at address ";
+    const auto report_at = result.err.find(report);
+    ASSERT_NE(report_at, std::string::npos) << c.what << ": " << result.err;
+    const auto message_at = result.err.find(message);
+    EXPECT_NE(message_at, std::string::npos) << c.what << ": " << result.err;
+    EXPECT_EQ(result.err.find('\n', report_at) + 1, message_at) << c.what << ": " << result.err;
+  }
+}
+
+TEST(MessagesScenario, AColourThatReadsAsNoNumberIsColourZeroWithOneWarning) {
+  // The screen saver rebuilds the desktop again and again; the warning is given once.
+  Scenario desk("FOREGROUND=grey\nSCREENSAVER=true\nSCRTIMEOUT=1\n");
+  desk.RecordCommands();
+  const Scenario::Result result = desk.Run("wait 3\nwait 3\nwait 3\n");
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_GE(desk.Commands().size(), 2U);
+  EXPECT_EQ(
+      result.err,
+      "bevel: OS.INI: the FOREGROUND value 'grey' is no number, so the colour is 0 (black)\n");
+  EXPECT_EQ(desk.Snapshot().At(300, 460), 0);  // the taskbar's face
+}
+
+TEST(MessagesScenario, ASnapshotThatCannotBeWrittenNamesItsScriptLine) {
+  Scenario desk;
+  const Scenario::Result result = desk.Run("wait 0.1\nsnapshot /no/such/folder/x.png\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("bevel: script line 2: cannot write snapshot '/no/such/folder/x.png'"),
+            std::string::npos)
+      << result.err;
+}
+
+}  // namespace
+}  // namespace bevel
