@@ -3,7 +3,11 @@
 #include <SDL.h>
 #include <poll.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <iostream>
 #include <thread>
@@ -22,6 +26,8 @@ constexpr std::uint64_t kMinPresentMicros = 8000;
 // While a command runs the window's events are looked at this often between checks of the
 // terminal, since SDL cannot wait on a file descriptor.
 constexpr int kCommandSliceMillis = 10;
+constexpr const char* kTitle = "Bevel";
+constexpr std::uint64_t kTitleMessageMicros = 4'000'000;
 
 std::optional<machine::MouseButton> ButtonFor(std::uint8_t sdl_button) {
   switch (sdl_button) {
@@ -67,6 +73,7 @@ std::uint64_t SdlHost::NowMicros() {
 
 void SdlHost::Wait(machine::Machine& machine, machine::WaitReason reason,
                    std::uint64_t deadline_us) {
+  RestoreTitle();
   if (Pump(machine)) {
     // The shell takes the input first; what it changes is presented at its next wait.
     if (NowMicros() >= last_present_us_ + 2 * kMinPresentMicros) PresentIfChanged(machine);
@@ -85,6 +92,7 @@ void SdlHost::Wait(machine::Machine& machine, machine::WaitReason reason,
 
 void SdlHost::WaitForCommand(machine::Machine& machine, int terminal_fd,
                              std::uint64_t deadline_us) {
+  RestoreTitle();
   if (Pump(machine)) return;  // keys reach the command through the machine
   std::uint64_t now = NowMicros();
   if (now >= last_present_us_ + kMinPresentMicros) {
@@ -195,10 +203,28 @@ void SdlHost::PrintScreen(const machine::Machine& machine) {
   // Reported on the terminal Bevel was started from, never on the emulated screen.
   const std::filesystem::path path = PictureName(picture_folder_);
   const std::string error = WriteSnapshot(machine, path);
-  if (error.empty())
+  if (error.empty()) {
     std::cerr << "bevel: screen written to " << path.string() << "\n";
+    ShowInTitle("Saved " + path.filename().string());
+    return;
+  }
+  std::cerr << "bevel: " << error << "\n";
+  if (::access(picture_folder_.c_str(), W_OK) != 0)
+    ShowInTitle("Cannot save the screen: " + picture_folder_.string() + " cannot be written (" +
+                std::strerror(errno) + ")");
   else
-    std::cerr << "bevel: " << error << "\n";
+    ShowInTitle("Cannot save " + path.filename().string());
+}
+
+void SdlHost::ShowInTitle(const std::string& text) {
+  SDL_SetWindowTitle(window_, (std::string(kTitle) + " - " + text).c_str());
+  title_until_us_ = std::max<std::uint64_t>(NowMicros() + kTitleMessageMicros, 1);
+}
+
+void SdlHost::RestoreTitle() {
+  if (title_until_us_ == 0 || NowMicros() < title_until_us_) return;
+  SDL_SetWindowTitle(window_, kTitle);
+  title_until_us_ = 0;
 }
 
 void SdlHost::Sleep(std::uint64_t deadline_us, bool exact) {

@@ -18,7 +18,8 @@ namespace bevel::frontend {
 
 class SdlHost final : public machine::Host {
  public:
-  // `window` stays owned by the caller; PrintScreen writes into `picture_folder`.
+  // `window` stays owned by the caller; PrintScreen writes into `picture_folder` and says so in
+  // the window's title for a few seconds.
   SdlHost(SDL_Window* window, std::unique_ptr<Presenter> presenter,
           std::filesystem::path picture_folder);
 
@@ -42,6 +43,9 @@ class SdlHost final : public machine::Host {
   bool HandleKey(machine::Machine& machine, const SDL_KeyboardEvent& key);
   void ToggleFullScreen();
   void PrintScreen(const machine::Machine& machine);
+  void ShowInTitle(const std::string& text);
+  // Puts the plain title back once a message in it has stood long enough.
+  void RestoreTitle();
   // Sleeps until an event arrives or `deadline_us`; `exact` wakes at the deadline itself rather
   // than at the millisecond after it.
   void Sleep(std::uint64_t deadline_us, bool exact);
@@ -58,6 +62,7 @@ class SdlHost final : public machine::Host {
   std::uint64_t last_present_us_ = 0;
   std::uint64_t presents_ = 0;
   bool closed_ = false;
+  std::uint64_t title_until_us_ = 0;  // 0: the title is the plain one
 };
 
 }  // namespace bevel::frontend
