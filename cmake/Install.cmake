@@ -45,7 +45,14 @@ foreach(size ${BEVEL_ICON_SIZES})
   install(FILES ${CMAKE_SOURCE_DIR}/data/icons/bevel-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME bevel.png)
 endforeach()
-install(FILES ${CMAKE_SOURCE_DIR}/data/bevel.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+set(VERSION ${PROJECT_VERSION})
+configure_file(${CMAKE_SOURCE_DIR}/data/bevel.1 ${CMAKE_BINARY_DIR}/bevel.1 @ONLY)
+# Installed compressed, as Debian's policy asks; -n keeps the bytes the same from build to build.
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/bevel.1.gz
+                   COMMAND gzip -9nkf ${CMAKE_BINARY_DIR}/bevel.1
+                   DEPENDS ${CMAKE_BINARY_DIR}/bevel.1 VERBATIM)
+add_custom_target(bevel_man ALL DEPENDS ${CMAKE_BINARY_DIR}/bevel.1.gz)
+install(FILES ${CMAKE_BINARY_DIR}/bevel.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # cpack -G DEB: the shared libraries it needs are found by dpkg-shlibdeps.
 set(CPACK_GENERATOR DEB)
