@@ -3,11 +3,7 @@
 #include <SDL.h>
 #include <poll.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <ctime>
 #include <iostream>
 #include <thread>
@@ -59,7 +55,7 @@ std::filesystem::path PictureName(const std::filesystem::path& folder) {
 }  // namespace
 
 SdlHost::SdlHost(SDL_Window* window, std::unique_ptr<Presenter> presenter,
-                 std::filesystem::path picture_folder)
+                 std::function<std::filesystem::path()> picture_folder)
     : window_(window),
       presenter_(std::move(presenter)),
       picture_folder_(std::move(picture_folder)),
@@ -201,7 +197,8 @@ void SdlHost::ToggleFullScreen() {
 
 void SdlHost::PrintScreen(const machine::Machine& machine) {
   // Reported on the terminal Bevel was started from, never on the emulated screen.
-  const std::filesystem::path path = PictureName(picture_folder_);
+  const std::filesystem::path folder = picture_folder_();
+  const std::filesystem::path path = PictureName(folder);
   const std::string error = WriteSnapshot(machine, path);
   if (error.empty()) {
     std::cerr << "bevel: screen written to " << path.string() << "\n";
@@ -209,11 +206,10 @@ void SdlHost::PrintScreen(const machine::Machine& machine) {
     return;
   }
   std::cerr << "bevel: " << error << "\n";
-  if (::access(picture_folder_.c_str(), W_OK) != 0)
-    ShowInTitle("Cannot save the screen: " + picture_folder_.string() + " cannot be written (" +
-                std::strerror(errno) + ")");
-  else
-    ShowInTitle("Cannot save " + path.filename().string());
+  // The message ends with the reason, after the file's quoted name.
+  const auto reason_at = error.rfind("': ");
+  const std::string reason = reason_at == std::string::npos ? error : error.substr(reason_at + 3);
+  ShowInTitle("Cannot save the screen: " + folder.string() + " cannot be written (" + reason + ")");
 }
 
 void SdlHost::ShowInTitle(const std::string& text) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "frontend/sdl_frame.hpp"
@@ -18,10 +19,10 @@ namespace bevel::frontend {
 
 class SdlHost final : public machine::Host {
  public:
-  // `window` stays owned by the caller; PrintScreen writes into `picture_folder` and says so in
-  // the window's title for a few seconds.
+  // `window` stays owned by the caller. PrintScreen writes into the folder `picture_folder`
+  // gives at that moment, and says so in the window's title for a few seconds.
   SdlHost(SDL_Window* window, std::unique_ptr<Presenter> presenter,
-          std::filesystem::path picture_folder);
+          std::function<std::filesystem::path()> picture_folder);
 
   std::uint64_t NowMicros() override;
   void Wait(machine::Machine& machine, machine::WaitReason reason,
@@ -52,7 +53,7 @@ class SdlHost final : public machine::Host {
 
   SDL_Window* window_;
   std::unique_ptr<Presenter> presenter_;
-  std::filesystem::path picture_folder_;
+  std::function<std::filesystem::path()> picture_folder_;
   ScreenFrame frame_;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   std::uint64_t shown_generation_ = 0;

@@ -51,7 +51,7 @@ int RunWindow(Options options) {
     return 1;
   }
   SdlHost host(opened.video->window(), opened.video->TakePresenter(),
-               PicturesFolder(env, options.current_folder));
+               [env, fallback = options.current_folder] { return PicturesFolder(env, fallback); });
   const int status = RunShellSession(host, options, std::cerr, {});
   // Closing the window always ends Bevel cleanly, even from the failure report.
   return host.closed() ? 0 : status;

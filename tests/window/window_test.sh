@@ -15,7 +15,8 @@ done
 
 # Without a display: one line that names --headless, and status 1.
 status=0
-message="$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$bevel" 2>&1)" || status=$?
+message="$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER HOME=/nonexistent "$bevel" 2>&1)" ||
+  status=$?
 [[ "$status" == 1 && "$(wc -l <<<"$message")" == 1 && "$message" == *--headless* ]] ||
   { echo "FAIL: without a display: status $status, message: $message"; exit 1; }
 
@@ -91,8 +92,15 @@ PS1='C> ' exec /bin/sh
 SH
 chmod +x "$desk/record.sh"
 
+# A home of the test's own: PrintScreen saves into the pictures folder its user-dirs.dirs names.
+home="$work/home"
+mkdir -p "$home/.config" "$home/shots"
+pictures_in() { printf 'XDG_PICTURES_DIR="%s"\n' "$1" >"$home/.config/user-dirs.dirs"; }
+pictures_in '$HOME/shots'
+
 # --- Start Bevel at scale 1 so window pixels are screen pixels.
-( cd "$desk" && COMSPEC="$desk/record.sh" exec "$bevel" --scale 1 --drive-c "$desk" ) \
+( cd "$desk" && COMSPEC="$desk/record.sh" HOME="$home" exec env -u XDG_CONFIG_HOME \
+    -u XDG_PICTURES_DIR "$bevel" --scale 1 --drive-c "$desk" ) \
   >"$work/bevel.out" 2>"$work/bevel.err" &
 bevel_pid=$!
 window=""
@@ -106,6 +114,12 @@ sleep 1
 kill -0 "$bevel_pid" 2>/dev/null || fail "bevel ended early"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [[ "$WIDTH" == 640 && "$HEIGHT" == 480 ]] || fail "window is ${WIDTH}x${HEIGHT}, not 640x480"
+# The window carries the application icon, 64 x 64.
+if command -v xprop >/dev/null 2>&1; then
+  icon="$(xprop -id "$window" _NET_WM_ICON 2>&1 | sed -n 1,2p || true)"
+  [[ "$icon" == *"Icon (64 x 64)"* || "$icon" == *"= 64, 64, "* ]] ||
+    fail "the window has no 64 x 64 icon: ${icon:0:80}"
+fi
 
 # The window's pixel (x, y) as "r,g,b".
 grab() { import -window "$window" "$work/shot.png"; }
@@ -162,11 +176,15 @@ grab
 expect_pixel 300 230 "$(tile 300)" "the desktop after Cancel"
 kill -0 "$bevel_pid" 2>/dev/null || fail "bevel ended after clicks and keys"
 
-# --- PrintScreen writes the screen without the pointer, and nothing shows on the screen.
+# --- PrintScreen writes the screen without the pointer into the pictures folder, says so in the
+# title, and nothing shows on the screen.
 xdotool key Print
 sleep 0.5
-shot="$(ls "$desk"/bevel-*.png 2>/dev/null | head -1 || true)"
-[[ -n "$shot" ]] || fail "PrintScreen wrote no bevel-YYYYMMDD-HHMMSS.png"
+shot="$(ls "$home/shots"/bevel-*.png 2>/dev/null | head -1 || true)"
+[[ -n "$shot" ]] || fail "PrintScreen wrote no bevel-YYYYMMDD-HHMMSS.png into the pictures folder"
+[[ -z "$(ls "$desk"/bevel-*.png 2>/dev/null)" ]] || fail "PrintScreen wrote into drive C:"
+title="$(xdotool getwindowname "$window")"
+[[ "$title" == "Bevel - Saved $(basename "$shot")" ]] || fail "title after PrintScreen: $title"
 [[ "$(basename "$shot")" =~ ^bevel-[0-9]{8}-[0-9]{6}\.png$ ]] || fail "bad picture name $shot"
 got="$(convert "$shot" -format '%w x %h' info:)"
 [[ "$got" == "640 x 480" ]] || fail "PrintScreen picture is $got"
@@ -174,6 +192,25 @@ got="$(convert "$shot" -format "%[fx:int(255*p{300,200}.r)],%[fx:int(255*p{300,2
 [[ "$got" == "$(tile 300)" ]] || fail "PrintScreen picture holds the pointer at (300, 200): $got"
 grab
 expect_pixel 300 200 "$black" "pointer after PrintScreen"
+
+# A pictures folder that cannot be written: the title says so, no file appears and the screen
+# stays as it is. Root writes into a folder without write permission, but not into /proc.
+locked="$work/locked"
+mkdir -p "$locked" && chmod 555 "$locked"
+touch "$locked/probe" 2>/dev/null && { rm -f "$locked/probe"; locked=/proc; }
+pictures_in "$locked"
+cp "$work/shot.png" "$work/before.png"
+xdotool key Print
+sleep 0.5
+title="$(xdotool getwindowname "$window")"
+[[ "$title" == "Bevel - Cannot save the screen: $locked cannot be written ("*")" ]] ||
+  fail "title after PrintScreen into $locked: $title"
+[[ -z "$(ls "$locked"/bevel-*.png 2>/dev/null)" ]] || fail "a picture appeared in $locked"
+grab
+[[ "$(compare -metric AE "$work/before.png" "$work/shot.png" null: 2>&1)" == 0 ]] ||
+  fail "the screen changed after PrintScreen into $locked"
+pictures_in '$HOME/shots'
+title_shown_at=$SECONDS
 
 # --- Run, a program name, Enter and OK: the command interpreter is given the line.
 xdotool mousemove --window "$window" 20 465 click 1
@@ -188,6 +225,13 @@ xdotool mousemove --window "$window" 300 200
 sleep 0.5
 grab
 expect_pixel 300 230 "$(tile 300)" "the desktop after OK"
+
+# The message leaves the title a few seconds later.
+while [[ "$(xdotool getwindowname "$window")" != Bevel ]] && ((SECONDS - title_shown_at < 10)); do
+  sleep 0.2
+done
+[[ "$(xdotool getwindowname "$window")" == Bevel ]] ||
+  fail "the title still shows: $(xdotool getwindowname "$window")"
 
 # --- Shutdown: the fade, the prompt on the text screen, a command typed there, exit, and the
 # desktop built again.
