@@ -118,7 +118,7 @@ void BM_Fade100(benchmark::State& state) {
     return;
   }
   frontend::SdlHost host(opened.video->window(), opened.video->TakePresenter(),
-                         std::filesystem::temp_directory_path());
+                         [] { return std::filesystem::temp_directory_path(); });
   testing::TempFolder folder;
   machine::Machine machine(host, {folder.path(), folder.path()});
   platform::Platform platform(machine);

@@ -122,5 +122,63 @@ TEST(FailureReport, SwitchedOffWhileWaitingStillClosesFiles) {
   EXPECT_THROW(rig.platform.EndOfFile(2), Failure);
 }
 
+TEST(WhatToFix, NamesTheFileAndLineBeingRead) {
+  TestRig rig;
+  // Items across Linux and DOS line ends, commas and a quoted item holding a line end.
+  rig.WriteFile("A.INI", "one,two\r\nthree\n\"fo\r\nur\"\r\n\r\nsix");
+  EXPECT_EQ(rig.platform.ReadingAt(), std::nullopt);
+  rig.platform.OpenForReading("a.ini", 1);
+  EXPECT_EQ(rig.platform.ReadingAt(), std::nullopt);  // opened, not read yet
+  const int lines[] = {1, 1, 2, 3, 5, 6};
+  for (const int line : lines) {
+    rig.platform.ReadItem(1);
+    const auto place = rig.platform.ReadingAt();
+    ASSERT_TRUE(place);
+    EXPECT_EQ(place->line, line);
+    EXPECT_EQ(place->name, "a.ini");
+    EXPECT_EQ(place->host_path, rig.folder.path() / "A.INI");
+  }
+  // The file read from last is the one named.
+  rig.WriteFile("b.ico", "1,2");
+  rig.platform.OpenForReading("b.ico", 2);
+  rig.platform.ReadInteger(2);
+  EXPECT_EQ(rig.platform.ReadingAt()->name, "b.ico");
+  rig.platform.Close(2);
+  EXPECT_EQ(rig.platform.ReadingAt()->name, "a.ini");
+
+  const ReadingPlace place{"OS.INI", "/d/OS.INI", 4};
+  const Failure plain(message::kSubscriptOutOfRange, Where::current());
+  const Failure why(message::kOverflow, Where::current(), "'99999' is too big");
+  const Failure names(message::kFileNotFound, Where::current(), "run.ico: File not found",
+                      WhyKind::NamesFile);
+  EXPECT_EQ(WhatToFix(plain, place), "OS.INI line 4: Subscript out of range (in /d/OS.INI)");
+  EXPECT_EQ(WhatToFix(why, place), "OS.INI line 4: '99999' is too big (in /d/OS.INI)");
+  EXPECT_EQ(WhatToFix(names, place), "run.ico: File not found");
+  EXPECT_EQ(WhatToFix(why, std::nullopt), "'99999' is too big");
+  EXPECT_EQ(WhatToFix(plain, std::nullopt), "");
+}
+
+TEST(WhatToFix, ReportWritesItAfterItsLineAndWarningsComeOnce) {
+  TestRig rig;
+  std::ostringstream err;
+  Platform platform(rig.machine, &err);
+  platform.SelectGraphicsScreen();
+  platform.Warn("about grey");
+  platform.Warn("about grey");
+  platform.Warn("about blue");
+  EXPECT_EQ(err.str(), "bevel: about grey\nbevel: about blue\n");
+  err.str("");
+  Failure failure(message::kFileNotFound, Where::current());
+  try {
+    platform.OpenForReading("C:\\PICS\\run.ico", 1);
+  } catch (const Failure& caught) {
+    failure = caught;
+  }
+  WriteFailureReport(platform, failure, err);
+  EXPECT_EQ(err.str(), ReportLine(failure) +
+                           "\nbevel: C:\\PICS\\run.ico: Path not found (looked for " +
+                           (rig.folder.path() / "PICS" / "run.ico").string() + ")\n");
+}
+
 }  // namespace
 }  // namespace bevel::platform

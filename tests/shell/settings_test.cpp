@@ -39,6 +39,38 @@ TEST(SettingsItems, ColourValuesAndTheirConversion) {
     EXPECT_EQ(Apply({c.item}).fields.ForegroundColour, c.foreground) << c.item;
 }
 
+TEST(SettingsItems, ColoursThatAreNotWhatWasMeantGetOneWarningEach) {
+  struct Case {
+    std::vector<std::string> items;
+    std::vector<std::string> warnings;
+  } cases[] = {
+      {{"FOREGROUND=7", "TEXTHIGHLT=14", "TEXT=15"}, {}},
+      {{"FOREGROUND=grey"},
+       {"OS.INI: the FOREGROUND value 'grey' is no number, so the colour is 0 (black)"}},
+      {{"BORDER1= -2.5", "BORDER2=.5", "TITLEBAR=+1", "FOREGROUND=0"}, {}},
+      {{"BORDERLIGHT2=#7", "TITLEBAR=-"},
+       {"OS.INI: the BORDERLIGHT2 value '#7' is no number, so the colour is 0 (black)",
+        "OS.INI: the TITLEBAR value '-' is no number, so the colour is 0 (black)"}},
+      // TEXTHIGHLT after TEXT gives TEXT the end of its own item.
+      {{"TEXT=15", "TEXTHIGHLT=14"},
+       {"OS.INI: the TEXT value 'IGHLT=14' is no number, so the colour is 0 (black)"}},
+      {{"TEXT=16", "BORDER1=99"},
+       {"OS.INI: the TEXT value '16' is not a colour from 0 to 15: drawing text in it fails"}},
+      {{"TEXTHIGHLT=-1", "TEXT=1"},
+       {"OS.INI: the TEXTHIGHLT value '-1' is not a colour from 0 to 15: drawing text in it "
+        "fails"}},
+      {{"FOREGROUND="}, {}},  // empty: no value was given
+  };
+  for (const Case& c : cases) {
+    Settings fields;
+    SettingsReading reading{fields, {}, {}, {}};
+    for (const std::string& item : c.items)
+      ApplySettingsItem(item, reading, [](std::string_view) {});
+    ConvertSettings(reading);
+    EXPECT_EQ(reading.warnings, c.warnings) << c.items.front();
+  }
+}
+
 TEST(SettingsItems, TextHighlightAlsoMatchesText) {
   const Applied a = Apply({"TEXT=15", "TEXTHIGHLT=14"});
   EXPECT_EQ(a.fields.TextColour, 0);

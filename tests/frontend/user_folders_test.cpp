@@ -1,0 +1,85 @@
+#include "frontend/user_folders.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "support/test_rig.hpp"
+
+namespace bevel::frontend {
+namespace {
+
+namespace fs = std::filesystem;
+
+GetEnvironment Env(std::map<std::string, std::string> values) {
+  return [values = std::move(values)](std::string_view name) -> std::optional<std::string> {
+    const auto found = values.find(std::string(name));
+    if (found == values.end()) return std::nullopt;
+    return found->second;
+  };
+}
+
+TEST(UserFolders, ConfigHomeIsXdgConfigHomeWhenAbsoluteElseUnderHome) {
+  EXPECT_EQ(ConfigHome(Env({{"XDG_CONFIG_HOME", "/x/cfg"}, {"HOME", "/h"}})), fs::path("/x/cfg"));
+  EXPECT_EQ(ConfigHome(Env({{"XDG_CONFIG_HOME", "cfg"}, {"HOME", "/h"}})), fs::path("/h/.config"));
+  EXPECT_EQ(ConfigHome(Env({{"XDG_CONFIG_HOME", ""}, {"HOME", "/h"}})), fs::path("/h/.config"));
+  EXPECT_EQ(ConfigHome(Env({{"HOME", "relative"}})), std::nullopt);
+  EXPECT_EQ(ConfigHome(Env({})), std::nullopt);
+}
+
+TEST(UserFolders, UserDirsEntries) {
+  struct Case {
+    const char* text;
+    std::optional<fs::path> expected;
+  } cases[] = {
+      {"XDG_PICTURES_DIR=\"$HOME/Pics\"\n", fs::path("/home/u/Pics")},
+      {"# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+       "XDG_PICTURES_DIR=\"/srv/shots\"\n",
+       fs::path("/srv/shots")},
+      {"  XDG_PICTURES_DIR=\"$HOME\"", fs::path("/home/u")},
+      {"XDG_PICTURES_DIR=\"$HOME/My \\\"Pics\\\"\"\n", fs::path("/home/u/My \"Pics\"")},
+      {"XDG_PICTURES_DIR=\"$HOME/a\"\nXDG_PICTURES_DIR=\"$HOME/b\"\n", fs::path("/home/u/b")},
+      {"XDG_PICTURES_DIR=\"$HOMEWORK\"\n", std::nullopt},
+      {"XDG_PICTURES_DIR=\"relative/p\"\n", std::nullopt},
+      {"XDG_PICTURES_DIR=$HOME/Pics\n", std::nullopt},       // unquoted
+      {"XDG_PICTURES_DIR=\"$HOME/Pics\n", std::nullopt},     // no closing quote
+      {"XDG_PICTURES_DIRS=\"/elsewhere\"\n", std::nullopt},  // another key
+      {"#XDG_PICTURES_DIR=\"/commented\"\n", std::nullopt},
+      {"XDG_PICTURES_DIR", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(UserDirsEntry(c.text, "XDG_PICTURES_DIR", "/home/u"), c.expected) << c.text;
+}
+
+TEST(UserFolders, PicturesFolderTakesTheFirstThatIsAFolder) {
+  testing::TempFolder home;
+  const fs::path h = home.path();
+  fs::create_directories(h / ".config");
+  const auto user_dirs = [&](const std::string& value) {
+    std::ofstream(h / ".config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"" << value << "\"\n";
+  };
+  const fs::path fallback = "/started/here";
+  const GetEnvironment env = Env({{"HOME", h.string()}});
+
+  EXPECT_EQ(PicturesFolder(env, fallback), fallback);  // nothing there yet
+  fs::create_directory(h / "Pictures");
+  EXPECT_EQ(PicturesFolder(env, fallback), h / "Pictures");
+  user_dirs("$HOME/shots");  // not made yet: passed over
+  EXPECT_EQ(PicturesFolder(env, fallback), h / "Pictures");
+  fs::create_directory(h / "shots");
+  EXPECT_EQ(PicturesFolder(env, fallback), h / "shots");
+  fs::create_directory(h / "env");
+  EXPECT_EQ(PicturesFolder(Env({{"HOME", h.string()}, {"XDG_PICTURES_DIR", (h / "env").string()}}),
+                           fallback),
+            h / "env");
+  // user-dirs.dirs lives in XDG_CONFIG_HOME when that is set.
+  EXPECT_EQ(PicturesFolder(Env({{"HOME", h.string()}, {"XDG_CONFIG_HOME", (h / "none").string()}}),
+                           fallback),
+            h / "Pictures");
+}
+
+}  // namespace
+}  // namespace bevel::frontend
