@@ -86,6 +86,23 @@ TEST(DesktopFolder, GivenFolderThenTheCurrentFolderWithSettingsComeFirst) {
   EXPECT_FALSE(fs::exists(installed.user_desktop()));
 }
 
+TEST(DesktopFolder, DriveCIsTheDesktopFolderUnlessGiven) {
+  Installed installed;
+  Options options;
+  options.current_folder = installed.start();
+  options.desktop = installed.root.path();
+  ASSERT_EQ(SettleDesktop(options, installed.env(), installed.bin()), "");
+  EXPECT_EQ(options.desktop_folder, installed.root.path());
+  EXPECT_EQ(options.drive_c, installed.root.path());
+
+  Options given;
+  given.current_folder = installed.start();
+  given.drive_c = installed.home();
+  ASSERT_EQ(SettleDesktop(given, installed.env(), installed.bin()), "");
+  EXPECT_EQ(given.desktop_folder, installed.user_desktop());
+  EXPECT_EQ(given.drive_c, installed.home());
+}
+
 TEST(DesktopFolder, WhatCannotBeDoneIsSaidInOneLine) {
   Installed installed;
   const auto error_of = Shown;

@@ -61,13 +61,14 @@ constexpr const char* kClock = "--clock '09:05:00 12-22-2026'";
 
 TEST_F(HeadlessRun, BadScriptLineStopsTheRunBeforeTheShellStarts) {
   Write("s.txt", "move 1 1\n# fine so far\nclik 3 4\n");
-  // No OS.INI here: the shell reading it would fail with "File not found" instead.
+  // No OS.INI here: the script is read before a desktop folder is chosen or made.
   const Result result = Run("--headless --script s.txt --snapshot out.png");
   EXPECT_EQ(result.status, 2);
   EXPECT_NE(result.err.find("script line 3: unknown action 'clik'"), std::string::npos)
       << result.err;
   EXPECT_EQ(result.err.find("File not found"), std::string::npos) << result.err;
   EXPECT_FALSE(Exists("out.png"));
+  EXPECT_FALSE(Exists("home"));
 }
 
 TEST_F(HeadlessRun, CommandLineMistakesExitWithStatusTwo) {
