@@ -142,11 +142,16 @@ void CommandInterpreter::SendButton(MouseButton button, bool down) {
   if (session_) session_->screen.Button(button, down);
 }
 
-void CommandInterpreter::EndOfInput() {
-  if (!session_ || session_->end_of_input_sent) return;
+void CommandInterpreter::HangUp() {
+  if (session_) session_->process.HangUp();
+}
+
+bool CommandInterpreter::EndOfInput() {
+  if (!session_ || session_->end_of_input_sent) return false;
   session_->end_of_input_sent = true;
   const char eof = session_->process.EndOfFileCharacter();
   session_->process.Write(std::string_view(&eof, 1));
+  return true;
 }
 
 }  // namespace bevel::machine

@@ -36,8 +36,11 @@ class CommandInterpreter {
   void SendKey(KeyPress key);
   void SendPointer(int x, int y);
   void SendButton(MouseButton button, bool down);
-  // The keyboard will type no more (a script is used up): the terminal sees end of input.
-  void EndOfInput();
+  // The keyboard will type no more (a script is used up): the terminal sees end of input, once
+  // for each command. True when this call gave it.
+  bool EndOfInput();
+  // Ends the running command and everything it started on its terminal; Run then returns.
+  void HangUp();
 
  private:
   struct Session;

@@ -130,8 +130,12 @@ bool Machine::CommandRunning() const {
   return interpreter_->running();
 }
 
-void Machine::EndOfInput() {
-  if (interpreter_->running()) interpreter_->EndOfInput();
+bool Machine::EndOfInput() {
+  return interpreter_->running() && interpreter_->EndOfInput();
+}
+
+void Machine::HangUpCommand() {
+  if (interpreter_->running()) interpreter_->HangUp();
 }
 
 void Machine::PointerMoved(int x, int y) {

@@ -94,8 +94,11 @@ class Machine {
   // to end; an empty line gives the interactive prompt.
   CommandError RunCommand(std::string_view command_line);
   bool CommandRunning() const;
-  // The keyboard will type no more (a script is used up): a running command sees end of input.
-  void EndOfInput();
+  // The keyboard will type no more (a script is used up): a running command sees end of input,
+  // once. True when this call gave it to the command.
+  bool EndOfInput();
+  // Ends a running command and everything it started; RunCommand then returns.
+  void HangUpCommand();
 
   // --- Input entry points for the frontend.
   void PointerMoved(int x, int y);

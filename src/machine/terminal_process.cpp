@@ -10,7 +10,8 @@
 
 #include <cerrno>
 #include <chrono>
-#include <thread>
+
+#include "machine/terminal_session.hpp"
 
 extern char** environ;
 
@@ -19,8 +20,7 @@ namespace bevel::machine {
 namespace {
 
 // How long a hung-up command gets to end by itself before it is killed.
-constexpr auto kHangUpGrace = std::chrono::milliseconds(300);
-constexpr auto kHangUpStep = std::chrono::milliseconds(2);
+constexpr auto kHangUpGrace = std::chrono::milliseconds(500);
 // Keys that a program does not read are kept up to this much, then dropped.
 constexpr std::size_t kMaxUnwritten = 1 << 20;
 
@@ -96,8 +96,9 @@ winsize WindowSize(int rows, int columns) {
 
 }  // namespace
 
+// Also when the child ended by itself: what it left running in its session goes with it.
 TerminalProcess::~TerminalProcess() {
-  if (pid_ > 0 && !reaped_) HangUp();
+  HangUp();
   CloseTerminal();
 }
 
@@ -194,28 +195,18 @@ char TerminalProcess::EndOfFileCharacter() const {
 }
 
 bool TerminalProcess::Exited() {
-  if (pid_ <= 0 || reaped_) return true;
-  const pid_t r = ::waitpid(pid_, nullptr, WNOHANG);
-  if (r == pid_ || (r < 0 && errno == ECHILD)) reaped_ = true;
-  return reaped_;
+  if (pid_ <= 0 || reaped_ || exited_) return true;
+  siginfo_t info{};
+  const int r = ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT);
+  if ((r == 0 && info.si_pid == pid_) || (r < 0 && errno == ECHILD)) exited_ = true;
+  return exited_;
 }
 
 void TerminalProcess::HangUp() {
   if (pid_ <= 0 || reaped_) return;
-  ::kill(-pid_, SIGHUP);
-  ::kill(-pid_, SIGCONT);  // a stopped job must run to see the hang-up
+  // The terminal closes first, as a real one would: reading programs see its end at once.
   CloseTerminal();
-  const auto give_up = std::chrono::steady_clock::now() + kHangUpGrace;
-  siginfo_t info{};
-  for (;;) {
-    info.si_pid = 0;
-    // WNOWAIT keeps the ended process unreaped, so its group id is still ours to signal below.
-    if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0) break;
-    if (info.si_pid == pid_ || std::chrono::steady_clock::now() >= give_up) break;
-    std::this_thread::sleep_for(kHangUpStep);
-  }
-  // Whatever of the command ignored the hang-up ends now.
-  ::kill(-pid_, SIGKILL);
+  EndSession(pid_, kHangUpGrace);
   while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
   }
   reaped_ = true;

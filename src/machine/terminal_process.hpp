@@ -1,6 +1,7 @@
-// A child process on a pseudo-terminal: started with forkpty, read and written without blocking,
-// and hung up (SIGHUP to its process group, then SIGKILL after a short grace) when it is dropped
-// while it still runs.
+// A child process on a pseudo-terminal: started with forkpty, read and written without blocking.
+// The child leads a terminal session of its own; when the process is dropped, everything still
+// in that session is hung up (SIGHUP, then SIGKILL after a short grace), so nothing a command
+// started outlives it.
 #pragma once
 
 #include <sys/types.h>
@@ -40,9 +41,10 @@ class TerminalProcess {
   // The character that ends input at the program's prompt (normally Ctrl-D).
   char EndOfFileCharacter() const;
 
-  // Reaps the process if it has ended, without waiting.
+  // True once the process has ended. It is left unreaped until the session ends: its number is
+  // also the session's id, and must not go to another process meanwhile.
   bool Exited();
-  // Ends the process and everything in its process group, and reaps it.
+  // Ends every process of the terminal session, the child included, and reaps the child.
   void HangUp();
 
  private:
@@ -50,6 +52,7 @@ class TerminalProcess {
 
   int master_ = -1;
   pid_t pid_ = -1;
+  bool exited_ = false;
   bool reaped_ = false;
   std::string unwritten_;
 };
