@@ -6,9 +6,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "frontend/sdl_frame.hpp"
 #include "frontend/sdl_presenter.hpp"
+#include "frontend/sdl_signal_wake.hpp"
+#include "frontend/stop_signals.hpp"
 #include "machine/host.hpp"
 
 struct SDL_Window;
@@ -18,9 +21,10 @@ namespace bevel::frontend {
 
 class SdlHost final : public machine::Host {
  public:
-  // `window` stays owned by the caller; PrintScreen writes into `picture_folder`.
+  // `window` and `signals` stay owned by the caller; PrintScreen writes into `picture_folder`.
+  // Without `signals`, stop signals are not looked at.
   SdlHost(SDL_Window* window, std::unique_ptr<Presenter> presenter,
-          std::filesystem::path picture_folder);
+          std::filesystem::path picture_folder, StopSignals* signals = nullptr);
 
   std::uint64_t NowMicros() override;
   void Wait(machine::Machine& machine, machine::WaitReason reason,
@@ -34,11 +38,14 @@ class SdlHost final : public machine::Host {
   std::uint64_t presents() const { return presents_; }
   // The window was closed (the machine was switched off from here).
   bool closed() const { return closed_; }
+  // The stop signal that switched the machine off, if one did.
+  std::optional<int> stop_signal() const { return stop_signal_; }
 
  private:
   // Hands every waiting event to the machine, in order; true when input reached it. Throws
-  // PowerOff{0} when the window is closed.
+  // PowerOff{0} when the window is closed, PowerOff{128 + n} on a stop signal.
   bool Pump(machine::Machine& machine);
+  void StopOnSignal();
   bool HandleKey(machine::Machine& machine, const SDL_KeyboardEvent& key);
   void ToggleFullScreen();
   void PrintScreen(const machine::Machine& machine);
@@ -58,6 +65,9 @@ class SdlHost final : public machine::Host {
   std::uint64_t last_present_us_ = 0;
   std::uint64_t presents_ = 0;
   bool closed_ = false;
+  StopSignals* signals_;
+  SdlSignalWake signal_wake_;
+  std::optional<int> stop_signal_;
 };
 
 }  // namespace bevel::frontend

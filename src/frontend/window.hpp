@@ -2,9 +2,11 @@
 #pragma once
 
 #include "frontend/options.hpp"
+#include "frontend/stop_signals.hpp"
 
 namespace bevel::frontend {
 
-int RunWindow(const Options& options);
+// A stop signal ends it as closing the window does, with status 128 + the signal's number.
+int RunWindow(const Options& options, StopSignals& signals);
 
 }  // namespace bevel::frontend
