@@ -93,6 +93,15 @@ std::optional<KeyPress> Machine::ReadKey() {
   return keyboard_.Pop();
 }
 
+std::optional<KeyPress> Machine::PeekKey() {
+  clock_reads_without_input_ = 0;
+  if (keyboard_.Empty()) {
+    const std::uint64_t now = host_.NowMicros();
+    Idle(WaitReason::Input, clock_.NextSecondAt(now));
+  }
+  return keyboard_.Front();
+}
+
 CivilTime Machine::ReadClock() {
   const std::uint64_t now = host_.NowMicros();
   CivilTime t = clock_.Now(now);

@@ -82,6 +82,9 @@ class Machine {
   void MouseInterrupt(Registers& registers);
   // Keyboard read without waiting; an empty buffer lets the host wait for input.
   std::optional<KeyPress> ReadKey();
+  // The key that stands first in the buffer, left there; an empty buffer lets the host wait.
+  // Not a key read: it does not keep the next "get" from waiting.
+  std::optional<KeyPress> PeekKey();
   // The time of day. Reading it again and again without polling input lets the host wait
   // until the next second.
   CivilTime ReadClock();
