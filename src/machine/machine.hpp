@@ -63,6 +63,9 @@ class Machine {
   KeyboardBuffer& keyboard() { return keyboard_; }
   MachineClock& clock() { return clock_; }
   const DosDrives& drives() const { return drives_; }
+  void SetCurrentFolder(std::filesystem::path folder) {
+    drives_.SetCurrentFolder(std::move(folder));
+  }
   Host& host() { return host_; }
 
   // Video mode set: clears the new screen and loads the standard colours.

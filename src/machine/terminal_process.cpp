@@ -79,7 +79,8 @@ winsize WindowSize(int rows, int columns) {
 }
 
 // In the child between fork and exec: only async-signal-safe calls.
-[[noreturn]] void ExecChild(char* const* argv, char* const* envp, int report_fd) {
+[[noreturn]] void ExecChild(char* const* argv, char* const* envp, const char* folder,
+                            int report_fd) {
   // The program starts with the signal dispositions a terminal program expects.
   for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGCHLD, SIGTSTP, SIGTTIN, SIGTTOU})
     ::signal(sig, SIG_DFL);
@@ -88,6 +89,10 @@ winsize WindowSize(int rows, int columns) {
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
   // Nothing the emulator has open (window, script, files) is handed to the command.
   ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+  // A folder that has gone since it was current is no reason not to run the command.
+  if (*folder != '\0') {
+    [[maybe_unused]] const int moved = ::chdir(folder);
+  }
   ::execvpe(argv[0], argv, envp);
   const int error = errno;
   [[maybe_unused]] const ssize_t written = ::write(report_fd, &error, sizeof error);
@@ -102,9 +107,17 @@ TerminalProcess::~TerminalProcess() {
   CloseTerminal();
 }
 
-StartResult TerminalProcess::Start(const std::vector<std::string>& argv, int rows, int columns) {
+StartResult TerminalProcess::Start(const std::vector<std::string>& argv, int rows, int columns,
+                                   const std::filesystem::path& folder) {
   if (argv.empty() || argv[0].empty()) return StartResult::CannotStart;
+  const std::string folder_name = folder.string();
   std::vector<std::string> args = argv;
+  // A program named by a relative path is where Bevel finds it, not below the command's folder.
+  if (args[0].find('/') != std::string::npos && args[0].front() != '/') {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(args[0], ec);
+    if (!ec) args[0] = absolute.string();
+  }
   std::vector<std::string> env = ChildEnvironment(rows, columns);
   const std::vector<char*> arg_pointers = Pointers(args);
   const std::vector<char*> env_pointers = Pointers(env);
@@ -120,7 +133,8 @@ StartResult TerminalProcess::Start(const std::vector<std::string>& argv, int row
     return (errno == ENOMEM || errno == EAGAIN) ? StartResult::OutOfMemory
                                                 : StartResult::CannotStart;
   }
-  if (pid == 0) ExecChild(arg_pointers.data(), env_pointers.data(), report.write_end());
+  if (pid == 0)
+    ExecChild(arg_pointers.data(), env_pointers.data(), folder_name.c_str(), report.write_end());
 
   master_ = master;
   pid_ = pid;
@@ -192,6 +206,16 @@ char TerminalProcess::EndOfFileCharacter() const {
       settings.c_cc[VEOF] != _POSIX_VDISABLE)
     return static_cast<char>(settings.c_cc[VEOF]);
   return '\x04';
+}
+
+std::optional<std::filesystem::path> TerminalProcess::WorkingFolder() const {
+  if (pid_ <= 0 || exited_ || reaped_) return std::nullopt;
+  std::error_code ec;
+  const std::filesystem::path folder =
+      std::filesystem::read_symlink("/proc/" + std::to_string(pid_) + "/cwd", ec);
+  // A folder removed under the process reads as its old name with " (deleted)" after it.
+  if (ec || !folder.is_absolute() || folder.string().ends_with(" (deleted)")) return std::nullopt;
+  return folder;
 }
 
 bool TerminalProcess::Exited() {

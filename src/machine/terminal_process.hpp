@@ -7,6 +7,8 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,8 +27,10 @@ class TerminalProcess {
   TerminalProcess& operator=(const TerminalProcess&) = delete;
 
   // Runs argv[0] (looked up in PATH when it has no slash) on a new terminal of the given size,
-  // with TERM, LINES and COLUMNS set to match. Fails when the program cannot be executed.
-  StartResult Start(const std::vector<std::string>& argv, int rows, int columns);
+  // with TERM, LINES and COLUMNS set to match, in `folder` (where it can go there; else where
+  // Bevel itself is). Fails when the program cannot be executed.
+  StartResult Start(const std::vector<std::string>& argv, int rows, int columns,
+                    const std::filesystem::path& folder);
 
   int fd() const { return master_; }
 
@@ -40,6 +44,9 @@ class TerminalProcess {
   void Resize(int rows, int columns);
   // The character that ends input at the program's prompt (normally Ctrl-D).
   char EndOfFileCharacter() const;
+
+  // The process's working folder, read from the system while it runs.
+  std::optional<std::filesystem::path> WorkingFolder() const;
 
   // True once the process has ended. It is left unreaped until the session ends: its number is
   // also the session's id, and must not go to another process meanwhile.
