@@ -256,8 +256,13 @@ start_bevel
 end_by_signal TERM 143
 
 start_bevel
+prompts="$(grep -cx "<prompt>" "$desk/commands.log" || true)"
 xdotool mousemove --window "$window" 300 465 click 1
-sleep 2.5
+for _ in $(seq 100); do
+  (("$(grep -cx "<prompt>" "$desk/commands.log" || true)" > prompts)) && break
+  sleep 0.1
+done
+sleep 0.5
 xdotool type --delay 30 "(trap '' HUP; exec sleep 322.$$) &"
 xdotool key Return
 for _ in $(seq 30); do pgrep -f "sleep 322.$$" >/dev/null && break; sleep 0.1; done
