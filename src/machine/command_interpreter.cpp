@@ -119,7 +119,7 @@ CommandError CommandInterpreter::Run(std::string_view command_line) {
     s.process.FlushWrites();
     const ReadStatus status = s.Pump(buffer, kBytesPerPass);
     s.screen.Render();
-    s.FollowFolder();
+    if (command_line.empty()) s.FollowFolder();
     if (s.process.Exited()) break;
     if (status == ReadStatus::Closed) {
       // Nobody holds the terminal any more, so it reports a hang-up at once and waiting on it
@@ -136,10 +136,12 @@ CommandError CommandInterpreter::Run(std::string_view command_line) {
   s.screen.Finish();
   // A prompt moves the current folder, as DOS's one current folder moves with its CD. (A command
   // line's folder is its own.)
-  s.FollowFolder();
-  std::error_code ec;
-  if (command_line.empty() && s.folder && std::filesystem::is_directory(*s.folder, ec))
-    machine_.SetCurrentFolder(*s.folder);
+  if (command_line.empty()) {
+    s.FollowFolder();
+    std::error_code ec;
+    if (s.folder && std::filesystem::is_directory(*s.folder, ec))
+      machine_.SetCurrentFolder(*s.folder);
+  }
   return CommandError::None;
 }
 

@@ -210,12 +210,17 @@ char TerminalProcess::EndOfFileCharacter() const {
 
 std::optional<std::filesystem::path> TerminalProcess::WorkingFolder() const {
   if (pid_ <= 0 || exited_ || reaped_) return std::nullopt;
-  std::error_code ec;
-  const std::filesystem::path folder =
-      std::filesystem::read_symlink("/proc/" + std::to_string(pid_) + "/cwd", ec);
-  // A folder removed under the process reads as its old name with " (deleted)" after it.
-  if (ec || !folder.is_absolute() || folder.string().ends_with(" (deleted)")) return std::nullopt;
-  return folder;
+  // A shell that the interpreter started rather than became leads the foreground group.
+  const pid_t foreground = master_ >= 0 ? ::tcgetpgrp(master_) : -1;
+  for (const pid_t pid : {foreground, pid_}) {
+    if (pid <= 0) continue;
+    std::error_code ec;
+    const std::filesystem::path folder =
+        std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/cwd", ec);
+    // A folder removed under the process reads as its old name with " (deleted)" after it.
+    if (!ec && folder.is_absolute() && !folder.string().ends_with(" (deleted)")) return folder;
+  }
+  return std::nullopt;
 }
 
 bool TerminalProcess::Exited() {

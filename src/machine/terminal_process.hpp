@@ -45,7 +45,8 @@ class TerminalProcess {
   // The character that ends input at the program's prompt (normally Ctrl-D).
   char EndOfFileCharacter() const;
 
-  // The process's working folder, read from the system while it runs.
+  // The working folder of the terminal's foreground job (the shell itself while it shows its
+  // prompt), else of the process, read from the system while the process runs.
   std::optional<std::filesystem::path> WorkingFolder() const;
 
   // True once the process has ended. It is left unreaped until the session ends: its number is
