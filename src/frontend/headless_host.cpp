@@ -139,6 +139,11 @@ void HeadlessHost::WaitForCommand(machine::Machine& machine, int terminal_fd,
                                   std::uint64_t /*deadline_us*/) {
   StopOnSignal();
   const RealTime now = std::chrono::steady_clock::now();
+  if (machine.commands_started() != command_) {
+    command_ = machine.commands_started();
+    real_wait_until_.reset();
+    hang_up_at_.reset();
+  }
   // Virtual time stands still while a command runs. A pending wait (begun before the command,
   // or taken while it runs) leaves the command alone for as long in real time; the script's
   // next line comes after it.
@@ -162,7 +167,8 @@ void HeadlessHost::WaitForCommand(machine::Machine& machine, int terminal_fd,
   // The script is used up: the keyboard types no more, so a command reading it (an interactive
   // prompt) sees end of input, once. One that still runs after a grace is hung up, and the shell
   // goes on to its next input wait, where the run ends.
-  if (machine.EndOfInput() || !hang_up_at_) hang_up_at_ = now + kEndOfScriptGrace;
+  machine.EndOfInput();
+  if (!hang_up_at_) hang_up_at_ = now + kEndOfScriptGrace;
   if (now >= *hang_up_at_) {
     hang_up_at_.reset();
     machine.HangUpCommand();

@@ -71,6 +71,7 @@ class HeadlessHost : public machine::Host {
   std::optional<RealTime> real_wait_until_;
   // While a command runs with the script used up: when it is hung up.
   std::optional<RealTime> hang_up_at_;
+  std::uint64_t command_ = 0;  // the command those two belong to
   std::optional<int> stop_signal_;
 };
 

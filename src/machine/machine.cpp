@@ -132,6 +132,7 @@ std::uint8_t Machine::ReadInputStatus() {
 }
 
 CommandError Machine::RunCommand(std::string_view command_line) {
+  ++commands_started_;
   return interpreter_->Run(command_line);
 }
 

@@ -100,6 +100,8 @@ class Machine {
   // to end; an empty line gives the interactive prompt.
   CommandError RunCommand(std::string_view command_line);
   bool CommandRunning() const;
+  // How many commands have been started: tells one command's run from the next.
+  std::uint64_t commands_started() const { return commands_started_; }
   // The keyboard will type no more (a script is used up): a running command sees end of input,
   // once. True when this call gave it to the command.
   bool EndOfInput();
@@ -135,6 +137,7 @@ class Machine {
   int text_row_ = 0;
   int text_column_ = 0;
   int clock_reads_without_input_ = 0;
+  std::uint64_t commands_started_ = 0;
   // Set by a key read, cleared by the next "get": a shell reading keys in a loop with the mouse
   // still has work while typed keys wait, so that "get" must not wait for new input.
   bool keys_being_read_ = false;
