@@ -15,6 +15,7 @@
 #include "frontend/script.hpp"
 #include "frontend/session.hpp"
 #include "frontend/snapshot.hpp"
+#include "frontend/stop_signals.hpp"
 
 #ifdef BEVEL_HAVE_SDL
 #include "frontend/window.hpp"
@@ -58,17 +59,21 @@ int RunHeadless(frontend::Options options) {
     std::cerr << "bevel: " << error << "\n";
     return 1;
   }
+  // From here on TERM, INT and HUP end the run as the end of its script would, but with no
+  // snapshot. (Before, reading a script from a pipe, they take their default action.)
+  frontend::StopSignals signals;
   frontend::HeadlessHost host(std::get<std::vector<frontend::ScriptLine>>(std::move(parsed)),
-                              std::cerr);
+                              std::cerr, &signals);
   bool snapshot_failed = false;
   const int status =
       frontend::RunShellSession(host, options, std::cerr, [&](bevel::machine::Machine& machine) {
-        if (!options.snapshot) return;
+        if (!options.snapshot || host.stop_signal()) return;
         const std::string error = frontend::WriteSnapshot(machine, *options.snapshot);
         if (error.empty()) return;
         std::cerr << "bevel: " << error << "\n";
         snapshot_failed = true;
       });
+  if (const auto signal = host.stop_signal()) return frontend::StopSignals::ExitStatus(*signal);
   return status == 0 && snapshot_failed ? 1 : status;
 }
 
@@ -106,7 +111,9 @@ int main(int argc, char** argv) {
   AddOwnFolderToPath();
   if (options.headless) return RunHeadless(options);
 #ifdef BEVEL_HAVE_SDL
-  return frontend::RunWindow(options);
+  // Before the window exists, so that every thread SDL starts has the signals blocked too.
+  frontend::StopSignals signals;
+  return frontend::RunWindow(options, signals);
 #else
   std::cerr << "bevel: this build has no window; run it with --headless\n";
   return 1;

@@ -56,9 +56,10 @@ void Confirm(shell::Shell& shell, const platform::BlockBuffer& saved) {
 enum class WaitOutcome { Cancelled, Confirmed };
 
 // Follows the mouse until Cancel or OK is clicked; a click in the field starts the typing over.
-// Escape, typed in the field or while waiting, counts as Cancel. A press that ended an editing is
-// tested as it stands before the mouse is read again: the driver reports a quick click's release
-// on the very next "get", and reading first would lose the click.
+// Escape typed in the field counts as Cancel, and so does one that stands first in the keyboard
+// buffer while the dialog waits; any other key stays there for the next editing. A press that
+// ended an editing is tested as it stands before the mouse is read again: the driver reports a
+// quick click's release on the very next "get", and reading first would lose the click.
 WaitOutcome WaitForClick(shell::Shell& shell, draw::EditEnding first_ending) {
   const platform::MouseState& mouse = shell.state;
   auto hit = [&mouse] { return RunDialogHitTest(mouse.MouseX, mouse.MouseY, mouse.MouseButtons); };
@@ -75,8 +76,10 @@ WaitOutcome WaitForClick(shell::Shell& shell, draw::EditEnding first_ending) {
     }
     if (hit() == RunDialogHit::Ok) return WaitOutcome::Confirmed;
     if (press_pending) continue;
-    const std::string key = shell.platform.ReadKey();
-    if (key.size() == 1 && key.front() == kEscape) return WaitOutcome::Cancelled;
+    if (shell.platform.PeekKey() == std::string(1, kEscape)) {
+      shell.platform.ReadKey();
+      return WaitOutcome::Cancelled;
+    }
   }
 }
 

@@ -14,22 +14,23 @@ namespace {
 
 // A real-time wait polls the terminal in slices this long, so its output is drawn as it comes.
 constexpr std::chrono::milliseconds kRealWaitSlice{50};
-// With the script used up, a running command is left to end on its own.
-constexpr int kIdleCommandPollMs = 100;
-
-void PollTerminal(int fd, int timeout_ms) {
-  pollfd p{fd, POLLIN, 0};
-  ::poll(&p, 1, timeout_ms);
-}
 
 }  // namespace
 
-HeadlessHost::HeadlessHost(std::vector<ScriptLine> script, std::ostream& err)
-    : script_(std::move(script)), err_(err) {}
+HeadlessHost::HeadlessHost(std::vector<ScriptLine> script, std::ostream& err, StopSignals* signals)
+    : script_(std::move(script)), err_(err), signals_(signals) {}
 
 void HeadlessHost::Advance(std::uint64_t step_us) {
   now_us_ += step_us;
+  if (in_wait_ && step_us > pending_wait_us_) overrun_us_ += step_us - pending_wait_us_;
   pending_wait_us_ -= std::min(step_us, pending_wait_us_);
+}
+
+void HeadlessHost::StartWait(std::uint64_t micros) {
+  const std::uint64_t absorbed = std::min(micros, overrun_us_);
+  overrun_us_ -= absorbed;
+  pending_wait_us_ = micros - absorbed;
+  in_wait_ = true;
 }
 
 void HeadlessHost::Snapshot(machine::Machine& machine, const std::filesystem::path& file,
@@ -41,45 +42,51 @@ void HeadlessHost::Snapshot(machine::Machine& machine, const std::filesystem::pa
   throw machine::PowerOff{1};
 }
 
-HeadlessHost::Taken HeadlessHost::TakeLines(machine::Machine& machine, bool in_command) {
+void HeadlessHost::StopOnSignal() {
+  if (signals_ == nullptr) return;
+  if (const auto signal = signals_->Arrived()) {
+    stop_signal_ = signal;
+    throw machine::PowerOff{StopSignals::ExitStatus(*signal)};
+  }
+}
+
+HeadlessHost::Taken HeadlessHost::TakeLines(machine::Machine& machine) {
   while (next_ < script_.size()) {
     const ScriptLine& line = script_[next_++];
     const Taken taken = std::visit(
         [&](const auto& action) -> Taken {
           using T = std::decay_t<decltype(action)>;
-          if constexpr (std::is_same_v<T, MoveAction>) {
-            machine.PointerMoved(action.x, action.y);
-            return Taken::Input;
-          } else if constexpr (std::is_same_v<T, ButtonAction>) {
-            machine.ButtonChanged(action.button, action.down);
-            return Taken::Input;
-          } else if constexpr (std::is_same_v<T, ClickAction>) {
-            // All three at once: the mouse driver queues them, so a "get" sees the press and
-            // then the release.
-            machine.PointerMoved(action.x, action.y);
-            machine.ButtonChanged(action.button, true);
-            machine.ButtonChanged(action.button, false);
-            return Taken::Input;
-          } else if constexpr (std::is_same_v<T, KeysAction>) {
-            for (const machine::KeyPress& key : action.keys) machine.KeyTyped(key);
-            return Taken::Input;
-          } else if constexpr (std::is_same_v<T, WaitAction>) {
-            if (action.micros == 0) return Taken::Nothing;
-            if (in_command)
-              real_wait_until_ =
-                  std::chrono::steady_clock::now() + std::chrono::microseconds(action.micros);
-            else
-              pending_wait_us_ = action.micros;
-            return Taken::Wait;
+          if constexpr (std::is_same_v<T, WaitAction>) {
+            StartWait(action.micros);
+            // A wait the shell's busy time has already used up gives way to the next line.
+            return pending_wait_us_ == 0 ? Taken::Nothing : Taken::Wait;
           } else if constexpr (std::is_same_v<T, ClockAction>) {
             const machine::CivilTime today = machine.clock().Now(now_us_);
             if (const auto t = machine::ParseCivilTime(action.text, today))
               machine.clock().SetVirtual(*t, now_us_);
             return Taken::Nothing;
-          } else {
-            static_assert(std::is_same_v<T, SnapshotAction>);
+          } else if constexpr (std::is_same_v<T, SnapshotAction>) {
             Snapshot(machine, action.file, line.line);
             return Taken::Nothing;
+          } else {
+            // Input: delivered now, and the script's time goes on from here.
+            in_wait_ = false;
+            overrun_us_ = 0;
+            if constexpr (std::is_same_v<T, MoveAction>) {
+              machine.PointerMoved(action.x, action.y);
+            } else if constexpr (std::is_same_v<T, ButtonAction>) {
+              machine.ButtonChanged(action.button, action.down);
+            } else if constexpr (std::is_same_v<T, ClickAction>) {
+              // All three at once: the mouse driver queues them, so a "get" sees the press and
+              // then the release.
+              machine.PointerMoved(action.x, action.y);
+              machine.ButtonChanged(action.button, true);
+              machine.ButtonChanged(action.button, false);
+            } else {
+              static_assert(std::is_same_v<T, KeysAction>);
+              for (const machine::KeyPress& key : action.keys) machine.KeyTyped(key);
+            }
+            return Taken::Input;
           }
         },
         line.action);
@@ -90,9 +97,11 @@ HeadlessHost::Taken HeadlessHost::TakeLines(machine::Machine& machine, bool in_c
 
 void HeadlessHost::Wait(machine::Machine& machine, machine::WaitReason reason,
                         std::uint64_t deadline_us) {
-  // What is left of a real-time wait when its command ended is dropped: it depends on how fast
-  // the command ran, and virtual time must not.
+  StopOnSignal();
+  // No command runs now. A wait that one left standing goes on in virtual time from where it
+  // stood when the command began.
   real_wait_until_.reset();
+  hang_up_at_.reset();
   // Steps stop at the deadline (the next second, the next retrace edge) so the shell sees the
   // moment itself, never more than a frame apart.
   const std::uint64_t to_deadline = deadline_us > now_us_ ? deadline_us - now_us_ : kFrameMicros;
@@ -109,7 +118,7 @@ void HeadlessHost::Wait(machine::Machine& machine, machine::WaitReason reason,
       break;
   }
   if (pending_wait_us_ == 0) {
-    const Taken taken = TakeLines(machine, false);
+    const Taken taken = TakeLines(machine);
     if (taken == Taken::Input) return;
     // The shell waits for input and the script has none left: the run is over.
     if (taken == Taken::Nothing) throw machine::PowerOff{0};
@@ -117,31 +126,56 @@ void HeadlessHost::Wait(machine::Machine& machine, machine::WaitReason reason,
   Advance(std::min(frame_step, pending_wait_us_));
 }
 
+void HeadlessHost::PollCommand(int terminal_fd, RealTime until) {
+  const auto left = until - std::chrono::steady_clock::now();
+  const auto slice = std::clamp<std::chrono::steady_clock::duration>(
+      left, std::chrono::steady_clock::duration::zero(), kRealWaitSlice);
+  pollfd watched[2] = {{terminal_fd, POLLIN, 0},
+                       {signals_ != nullptr ? signals_->fd() : -1, POLLIN, 0}};
+  ::poll(watched, 2, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(slice).count()));
+  StopOnSignal();
+}
+
 void HeadlessHost::WaitForCommand(machine::Machine& machine, int terminal_fd,
                                   std::uint64_t /*deadline_us*/) {
-  // Virtual time stands still while a command runs, so a `wait` left over from before the
-  // command started (a screen saver that began during it) passes in real time instead.
-  if (pending_wait_us_ > 0) {
-    real_wait_until_ =
-        std::chrono::steady_clock::now() + std::chrono::microseconds(pending_wait_us_);
-    pending_wait_us_ = 0;
+  StopOnSignal();
+  const RealTime now = std::chrono::steady_clock::now();
+  if (machine.commands_started() != command_) {
+    command_ = machine.commands_started();
+    real_wait_until_.reset();
+    hang_up_at_.reset();
   }
-  if (real_wait_until_) {
-    const auto left = *real_wait_until_ - std::chrono::steady_clock::now();
-    if (left <= std::chrono::steady_clock::duration::zero()) {
-      real_wait_until_.reset();
+  // Virtual time stands still while a command runs. A pending wait (begun before the command,
+  // or taken while it runs) leaves the command alone for as long in real time; the script's
+  // next line comes after it.
+  if (pending_wait_us_ > 0) {
+    if (!real_wait_until_) real_wait_until_ = now + std::chrono::microseconds(pending_wait_us_);
+    if (now < *real_wait_until_) {
+      PollCommand(terminal_fd, *real_wait_until_);
       return;
     }
-    const auto slice = std::min<std::chrono::steady_clock::duration>(left, kRealWaitSlice);
-    PollTerminal(terminal_fd,
-                 static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(slice).count()));
+    // Used up in real time: the command had all of it.
+    pending_wait_us_ = 0;
+    real_wait_until_.reset();
+  }
+  switch (TakeLines(machine)) {
+    case Taken::Input:
+    case Taken::Wait:
+      return;
+    case Taken::Nothing:
+      break;
+  }
+  // The script is used up: the keyboard types no more, so a command reading it (an interactive
+  // prompt) sees end of input, once. One that still runs after a grace is hung up, and the shell
+  // goes on to its next input wait, where the run ends.
+  machine.EndOfInput();
+  if (!hang_up_at_) hang_up_at_ = now + kEndOfScriptGrace;
+  if (now >= *hang_up_at_) {
+    hang_up_at_.reset();
+    machine.HangUpCommand();
     return;
   }
-  if (TakeLines(machine, true) != Taken::Nothing) return;
-  // The script is used up: the keyboard types no more, so a command reading it (an interactive
-  // prompt) sees end of input, once, and ends.
-  machine.EndOfInput();
-  PollTerminal(terminal_fd, kIdleCommandPollMs);
+  PollCommand(terminal_fd, *hang_up_at_);
 }
 
 }  // namespace bevel::frontend

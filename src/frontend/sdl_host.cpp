@@ -55,11 +55,13 @@ std::filesystem::path PictureName(const std::filesystem::path& folder) {
 }  // namespace
 
 SdlHost::SdlHost(SDL_Window* window, std::unique_ptr<Presenter> presenter,
-                 std::function<std::filesystem::path()> picture_folder)
+                 std::function<std::filesystem::path()> picture_folder, StopSignals* signals)
     : window_(window),
       presenter_(std::move(presenter)),
       picture_folder_(std::move(picture_folder)),
-      frame_(presenter_->pixel_layout()) {}
+      frame_(presenter_->pixel_layout()),
+      signals_(signals),
+      signal_wake_(signals != nullptr ? signals->fd() : -1) {}
 
 std::uint64_t SdlHost::NowMicros() {
   return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
@@ -100,9 +102,13 @@ void SdlHost::WaitForCommand(machine::Machine& machine, int terminal_fd,
     now = NowMicros();
     if (now >= deadline_us) return;
     const std::uint64_t left_ms = (deadline_us - now + 999) / 1000;
-    pollfd terminal{terminal_fd, POLLIN, 0};
+    const int signal_fd = signals_ != nullptr ? signals_->fd() : -1;
+    pollfd watched[2] = {{terminal_fd, POLLIN, 0}, {signal_fd, POLLIN, 0}};
     const int timeout = static_cast<int>(std::min<std::uint64_t>(left_ms, kCommandSliceMillis));
-    if (::poll(&terminal, 1, timeout) != 0) return;  // output, hang-up, or a signal
+    if (::poll(watched, 2, timeout) != 0) {
+      StopOnSignal();
+      return;  // output, hang-up, or a signal
+    }
     SDL_PumpEvents();
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
   }
@@ -123,10 +129,19 @@ void SdlHost::PresentIfChanged(const machine::Machine& machine) {
   ++presents_;
 }
 
+void SdlHost::StopOnSignal() {
+  if (signals_ == nullptr) return;
+  if (const auto signal = signals_->Arrived()) {
+    stop_signal_ = signal;
+    throw machine::PowerOff{StopSignals::ExitStatus(*signal)};
+  }
+}
+
 bool SdlHost::Pump(machine::Machine& machine) {
   bool input = false;
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
+    if (event.type == signal_wake_.event_type()) StopOnSignal();
     switch (event.type) {
       case SDL_QUIT:
         closed_ = true;

@@ -7,9 +7,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "frontend/sdl_frame.hpp"
 #include "frontend/sdl_presenter.hpp"
+#include "frontend/sdl_signal_wake.hpp"
+#include "frontend/stop_signals.hpp"
 #include "machine/host.hpp"
 
 struct SDL_Window;
@@ -19,10 +22,11 @@ namespace bevel::frontend {
 
 class SdlHost final : public machine::Host {
  public:
-  // `window` stays owned by the caller. PrintScreen writes into the folder `picture_folder`
-  // gives at that moment, and says so in the window's title for a few seconds.
+  // `window` and `signals` stay owned by the caller. PrintScreen writes into the folder
+  // `picture_folder` gives at that moment, and says so in the window's title for a few seconds.
+  // Without `signals`, stop signals are not looked at.
   SdlHost(SDL_Window* window, std::unique_ptr<Presenter> presenter,
-          std::function<std::filesystem::path()> picture_folder);
+          std::function<std::filesystem::path()> picture_folder, StopSignals* signals = nullptr);
 
   std::uint64_t NowMicros() override;
   void Wait(machine::Machine& machine, machine::WaitReason reason,
@@ -36,11 +40,14 @@ class SdlHost final : public machine::Host {
   std::uint64_t presents() const { return presents_; }
   // The window was closed (the machine was switched off from here).
   bool closed() const { return closed_; }
+  // The stop signal that switched the machine off, if one did.
+  std::optional<int> stop_signal() const { return stop_signal_; }
 
  private:
   // Hands every waiting event to the machine, in order; true when input reached it. Throws
-  // PowerOff{0} when the window is closed.
+  // PowerOff{0} when the window is closed, PowerOff{128 + n} on a stop signal.
   bool Pump(machine::Machine& machine);
+  void StopOnSignal();
   bool HandleKey(machine::Machine& machine, const SDL_KeyboardEvent& key);
   void ToggleFullScreen();
   void PrintScreen(const machine::Machine& machine);
@@ -64,6 +71,9 @@ class SdlHost final : public machine::Host {
   std::uint64_t presents_ = 0;
   bool closed_ = false;
   std::uint64_t title_until_us_ = 0;  // 0: the title is the plain one
+  StopSignals* signals_;
+  SdlSignalWake signal_wake_;
+  std::optional<int> stop_signal_;
 };
 
 }  // namespace bevel::frontend

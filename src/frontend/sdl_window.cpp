@@ -30,13 +30,16 @@ void SetWindowIcon(SDL_Window* window, const std::filesystem::path& executable_f
 
 }  // namespace
 
-int RunWindow(Options options) {
+int RunWindow(Options options, StopSignals& signals) {
   std::string error;
   const auto path = PresentPathFromEnvironment(error);
   if (!path) {
     std::cerr << "bevel: " << error << "\n";
     return 1;
   }
+  // TERM and INT come through our own descriptor, as HUP does: SDL must not turn them into a
+  // plain window close.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   Video::Opened opened = Video::Open({options.scale.value_or(0), options.fullscreen, *path});
   if (!opened.video) {
     std::cerr << "bevel: " << opened.error << "\n";
@@ -51,9 +54,11 @@ int RunWindow(Options options) {
     return 1;
   }
   SdlHost host(opened.video->window(), opened.video->TakePresenter(),
-               [env, fallback = options.current_folder] { return PicturesFolder(env, fallback); });
+               [env, fallback = options.current_folder] { return PicturesFolder(env, fallback); },
+               &signals);
   const int status = RunShellSession(host, options, std::cerr, {});
-  // Closing the window always ends Bevel cleanly, even from the failure report.
+  // A stop signal or closing the window ends Bevel so, even from the failure report.
+  if (const auto signal = host.stop_signal()) return StopSignals::ExitStatus(*signal);
   return host.closed() ? 0 : status;
 }
 

@@ -2,11 +2,14 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "machine/folder_report.hpp"
 #include "machine/machine.hpp"
 #include "machine/terminal_process.hpp"
 #include "machine/terminal_screen.hpp"
@@ -41,7 +44,8 @@ struct CommandInterpreter::Session {
   explicit Session(Machine& machine)
       : screen(
             machine, [this](std::string_view bytes) { process.Write(bytes); },
-            [this](int rows, int columns) { process.Resize(rows, columns); }) {}
+            [this](int rows, int columns) { process.Resize(rows, columns); }),
+        folder_reports(LocalHostName()) {}
 
   // Pumps the terminal's output into the screen: up to `limit` bytes, or until it is empty.
   ReadStatus Pump(std::vector<char>& buffer, std::size_t limit) {
@@ -51,14 +55,27 @@ struct CommandInterpreter::Session {
       std::size_t got = 0;
       status = process.Read(buffer, got);
       if (status != ReadStatus::Data) break;
+      folder_reports.Feed(std::string_view(buffer.data(), got));
       screen.Write(std::span<const char>(buffer.data(), got));
       total += got;
     }
     return total > 0 ? ReadStatus::Data : status;
   }
 
+  // Where the command is now: the terminal's last current-folder report where its shell sends
+  // them, else its working folder while it runs.
+  void FollowFolder() {
+    if (folder_reports.folder()) {
+      folder = folder_reports.folder();
+    } else if (auto working = process.WorkingFolder()) {
+      folder = std::move(working);
+    }
+  }
+
   TerminalProcess process;  // first in, last out: the screen may still write to it
   TerminalScreen screen;
+  FolderReportScanner folder_reports;
+  std::optional<std::filesystem::path> folder;
   bool end_of_input_sent = false;
 };
 
@@ -89,7 +106,7 @@ CommandError CommandInterpreter::Run(std::string_view command_line) {
   Session& s = *session_;
   // Commands run in the DOS current folder, as they would on DOS.
   switch (s.process.Start(argv, s.screen.rows(), TerminalScreen::columns(),
-                          machine_.drives().current_folder().string())) {
+                          machine_.drives().current_folder())) {
     case StartResult::Started:
       break;
     case StartResult::CannotStart:
@@ -103,6 +120,7 @@ CommandError CommandInterpreter::Run(std::string_view command_line) {
     s.process.FlushWrites();
     const ReadStatus status = s.Pump(buffer, kBytesPerPass);
     s.screen.Render();
+    if (command_line.empty()) s.FollowFolder();
     if (s.process.Exited()) break;
     if (status == ReadStatus::Closed) {
       // Nobody holds the terminal any more, so it reports a hang-up at once and waiting on it
@@ -117,6 +135,14 @@ CommandError CommandInterpreter::Run(std::string_view command_line) {
   }
   s.Pump(buffer, kDrainLimit);
   s.screen.Finish();
+  // A prompt moves the current folder, as DOS's one current folder moves with its CD. (A command
+  // line's folder is its own.)
+  if (command_line.empty()) {
+    s.FollowFolder();
+    std::error_code ec;
+    if (s.folder && std::filesystem::is_directory(*s.folder, ec))
+      machine_.SetCurrentFolder(*s.folder);
+  }
   return CommandError::None;
 }
 
@@ -144,11 +170,16 @@ void CommandInterpreter::SendButton(MouseButton button, bool down) {
   if (session_) session_->screen.Button(button, down);
 }
 
-void CommandInterpreter::EndOfInput() {
-  if (!session_ || session_->end_of_input_sent) return;
+void CommandInterpreter::HangUp() {
+  if (session_) session_->process.HangUp();
+}
+
+bool CommandInterpreter::EndOfInput() {
+  if (!session_ || session_->end_of_input_sent) return false;
   session_->end_of_input_sent = true;
   const char eof = session_->process.EndOfFileCharacter();
   session_->process.Write(std::string_view(&eof, 1));
+  return true;
 }
 
 }  // namespace bevel::machine

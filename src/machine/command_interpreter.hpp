@@ -23,7 +23,8 @@ class CommandInterpreter {
   CommandInterpreter& operator=(const CommandInterpreter&) = delete;
 
   // Runs COMSPEC, else SHELL, else /bin/sh with "-c" and the line (no argument for an empty line,
-  // which gives the interactive prompt) and returns when it has ended.
+  // which gives the interactive prompt) in the current folder, and returns when it has ended.
+  // The folder the prompt was in when it ended becomes the current folder.
   CommandError Run(std::string_view command_line);
 
   bool running() const;
@@ -36,8 +37,11 @@ class CommandInterpreter {
   void SendKey(KeyPress key);
   void SendPointer(int x, int y);
   void SendButton(MouseButton button, bool down);
-  // The keyboard will type no more (a script is used up): the terminal sees end of input.
-  void EndOfInput();
+  // The keyboard will type no more (a script is used up): the terminal sees end of input, once
+  // for each command. True when this call gave it.
+  bool EndOfInput();
+  // Ends the running command and everything it started on its terminal; Run then returns.
+  void HangUp();
 
  private:
   struct Session;

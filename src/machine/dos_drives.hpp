@@ -28,6 +28,8 @@ class DosDrives {
 
   const std::filesystem::path& drive_c() const { return drive_c_; }
   const std::filesystem::path& current_folder() const { return current_; }
+  // Any folder, on drive C: or not, as DOS let the current folder be anywhere.
+  void SetCurrentFolder(std::filesystem::path folder) { current_ = std::move(folder); }
 
  private:
   std::filesystem::path drive_c_;

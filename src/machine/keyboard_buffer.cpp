@@ -13,4 +13,9 @@ std::optional<KeyPress> KeyboardBuffer::Pop() {
   return key;
 }
 
+std::optional<KeyPress> KeyboardBuffer::Front() const {
+  if (keys_.empty()) return std::nullopt;
+  return keys_.front();
+}
+
 }  // namespace bevel::machine

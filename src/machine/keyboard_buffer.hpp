@@ -29,6 +29,7 @@ class KeyboardBuffer {
 
   void Push(KeyPress key);
   std::optional<KeyPress> Pop();
+  std::optional<KeyPress> Front() const;
   bool Empty() const { return keys_.empty(); }
   void Clear() { keys_.clear(); }
 

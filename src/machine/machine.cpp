@@ -93,6 +93,15 @@ std::optional<KeyPress> Machine::ReadKey() {
   return keyboard_.Pop();
 }
 
+std::optional<KeyPress> Machine::PeekKey() {
+  clock_reads_without_input_ = 0;
+  if (keyboard_.Empty()) {
+    const std::uint64_t now = host_.NowMicros();
+    Idle(WaitReason::Input, clock_.NextSecondAt(now));
+  }
+  return keyboard_.Front();
+}
+
 CivilTime Machine::ReadClock() {
   const std::uint64_t now = host_.NowMicros();
   CivilTime t = clock_.Now(now);
@@ -123,6 +132,7 @@ std::uint8_t Machine::ReadInputStatus() {
 }
 
 CommandError Machine::RunCommand(std::string_view command_line) {
+  ++commands_started_;
   return interpreter_->Run(command_line);
 }
 
@@ -130,8 +140,12 @@ bool Machine::CommandRunning() const {
   return interpreter_->running();
 }
 
-void Machine::EndOfInput() {
-  if (interpreter_->running()) interpreter_->EndOfInput();
+bool Machine::EndOfInput() {
+  return interpreter_->running() && interpreter_->EndOfInput();
+}
+
+void Machine::HangUpCommand() {
+  if (interpreter_->running()) interpreter_->HangUp();
 }
 
 void Machine::PointerMoved(int x, int y) {

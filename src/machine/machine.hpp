@@ -63,6 +63,9 @@ class Machine {
   KeyboardBuffer& keyboard() { return keyboard_; }
   MachineClock& clock() { return clock_; }
   const DosDrives& drives() const { return drives_; }
+  void SetCurrentFolder(std::filesystem::path folder) {
+    drives_.SetCurrentFolder(std::move(folder));
+  }
   Host& host() { return host_; }
 
   // Video mode set: clears the new screen and loads the standard colours.
@@ -82,6 +85,9 @@ class Machine {
   void MouseInterrupt(Registers& registers);
   // Keyboard read without waiting; an empty buffer lets the host wait for input.
   std::optional<KeyPress> ReadKey();
+  // The key that stands first in the buffer, left there; an empty buffer lets the host wait.
+  // Not a key read: it does not keep the next "get" from waiting.
+  std::optional<KeyPress> PeekKey();
   // The time of day. Reading it again and again without polling input lets the host wait
   // until the next second.
   CivilTime ReadClock();
@@ -94,8 +100,13 @@ class Machine {
   // to end; an empty line gives the interactive prompt.
   CommandError RunCommand(std::string_view command_line);
   bool CommandRunning() const;
-  // The keyboard will type no more (a script is used up): a running command sees end of input.
-  void EndOfInput();
+  // How many commands have been started: tells one command's run from the next.
+  std::uint64_t commands_started() const { return commands_started_; }
+  // The keyboard will type no more (a script is used up): a running command sees end of input,
+  // once. True when this call gave it to the command.
+  bool EndOfInput();
+  // Ends a running command and everything it started; RunCommand then returns.
+  void HangUpCommand();
 
   // --- Input entry points for the frontend.
   void PointerMoved(int x, int y);
@@ -126,6 +137,7 @@ class Machine {
   int text_row_ = 0;
   int text_column_ = 0;
   int clock_reads_without_input_ = 0;
+  std::uint64_t commands_started_ = 0;
   // Set by a key read, cleared by the next "get": a shell reading keys in a loop with the mouse
   // still has work while typed keys wait, so that "get" must not wait for new input.
   bool keys_being_read_ = false;

@@ -10,7 +10,8 @@
 
 #include <cerrno>
 #include <chrono>
-#include <thread>
+
+#include "machine/terminal_session.hpp"
 
 extern char** environ;
 
@@ -19,8 +20,7 @@ namespace bevel::machine {
 namespace {
 
 // How long a hung-up command gets to end by itself before it is killed.
-constexpr auto kHangUpGrace = std::chrono::milliseconds(300);
-constexpr auto kHangUpStep = std::chrono::milliseconds(2);
+constexpr auto kHangUpGrace = std::chrono::milliseconds(500);
 // Keys that a program does not read are kept up to this much, then dropped.
 constexpr std::size_t kMaxUnwritten = 1 << 20;
 
@@ -89,7 +89,11 @@ winsize WindowSize(int rows, int columns) {
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
   // Nothing the emulator has open (window, script, files) is handed to the command.
   ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
-  if (*folder == '\0' || ::chdir(folder) == 0) ::execvpe(argv[0], argv, envp);
+  // A folder that has gone since it was current is no reason not to run the command.
+  if (*folder != '\0') {
+    [[maybe_unused]] const int moved = ::chdir(folder);
+  }
+  ::execvpe(argv[0], argv, envp);
   const int error = errno;
   [[maybe_unused]] const ssize_t written = ::write(report_fd, &error, sizeof error);
   ::_exit(127);
@@ -97,15 +101,23 @@ winsize WindowSize(int rows, int columns) {
 
 }  // namespace
 
+// Also when the child ended by itself: what it left running in its session goes with it.
 TerminalProcess::~TerminalProcess() {
-  if (pid_ > 0 && !reaped_) HangUp();
+  HangUp();
   CloseTerminal();
 }
 
 StartResult TerminalProcess::Start(const std::vector<std::string>& argv, int rows, int columns,
-                                   const std::string& folder) {
+                                   const std::filesystem::path& folder) {
   if (argv.empty() || argv[0].empty()) return StartResult::CannotStart;
+  const std::string folder_name = folder.string();
   std::vector<std::string> args = argv;
+  // A program named by a relative path is where Bevel finds it, not below the command's folder.
+  if (args[0].find('/') != std::string::npos && args[0].front() != '/') {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(args[0], ec);
+    if (!ec) args[0] = absolute.string();
+  }
   std::vector<std::string> env = ChildEnvironment(rows, columns);
   const std::vector<char*> arg_pointers = Pointers(args);
   const std::vector<char*> env_pointers = Pointers(env);
@@ -122,7 +134,7 @@ StartResult TerminalProcess::Start(const std::vector<std::string>& argv, int row
                                                 : StartResult::CannotStart;
   }
   if (pid == 0)
-    ExecChild(arg_pointers.data(), env_pointers.data(), folder.c_str(), report.write_end());
+    ExecChild(arg_pointers.data(), env_pointers.data(), folder_name.c_str(), report.write_end());
 
   master_ = master;
   pid_ = pid;
@@ -196,29 +208,34 @@ char TerminalProcess::EndOfFileCharacter() const {
   return '\x04';
 }
 
+std::optional<std::filesystem::path> TerminalProcess::WorkingFolder() const {
+  if (pid_ <= 0 || exited_ || reaped_) return std::nullopt;
+  // A shell that the interpreter started rather than became leads the foreground group.
+  const pid_t foreground = master_ >= 0 ? ::tcgetpgrp(master_) : -1;
+  for (const pid_t pid : {foreground, pid_}) {
+    if (pid <= 0) continue;
+    std::error_code ec;
+    const std::filesystem::path folder =
+        std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/cwd", ec);
+    // A folder removed under the process reads as its old name with " (deleted)" after it.
+    if (!ec && folder.is_absolute() && !folder.string().ends_with(" (deleted)")) return folder;
+  }
+  return std::nullopt;
+}
+
 bool TerminalProcess::Exited() {
-  if (pid_ <= 0 || reaped_) return true;
-  const pid_t r = ::waitpid(pid_, nullptr, WNOHANG);
-  if (r == pid_ || (r < 0 && errno == ECHILD)) reaped_ = true;
-  return reaped_;
+  if (pid_ <= 0 || reaped_ || exited_) return true;
+  siginfo_t info{};
+  const int r = ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT);
+  if ((r == 0 && info.si_pid == pid_) || (r < 0 && errno == ECHILD)) exited_ = true;
+  return exited_;
 }
 
 void TerminalProcess::HangUp() {
   if (pid_ <= 0 || reaped_) return;
-  ::kill(-pid_, SIGHUP);
-  ::kill(-pid_, SIGCONT);  // a stopped job must run to see the hang-up
+  // The terminal closes first, as a real one would: reading programs see its end at once.
   CloseTerminal();
-  const auto give_up = std::chrono::steady_clock::now() + kHangUpGrace;
-  siginfo_t info{};
-  for (;;) {
-    info.si_pid = 0;
-    // WNOWAIT keeps the ended process unreaped, so its group id is still ours to signal below.
-    if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0) break;
-    if (info.si_pid == pid_ || std::chrono::steady_clock::now() >= give_up) break;
-    std::this_thread::sleep_for(kHangUpStep);
-  }
-  // Whatever of the command ignored the hang-up ends now.
-  ::kill(-pid_, SIGKILL);
+  EndSession(pid_, kHangUpGrace);
   while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
   }
   reaped_ = true;

@@ -1,11 +1,14 @@
-// A child process on a pseudo-terminal: started with forkpty, read and written without blocking,
-// and hung up (SIGHUP to its process group, then SIGKILL after a short grace) when it is dropped
-// while it still runs.
+// A child process on a pseudo-terminal: started with forkpty, read and written without blocking.
+// The child leads a terminal session of its own; when the process is dropped, everything still
+// in that session is hung up (SIGHUP, then SIGKILL after a short grace), so nothing a command
+// started outlives it.
 #pragma once
 
 #include <sys/types.h>
 
 #include <cstddef>
+#include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,10 +27,10 @@ class TerminalProcess {
   TerminalProcess& operator=(const TerminalProcess&) = delete;
 
   // Runs argv[0] (looked up in PATH when it has no slash) on a new terminal of the given size,
-  // with TERM, LINES and COLUMNS set to match, in `folder` (empty: this process's folder). Fails
-  // when the program cannot be executed there.
+  // with TERM, LINES and COLUMNS set to match, in `folder` (where it can go there; else where
+  // Bevel itself is; empty: this process's folder). Fails when the program cannot be executed.
   StartResult Start(const std::vector<std::string>& argv, int rows, int columns,
-                    const std::string& folder = {});
+                    const std::filesystem::path& folder = {});
 
   int fd() const { return master_; }
 
@@ -42,9 +45,14 @@ class TerminalProcess {
   // The character that ends input at the program's prompt (normally Ctrl-D).
   char EndOfFileCharacter() const;
 
-  // Reaps the process if it has ended, without waiting.
+  // The working folder of the terminal's foreground job (the shell itself while it shows its
+  // prompt), else of the process, read from the system while the process runs.
+  std::optional<std::filesystem::path> WorkingFolder() const;
+
+  // True once the process has ended. It is left unreaped until the session ends: its number is
+  // also the session's id, and must not go to another process meanwhile.
   bool Exited();
-  // Ends the process and everything in its process group, and reaps it.
+  // Ends every process of the terminal session, the child included, and reaps the child.
   void HangUp();
 
  private:
@@ -52,6 +60,7 @@ class TerminalProcess {
 
   int master_ = -1;
   pid_t pid_ = -1;
+  bool exited_ = false;
   bool reaped_ = false;
   std::string unwritten_;
 };

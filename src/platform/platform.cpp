@@ -194,11 +194,20 @@ void Platform::WriteNumber(int value, bool line_end) {
 
 // --- Keys and clock.
 
-std::string Platform::ReadKey() {
-  const auto key = machine_.ReadKey();
+namespace {
+std::string KeyText(const std::optional<machine::KeyPress>& key) {
   if (!key) return {};
   if (key->character != 0) return std::string(1, static_cast<char>(key->character));
   return std::string{'\0', static_cast<char>(key->scan)};
+}
+}  // namespace
+
+std::string Platform::ReadKey() {
+  return KeyText(machine_.ReadKey());
+}
+
+std::string Platform::PeekKey() {
+  return KeyText(machine_.PeekKey());
 }
 
 std::string Platform::TimeText() {

@@ -79,6 +79,8 @@ class Platform {
   // --- Keys and clock.
   // Returns at once: empty, one character, or character 0 and the scan code.
   std::string ReadKey();
+  // The key ReadKey would return, left in the buffer.
+  std::string PeekKey();
   std::string TimeText();  // "hh:mm:ss"
   std::string DateText();  // "mm-dd-yyyy"
 

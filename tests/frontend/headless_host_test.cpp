@@ -183,5 +183,43 @@ TEST(HeadlessHost, CommandWaitsTakeLinesInRealTimeAndLeaveVirtualTimeAlone) {
   ::close(fds[1]);
 }
 
+TEST(HeadlessHost, AWaitACommandCutIntoGoesOnInVirtualTimeFromWhereItStood) {
+  HeadlessRig rig("wait 1\nmove 1 1\n");
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  rig.host.Wait(rig.machine, WaitReason::Input, 1000000);
+  const std::uint64_t left = rig.host.pending_wait_us();
+  ASSERT_EQ(left, 1000000 - kFrameMicros);
+  // The command runs a while (real time) and ends before the wait would have.
+  for (int i = 0; i < 3; ++i) rig.host.WaitForCommand(rig.machine, fds[0], 0);
+  EXPECT_EQ(rig.host.pending_wait_us(), left);
+  EXPECT_EQ(rig.host.NowMicros(), kFrameMicros);
+  while (rig.host.lines_taken() < 2) rig.host.Wait(rig.machine, WaitReason::Input, 1000000);
+  EXPECT_EQ(rig.host.NowMicros(), 1000000u) << "the move comes when the whole second is over";
+  ::close(fds[0]);
+  ::close(fds[1]);
+}
+
+TEST(HeadlessHost, TimeABusyShellRunsPastAWaitComesOffTheNextWait) {
+  // A fade (retrace waits) that runs 50 ms past the first wait uses up the second one too, so
+  // the key comes when both waits together are over; input in between starts time afresh.
+  struct Case {
+    const char* script;
+    std::uint64_t key_at_us;
+  } cases[] = {
+      {"wait 0.05\nwait 0.05\nkey a\n", 100000},
+      {"wait 0.05\nwait 0.08\nkey a\n", 130000},
+      {"wait 0.05\nmove 1 1\nwait 0.05\nkey a\n", 150000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    HeadlessRig rig(c.script);
+    rig.host.Wait(rig.machine, WaitReason::Input, 1000000);  // takes the first wait
+    rig.host.Wait(rig.machine, WaitReason::Retrace, 100000);
+    while (rig.machine.keyboard().Empty()) rig.host.Wait(rig.machine, WaitReason::Input, 1000000);
+    EXPECT_EQ(rig.host.NowMicros(), c.key_at_us);
+  }
+}
+
 }  // namespace
 }  // namespace bevel::frontend

@@ -100,6 +100,28 @@ TEST(RunDialogScenario, CancelAndEscapePutTheScreenBackExactly) {
   }
 }
 
+TEST(RunDialogScenario, KeysTypedWhileTheDialogWaitsStayForTheNextEditing) {
+  struct Case {
+    const char* after_enter;  // what the user does once go.bat is typed and Enter pressed
+    std::vector<std::string> commands;
+  } cases[] = {
+      {"type zz\nclick 300 247\ntype .com\nkey enter\nclick 220 285\n", {"zz.com"}},
+      // Escape behind another key is not taken while waiting: OK still runs what was typed...
+      {"type z\nkey esc\nclick 220 285\n", {"go.bat"}},
+      // ...and the next editing reads both keys, the Escape cancelling there.
+      {"type z\nkey esc\nclick 300 247\nclick 220 285\n", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.after_enter);
+    Scenario desk;
+    desk.RecordCommands();
+    const Scenario::Result result =
+        desk.Run(std::string(kOpen) + "type go.bat\nkey enter\n" + c.after_enter + "wait 1\n");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(desk.Commands(), c.commands);
+  }
+}
+
 TEST(RunDialogScenario, OkOnAnEmptyFieldLeavesTheFieldAndTheErrorWindow) {
   Scenario desk;
   desk.RecordCommands();

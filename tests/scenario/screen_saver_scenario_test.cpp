@@ -69,6 +69,28 @@ TEST(ScreenSaverScenario, RunsWhenTheIdleCountWrittenAsTextEqualsTheTimeout) {
   }
 }
 
+TEST(ScreenSaverScenario, ASaverRunTakesNoVirtualTimeFromTheWaitItFallsIn) {
+  // Due at 5 s, then 1.7 s of fade each way and 5 s more: two runs in 20 s, however the 20 s are
+  // cut into waits. The saver takes real time, which must not show in virtual time.
+  std::string one_second_waits;
+  for (int i = 0; i < 20; ++i) one_second_waits += "wait 1\n";
+  const std::string scripts[] = {"wait 20\n", "wait 10\nwait 10\n", one_second_waits,
+                                 "wait 20\n"};
+  std::string first_end;
+  for (const std::string& script : scripts) {
+    SCOPED_TRACE(script);
+    Scenario desk("SCREENSAVER=sh saver.sh\nSCRTIMEOUT=5\n");
+    desk.Write("saver.sh", "echo run >> runs.log\nsleep 0.2\n");
+    const Scenario::Result result = desk.Run(script);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(desk.Read("runs.log"), "run\nrun\n");
+    // The same picture each time, the clock included, byte for byte.
+    const std::string end = desk.Read("end.png");
+    if (first_end.empty()) first_end = end;
+    EXPECT_TRUE(end == first_end) << "the snapshot differs from the first script's";
+  }
+}
+
 TEST(ScreenSaverScenario, TimeoutZeroRunsTheSaverAtOnceAfterEveryRebuild) {
   // The third run takes the settings file away, so the rebuild after it ends the program. The
   // script is empty: had the shell waited for input even once, the run would have ended there.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -126,6 +128,50 @@ TEST(ShutdownScenario, SettingsFileRemovedAtThePromptEndsTheRebuild) {
   EXPECT_EQ(result.status, 1) << result.err;
   EXPECT_NE(result.err.find("File not found"), std::string::npos) << result.err;
   EXPECT_FALSE(desk.Exists("never.png"));
+}
+
+TEST(ShutdownScenario, TheDesktopIsRebuiltInTheFolderThePromptWasLeftIn) {
+  Scenario desk;
+  desk.RecordCommands();
+  for (const char* folder : {"sub", "my desk", "empty"})
+    std::filesystem::create_directory(desk.path() / folder);
+  testing::WriteTestDesktop(desk.path() / "sub", testing::TestDesktopSettings(2));
+  testing::WriteTestDesktop(desk.path() / "my desk", testing::TestDesktopSettings(5));
+  testing::TempFolder outside;  // not on drive C:
+  testing::WriteTestDesktop(outside.path(), testing::TestDesktopSettings(4));
+  struct Case {
+    std::string typed;             // at the prompt, before "exit"
+    std::filesystem::path folder;  // where the desktop is rebuilt
+    int foreground;                // its taskbar colour; -1: it has no settings file
+  } cases[] = {
+      {"cd sub", desk.path() / "sub", 2},
+      {"cd " + testing::ShellQuote(outside.path().string()), outside.path(), 4},
+      // A shell that reports its folder to the terminal is taken at its word, wherever it is.
+      {"printf '\\033]7;%s\\033\\\\' 'file://localhost" + desk.path().string() + "/my%20desk'",
+       desk.path() / "my desk", 5},
+      {"cd empty", desk.path() / "empty", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    std::filesystem::remove(c.folder / "where.bat");
+    // Back on the desktop, a command line run from the Run dialog starts there too.
+    const Scenario::Result result = desk.Run(std::string("wait 1\n") + kShutdown + "type " +
+                                             c.typed + "\nkey enter\nwait 0.3\n" + kLeavePrompt +
+                                             "snapshot back.png\nclick 20 465\n"
+                                             "type pwd > where.bat\nkey enter\nclick 220 285\n"
+                                             "wait 1\n");
+    if (c.foreground < 0) {
+      EXPECT_EQ(result.status, 1) << result.err;
+      EXPECT_NE(result.err.find("File not found"), std::string::npos) << result.err;
+      continue;
+    }
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(desk.Snapshot("back.png").At(300, 460), c.foreground);
+    std::ifstream where(c.folder / "where.bat");
+    std::string line;
+    EXPECT_TRUE(std::getline(where, line)) << "the Run dialog's command ran elsewhere";
+    EXPECT_EQ(line, c.folder.string());
+  }
 }
 
 }  // namespace

@@ -272,4 +272,45 @@ bevel_pid=""
 [[ "$status" == 0 ]] || fail "closing the window gave status $status"
 for _ in $(seq 30); do pgrep -f "sleep 321.$$" >/dev/null || break; sleep 0.1; done
 if pgrep -f "sleep 321.$$" >/dev/null; then fail "the running command was not hung up"; fi
+# --- Stop signals end Bevel as closing the window does, with status 128 + the signal's number:
+# TERM on the desktop, and HUP while the prompt holds a job that ignores the hang-up.
+start_bevel() {
+  ( cd "$desk" && COMSPEC="$desk/record.sh" exec "$bevel" --scale 1 --drive-c "$desk" ) \
+    >"$work/bevel.out" 2>"$work/bevel.err" &
+  bevel_pid=$!
+  window=""
+  for _ in $(seq 100); do
+    window="$(xdotool search --pid "$bevel_pid" --name '^Bevel$' 2>/dev/null | head -1 || true)"
+    [[ -n "$window" ]] && break
+    sleep 0.1
+  done
+  [[ -n "$window" ]] || fail "no window named Bevel appeared"
+  sleep 1
+}
+end_by_signal() {  # signal expected-status
+  kill -"$1" "$bevel_pid"
+  for _ in $(seq 50); do kill -0 "$bevel_pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$bevel_pid" 2>/dev/null; then fail "bevel still runs after SIG$1"; fi
+  status=0
+  wait "$bevel_pid" || status=$?
+  bevel_pid=""
+  [[ "$status" == "$2" ]] || fail "SIG$1 gave status $status, expected $2"
+}
+start_bevel
+end_by_signal TERM 143
+
+start_bevel
+prompts="$(grep -cx "<prompt>" "$desk/commands.log" || true)"
+xdotool mousemove --window "$window" 300 465 click 1
+for _ in $(seq 100); do
+  (("$(grep -cx "<prompt>" "$desk/commands.log" || true)" > prompts)) && break
+  sleep 0.1
+done
+sleep 0.5
+xdotool type --delay 30 "(trap '' HUP; exec sleep 322.$$) &"
+xdotool key Return
+for _ in $(seq 30); do pgrep -f "sleep 322.$$" >/dev/null && break; sleep 0.1; done
+pgrep -f "sleep 322.$$" >/dev/null || fail "the job typed at the prompt did not start"
+end_by_signal HUP 129
+if pgrep -f "sleep 322.$$" >/dev/null; then fail "the job ignoring SIGHUP outlived Bevel"; fi
 echo "PASS: window end to end"
