@@ -22,8 +22,8 @@ class CommandInterpreter {
   CommandInterpreter(const CommandInterpreter&) = delete;
   CommandInterpreter& operator=(const CommandInterpreter&) = delete;
 
-  // Runs COMSPEC, else SHELL, else /bin/sh with "-c" and the line (no argument for an empty line,
-  // which gives the interactive prompt) and returns when it has ended.
+  // Runs COMSPEC, else Bevel's own interpreter, with "-c" and the line (no argument for an empty
+  // line, which gives the interactive prompt) and returns when it has ended.
   CommandError Run(std::string_view command_line);
 
   bool running() const;

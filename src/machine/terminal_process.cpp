@@ -47,17 +47,21 @@ class Pipe {
   int fds_[2];
 };
 
-std::vector<std::string> ChildEnvironment(int rows, int columns) {
+std::vector<std::string> ChildEnvironment(int rows, int columns,
+                                          const std::vector<std::string>& extra) {
   std::vector<std::string> env;
+  std::vector<std::string> replaced{"TERM=", "LINES=", "COLUMNS="};
+  for (const std::string& entry : extra) replaced.push_back(entry.substr(0, entry.find('=') + 1));
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
     const std::string_view text(*entry);
-    if (text.starts_with("TERM=") || text.starts_with("LINES=") || text.starts_with("COLUMNS="))
-      continue;
-    env.emplace_back(text);
+    bool keep = true;
+    for (const std::string& name : replaced) keep = keep && !text.starts_with(name);
+    if (keep) env.emplace_back(text);
   }
   env.push_back("TERM=xterm-256color");  // what libvterm understands
   env.push_back("LINES=" + std::to_string(rows));
   env.push_back("COLUMNS=" + std::to_string(columns));
+  env.insert(env.end(), extra.begin(), extra.end());
   return env;
 }
 
@@ -79,7 +83,8 @@ winsize WindowSize(int rows, int columns) {
 }
 
 // In the child between fork and exec: only async-signal-safe calls.
-[[noreturn]] void ExecChild(char* const* argv, char* const* envp, int report_fd) {
+[[noreturn]] void ExecChild(char* const* argv, char* const* envp, const char* folder,
+                            int report_fd) {
   // The program starts with the signal dispositions a terminal program expects.
   for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGCHLD, SIGTSTP, SIGTTIN, SIGTTOU})
     ::signal(sig, SIG_DFL);
@@ -88,6 +93,8 @@ winsize WindowSize(int rows, int columns) {
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
   // Nothing the emulator has open (window, script, files) is handed to the command.
   ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+  // A folder that is gone leaves the program where the emulator is, rather than not running it.
+  [[maybe_unused]] const int moved = *folder != '\0' ? ::chdir(folder) : 0;
   ::execvpe(argv[0], argv, envp);
   const int error = errno;
   [[maybe_unused]] const ssize_t written = ::write(report_fd, &error, sizeof error);
@@ -101,10 +108,11 @@ TerminalProcess::~TerminalProcess() {
   CloseTerminal();
 }
 
-StartResult TerminalProcess::Start(const std::vector<std::string>& argv, int rows, int columns) {
+StartResult TerminalProcess::Start(const std::vector<std::string>& argv, int rows, int columns,
+                                   const ChildSetup& setup) {
   if (argv.empty() || argv[0].empty()) return StartResult::CannotStart;
   std::vector<std::string> args = argv;
-  std::vector<std::string> env = ChildEnvironment(rows, columns);
+  std::vector<std::string> env = ChildEnvironment(rows, columns, setup.environment);
   const std::vector<char*> arg_pointers = Pointers(args);
   const std::vector<char*> env_pointers = Pointers(env);
 
@@ -119,7 +127,8 @@ StartResult TerminalProcess::Start(const std::vector<std::string>& argv, int row
     return (errno == ENOMEM || errno == EAGAIN) ? StartResult::OutOfMemory
                                                 : StartResult::CannotStart;
   }
-  if (pid == 0) ExecChild(arg_pointers.data(), env_pointers.data(), report.write_end());
+  if (pid == 0)
+    ExecChild(arg_pointers.data(), env_pointers.data(), setup.folder.c_str(), report.write_end());
 
   master_ = master;
   pid_ = pid;

@@ -14,6 +14,12 @@
 namespace bevel::machine {
 
 enum class StartResult { Started, CannotStart, OutOfMemory };
+
+// What the program gets besides the inherited environment.
+struct ChildSetup {
+  std::vector<std::string> environment;  // "NAME=VALUE", each replacing an inherited NAME
+  std::string folder;                    // its working folder; empty: this process's
+};
 enum class ReadStatus { Data, Empty, Closed };
 
 class TerminalProcess {
@@ -25,7 +31,8 @@ class TerminalProcess {
 
   // Runs argv[0] (looked up in PATH when it has no slash) on a new terminal of the given size,
   // with TERM, LINES and COLUMNS set to match. Fails when the program cannot be executed.
-  StartResult Start(const std::vector<std::string>& argv, int rows, int columns);
+  StartResult Start(const std::vector<std::string>& argv, int rows, int columns,
+                    const ChildSetup& setup = {});
 
   int fd() const { return master_; }
 
