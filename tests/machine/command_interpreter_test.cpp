@@ -182,25 +182,69 @@ TEST_F(CommandInterpreterTest, TheInterpreterIsFoundOrCannotStart) {
   const std::string not_executable = InFolder("not-a-program");
   struct Case {
     std::optional<std::string> comspec, shell;
+    std::string own;  // Bevel's own interpreter
     CommandError expected;
   };
   const Case cases[] = {
-      {"/nonexistent/bevel-interpreter", "/bin/sh", CommandError::CannotStart},
-      {not_executable, "/bin/sh", CommandError::CannotStart},
-      {"", "/nonexistent/bevel-interpreter", CommandError::CannotStart},
-      {std::nullopt, "/nonexistent/bevel-interpreter", CommandError::CannotStart},
-      {std::nullopt, "/bin/sh", CommandError::None},
+      {"/nonexistent/bevel-interpreter", "/bin/sh", BEVEL_COMMAND, CommandError::CannotStart},
+      {not_executable, "/bin/sh", BEVEL_COMMAND, CommandError::CannotStart},
+      // Without COMSPEC Bevel's own serves, and SHELL is only what it hands lines to.
+      {"", "/bin/sh", BEVEL_COMMAND, CommandError::None},
+      {std::nullopt, "/nonexistent/bevel-interpreter", BEVEL_COMMAND, CommandError::None},
+      {std::nullopt, "/bin/sh", "/nonexistent/bevel-command", CommandError::CannotStart},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("COMSPEC=" + c.comspec.value_or("(unset)") + " SHELL=" + c.shell.value_or(""));
+    SCOPED_TRACE("COMSPEC=" + c.comspec.value_or("(unset)") + " SHELL=" + c.shell.value_or("") +
+                 " own=" + c.own);
     if (c.comspec)
       ::setenv("COMSPEC", c.comspec->c_str(), 1);
     else
       ::unsetenv("COMSPEC");
     if (c.shell) ::setenv("SHELL", c.shell->c_str(), 1);
-    EXPECT_EQ(machine().RunCommand("true"), c.expected);
-    EXPECT_FALSE(machine().CommandRunning());
+    Machine machine(rig.host, {rig.folder.path(), rig.folder.path(), c.own});
+    EXPECT_EQ(machine.RunCommand("true"), c.expected);
+    EXPECT_FALSE(machine.CommandRunning());
   }
+}
+
+TEST_F(CommandInterpreterTest, OurInterpreterKnowsDriveCAndStartsInTheCurrentFolder) {
+  ::unsetenv("COMSPEC");
+  ::setenv("SHELL", "/bin/sh", 1);
+  testing::TempFolder current;
+  Machine machine(rig.host, {rig.folder.path(), current.path(), BEVEL_COMMAND, HostDisplay::None});
+  machine.SetVideoMode(VideoMode::Graphics);
+  ASSERT_EQ(machine.RunCommand("echo \"$BEVEL_DRIVE_C\"; echo $BEVEL_HEADLESS; pwd"),
+            CommandError::None);
+  EXPECT_EQ(GraphicsRow(machine, 0), rig.folder.path().string());
+  EXPECT_EQ(GraphicsRow(machine, 1), "1");
+  EXPECT_EQ(GraphicsRow(machine, 2), current.path().string());
+}
+
+// At bash's prompt a program typed by its DOS name runs as from the Run dialog; the user's own
+// start-up file and command-not-found hook still count.
+TEST_F(CommandInterpreterTest, BashsPromptRunsProgramsByTheirDosNames) {
+  if (!std::filesystem::exists("/bin/bash")) GTEST_SKIP() << "no /bin/bash";
+  ::unsetenv("COMSPEC");
+  ::setenv("SHELL", "/bin/bash", 1);
+  testing::TempFolder home;
+  testing::ScopedEnv home_env("HOME", home.path().string());
+  std::ofstream(home.path() / ".bashrc")
+      << "PS1='READY> '\ncommand_not_found_handle() { echo \"user hook $1\"; return 127; }\n";
+  rig.WriteFile("Tools/hello.sh", "#!/bin/sh\necho \"hello $1\"\n");
+  std::filesystem::permissions(rig.folder.path() / "Tools" / "hello.sh",
+                               std::filesystem::perms::owner_all);
+  machine().SetVideoMode(VideoMode::Graphics);
+  const auto type = [](const std::string& line) {
+    return [line](Machine& m) {
+      for (unsigned char c : line + "\r") m.KeyTyped({c, 0});
+    };
+  };
+  WhenShown(rig, "READY>", type("C:\\TOOLS\\HELLO.SH world"));
+  WhenShown(rig, "hello world", type("nosuchcommand here"));
+  WhenShown(rig, "user hook nosuchcommand", type("exit"));
+  ASSERT_EQ(machine().RunCommand(""), CommandError::None);
+  EXPECT_TRUE(Shows(machine(), "hello world"));
+  EXPECT_TRUE(Shows(machine(), "user hook nosuchcommand"));
 }
 
 TEST_F(CommandInterpreterTest, TheCommandGetsNoneOfTheEmulatorsOpenFiles) {
