@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   console-setup-linux
   xvfb xdotool x11-apps imagemagick
+  dosbox
 )
 
 missing=()
