@@ -54,8 +54,12 @@ DosLocation LocateOnDriveC(const fs::path& drive_c, const fs::path& file) {
   }
   where.place = DosPlace::OnDriveC;
   where.name = parts.back();
-  where.folder = "\\";
-  for (std::size_t i = 0; i + 1 < parts.size(); ++i) where.folder += (i > 0 ? "\\" : "") + parts[i];
+  std::string folder(1, '\\');
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+    if (i > 0) folder.push_back('\\');
+    folder.append(parts[i]);
+  }
+  where.folder = std::move(folder);
   return where;
 }
 

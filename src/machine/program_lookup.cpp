@@ -89,8 +89,11 @@ ProgramLookup FindProgram(const DosDrives& drives, std::string_view program,
   if (program.empty()) return {};
   const bool bare = IsBareName(program);
   ResolvedName found = drives.ResolveFile(program, AboveRoot::LeavesDrive);
-  if (bare && found.error != DosError::None)
-    found = drives.ResolveFile("\\" + std::string(program), AboveRoot::LeavesDrive);
+  if (bare && found.error != DosError::None) {
+    std::string in_root(1, '\\');
+    in_root += program;
+    found = drives.ResolveFile(in_root, AboveRoot::LeavesDrive);
+  }
   // A bare name that is a link out of the drives is a host name, not a DOS one.
   if (found.error == DosError::OutsideDrive && !bare) return {ProgramKind::OutsideDrive, {}};
   if (found.error == DosError::None) {

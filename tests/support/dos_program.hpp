@@ -19,13 +19,16 @@ inline std::string OutFileComProgram() {
     std::string code;
     code += "\xB4\x3C";                  // mov ah, 3Ch     create
     code += std::string("\x31\xC9", 2);  // xor cx, cx      plain attributes
-    code += "\xBA" + word(name_at);      // mov dx, name
-    code += "\xCD\x21";                  // int 21h
-    code += "\x72\x22";                  // jc fail (+34)
-    code += "\x89\xC3";                  // mov bx, ax      the handle
-    code += "\xB4\x40\xB9" + word(static_cast<std::uint16_t>(mark.size()));  // write the mark
-    code += "\xBA" + word(mark_at);                                          // mov dx, mark
-    code += "\xCD\x21";                                                      // int 21h
+    code += "\xBA";                      // mov dx, name
+    code += word(name_at);
+    code += "\xCD\x21";      // int 21h
+    code += "\x72\x22";      // jc fail (+34)
+    code += "\x89\xC3";      // mov bx, ax      the handle
+    code += "\xB4\x40\xB9";  // mov ah, 40h; mov cx, length: write the mark
+    code += word(static_cast<std::uint16_t>(mark.size()));
+    code += "\xBA";  // mov dx, mark
+    code += word(mark_at);
+    code += "\xCD\x21";                              // int 21h
     code += "\xB4\x40";                              // mov ah, 40h     write the command tail:
     code += std::string("\x31\xC9", 2);              // xor cx, cx
     code += std::string("\x8A\x0E\x80\x00", 4);      // mov cl, [80h]  its length
