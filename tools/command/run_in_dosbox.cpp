@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -96,6 +97,29 @@ class IgnoreInterrupts {
   struct sigaction old_quit_ {};
 };
 
+// Keys typed into Bevel's window while DOSBox has its own are not the program's: the terminal
+// neither echoes them onto the screen nor keeps them for what runs next.
+class QuietTerminal {
+ public:
+  QuietTerminal() : saved_(::tcgetattr(STDIN_FILENO, &settings_) == 0) {
+    if (!saved_) return;
+    termios quiet = settings_;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+  }
+  ~QuietTerminal() {
+    if (!saved_) return;
+    ::tcflush(STDIN_FILENO, TCIFLUSH);
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &settings_);
+  }
+  QuietTerminal(const QuietTerminal&) = delete;
+  QuietTerminal& operator=(const QuietTerminal&) = delete;
+
+ private:
+  termios settings_{};
+  bool saved_;
+};
+
 }  // namespace
 
 int RunInDosBox(const DosBoxSetup& setup, const std::filesystem::path& program, machine::DosRun run,
@@ -137,6 +161,7 @@ int RunInDosBox(const DosBoxSetup& setup, const std::filesystem::path& program, 
   }
   // While DOSBox runs, Ctrl-C is DOSBox's to act on: this process stays to tell how it ended.
   IgnoreInterrupts ignore_interrupts;
+  QuietTerminal quiet_terminal;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
