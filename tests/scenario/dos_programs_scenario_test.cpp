@@ -71,6 +71,18 @@ TEST(DosProgramsScenario, RunDialogRunsADosProgramByPathOrBareNameInAnyCase) {
   }
 }
 
+// DOSBox has a window of its own; keys typed into Bevel's meanwhile do not land on the desktop.
+TEST(DosProgramsScenario, KeysTypedWhileDosBoxRunsAreNotEchoed) {
+  SKIP_WITHOUT_DOSBOX();
+  Scenario desk = DosDesktop();
+  const Scenario::Result result =
+      desk.Run(std::string(kOpenRun) + "type makeout.com\n" + kClickOk + "wait 0.3\ntype zzzz\n",
+               "09:05:00 12-22-2026", "--snapshot out.txt");
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(desk.Read("OUT.TXT"), "RAN:");
+  EXPECT_EQ(desk.Read("out.txt").find("zzzz"), std::string::npos) << desk.Read("out.txt");
+}
+
 TEST(DosProgramsScenario, ASettingsLineRunsADosProgram) {
   SKIP_WITHOUT_DOSBOX();
   Scenario desk = DosDesktop("DOS=C:\\GAMES\\MAKEOUT.COM from the settings\n");
