@@ -464,5 +464,38 @@ TEST_F(CommandInterpreterTest, PowerOffDuringACommandHangsItUp) {
   }
 }
 
+// Closing the window while a DOS program runs ends DOSBox and what DOSBox started.
+TEST_F(CommandInterpreterTest, PowerOffEndsDosBoxAndItsChildren) {
+  ::unsetenv("COMSPEC");
+  testing::TempFolder bin;
+  const std::string pids = InFolder("pids");
+  std::ofstream(bin.path() / "dosbox") << "#!/bin/sh\nsleep 30 &\necho $$ $! > " << pids
+                                       << "\nwait\n";
+  std::filesystem::permissions(bin.path() / "dosbox", std::filesystem::perms::owner_all);
+  testing::ScopedEnv path("PATH", bin.path().string() + ":/usr/bin:/bin");
+  rig.WriteFile("GAME.COM", "\xcd\x20");
+  pid_t dosbox = 0, child = 0;
+  When(
+      rig,
+      [&](Machine&) {
+        std::ifstream in(pids);
+        return static_cast<bool>(in >> dosbox >> child);
+      },
+      [](Machine&) { throw PowerOff{7}; });
+  EXPECT_THROW(machine().RunCommand("C:\\GAME.COM"), PowerOff);
+  ASSERT_GT(child, 0);
+  // Ended: gone, or a zombie that init has yet to reap once its parent went.
+  const auto ended = [](pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string pid_text, name, state;
+    return !(stat >> pid_text >> name >> state) || state == "Z";
+  };
+  for (pid_t pid : {dosbox, child}) {
+    for (int i = 0; i < 200 && !ended(pid); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(ended(pid)) << pid;
+  }
+}
+
 }  // namespace
 }  // namespace bevel::machine

@@ -155,26 +155,38 @@ TEST(DosProgramsScenario, ComspecStillWins) {
   EXPECT_FALSE(desk.Exists("GAMES/OUT.TXT"));
 }
 
-// Refused and missing: one clear line on the screen, and the shell goes on.
+// Refused, missing or failing: a clear line on the screen, and the shell goes on.
 TEST(DosProgramsScenario, WhatCannotRunSaysWhyAndTheShellGoesOn) {
+  enum class DosBox { Real, Missing, Crashing };
   struct Case {
     const char* line;
-    bool without_dosbox;
+    DosBox dosbox;
     std::string shown;
+    std::string also = {};
   } cases[] = {
-      {"DOS=C:\\GAMES\\MAKEOUT.COM", true, std::string(machine::kNoDosBox)},
-      {"DOS=C:\\..\\..\\etc\\passwd", false,
+      {"DOS=C:\\GAMES\\MAKEOUT.COM", DosBox::Missing, std::string(machine::kNoDosBox)},
+      {"DOS=C:\\GAMES\\MAKEOUT.COM", DosBox::Crashing, "DOSBox was ended by signal 11",
+       "Exit to error: no luck"},
+      {"DOS=C:\\..\\..\\etc\\passwd", DosBox::Real,
        "Path not found: C:\\..\\..\\etc\\passwd leads out of drive C:"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     Scenario desk = DosDesktop(std::string(c.line) + "\n");
-    if (c.without_dosbox) desk.Env("PATH", (desk.path() / "home").string());
+    // A DOSBox that says why it fails, then crashes.
+    desk.Write("crash/dosbox",
+               "#!/bin/sh\necho 'CONFIG: chatter'\necho 'Exit to error: no luck'\n"
+               "kill -SEGV $$\n");
+    fs::permissions(desk.path() / "crash/dosbox", fs::perms::owner_all);
+    if (c.dosbox == DosBox::Missing) desk.Env("PATH", (desk.path() / "home").string());
+    if (c.dosbox == DosBox::Crashing)
+      desk.Env("PATH", (desk.path() / "crash").string() + ":/usr/bin:/bin");
     const Scenario::Result result =
         desk.Run("wait 0.1\n", "09:05:00 12-22-2026", "--snapshot out.txt");
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(Unwrapped(desk.Read("out.txt")).find(c.shown), std::string::npos)
-        << desk.Read("out.txt");
+    for (const std::string& shown : {c.shown, c.also})
+      EXPECT_NE(Unwrapped(desk.Read("out.txt")).find(shown), std::string::npos)
+          << desk.Read("out.txt");
     EXPECT_FALSE(desk.Exists("GAMES/OUT.TXT"));
   }
 }
