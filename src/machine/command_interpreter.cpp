@@ -42,10 +42,10 @@ ChildSetup InterpreterSetup(const Machine& machine) {
   const std::filesystem::path drive_c = std::filesystem::absolute(machine.drives().drive_c(), ec);
   const std::filesystem::path current =
       std::filesystem::absolute(machine.drives().current_folder(), ec);
-  return {{"BEVEL_DRIVE_C=" + drive_c.string(),
-           std::string("BEVEL_HEADLESS=") +
-               (machine.host_display() == HostDisplay::None ? "1" : "0")},
-          current.string()};
+  return {
+      {"BEVEL_DRIVE_C=" + drive_c.string(),
+       std::string("BEVEL_HEADLESS=") + (machine.host_display() == HostDisplay::None ? "1" : "0")},
+      current.string()};
 }
 
 }  // namespace

@@ -469,8 +469,8 @@ TEST_F(CommandInterpreterTest, PowerOffEndsDosBoxAndItsChildren) {
   ::unsetenv("COMSPEC");
   testing::TempFolder bin;
   const std::string pids = InFolder("pids");
-  std::ofstream(bin.path() / "dosbox") << "#!/bin/sh\nsleep 30 &\necho $$ $! > " << pids
-                                       << "\nwait\n";
+  std::ofstream(bin.path() / "dosbox")
+      << "#!/bin/sh\nsleep 30 &\necho $$ $! > " << pids << "\nwait\n";
   std::filesystem::permissions(bin.path() / "dosbox", std::filesystem::perms::owner_all);
   testing::ScopedEnv path("PATH", bin.path().string() + ":/usr/bin:/bin");
   rig.WriteFile("GAME.COM", "\xcd\x20");

@@ -27,7 +27,10 @@ class ProgramLookupTest : public ::testing::Test {
     const fs::path& c = drive.path();
     Write(c / "GAMES" / "KEEN.EXE", "MZ\x90\x00 a DOS program");
     Write(c / "GAMES" / "tool.com", "\xb4\x4c\xcd\x21");
-    Write(c / "GAMES" / "linux.exe", "\x7f" "ELF a host program", true);
+    Write(c / "GAMES" / "linux.exe",
+          "\x7f"
+          "ELF a host program",
+          true);
     Write(c / "GAMES" / "NOTMZ.EXE", "just text");
     Write(c / "hello.sh", "#!/bin/sh\necho hi\n", true);
     Write(c / "SETUP.BAT", "echo x > OUT.TXT\r\n");
@@ -62,7 +65,7 @@ TEST_F(ProgramLookupTest, FindsWhatDosAndLinuxUsersMean) {
       {"c:/Games/Tool.COM", ProgramKind::DosProgram, "GAMES/tool.com"},
       {"\\games\\TOOL.COM", ProgramKind::DosProgram, "GAMES/tool.com"},
       {"C:\\SETUP.BAT", ProgramKind::DosBatch, "SETUP.BAT"},
-      {"setup.bat", ProgramKind::DosBatch, "SETUP.BAT"},  // C:'s root after the current folder
+      {"setup.bat", ProgramKind::DosBatch, "SETUP.BAT"},       // C:'s root after the current folder
       {"both.com", ProgramKind::DosProgram, "WORK/BOTH.COM"},  // the current folder first
       {"C:\\BOTH.COM", ProgramKind::DosProgram, "BOTH.COM"},
       {"..\\BOTH.COM", ProgramKind::OutsideDrive, {}},  // the current folder is its own root
@@ -97,7 +100,8 @@ TEST_F(ProgramLookupTest, FindsWhatDosAndLinuxUsersMean) {
     const ProgramLookup found = FindProgram(drives, k.program, path);
     EXPECT_EQ(found.kind, k.kind);
     if (!k.file.empty()) {
-      EXPECT_EQ(fs::canonical(found.file), fs::canonical(k.file.is_absolute() ? k.file : c / k.file));
+      EXPECT_EQ(fs::canonical(found.file),
+                fs::canonical(k.file.is_absolute() ? k.file : c / k.file));
     }
   }
 }
@@ -168,8 +172,8 @@ TEST_F(ProgramLookupTest, DosBoxMountsTheDriveAndRunsTheProgramInItsFolder) {
 TEST(ProgramLookup, DosNamesHaveEightAndThreeCharacters) {
   for (const char* name : {"KEEN.EXE", "keen.exe", "A", "12345678.123", "$_~!-@.{}", "NOEXT"})
     EXPECT_TRUE(IsDosName(name)) << name;
-  for (const char* name : {"123456789.EXE", "A.EXEC", "A B.COM", "A.B.C", ".COM", "", "A+B.COM",
-                           "Ä.COM"})
+  for (const char* name :
+       {"123456789.EXE", "A.EXEC", "A B.COM", "A.B.C", ".COM", "", "A+B.COM", "Ä.COM"})
     EXPECT_FALSE(IsDosName(name)) << name;
 }
 
