@@ -31,7 +31,7 @@ BENCHMARK(BM_RunTrue)->Unit(benchmark::kMillisecond);
 void HangUp(benchmark::State& state, const char* command) {
   for (auto _ : state) {
     bevel::machine::TerminalProcess process;
-    process.Start({"/bin/sh", "-c", command}, 25, 80, "/");
+    process.Start({"/bin/sh", "-c", command}, 25, 80, {{}, "/"});
     // Until the shell has started what it was given (its output says so).
     char buffer[256];
     std::size_t got = 0;

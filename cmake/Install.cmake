@@ -33,7 +33,7 @@ add_dependencies(bevel bevel_data)
 
 install(TARGETS bevel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # Programs that come with bevel stand beside it, where its command lines find them.
-foreach(program bevel-saver)
+foreach(program bevel-saver bevel-command)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()

@@ -9,6 +9,7 @@ packages=(
   console-setup-linux
   xvfb xdotool x11-apps imagemagick
   dpkg-dev desktop-file-utils man-db groff
+  dosbox
 )
 
 missing=()

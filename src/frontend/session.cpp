@@ -1,6 +1,7 @@
 #include "frontend/session.hpp"
 
 #include <exception>
+#include <filesystem>
 #include <memory>
 
 #include "platform/failure_report.hpp"
@@ -10,9 +11,25 @@
 
 namespace bevel::frontend {
 
+namespace {
+
+// Bevel's own command interpreter stands beside the bevel binary; elsewhere it is looked up on
+// PATH.
+std::filesystem::path OwnInterpreter() {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  const std::filesystem::path beside = self.parent_path() / "bevel-command";
+  if (!ec && std::filesystem::exists(beside, ec)) return beside;
+  return {};
+}
+
+}  // namespace
+
 int RunShellSession(machine::Host& host, const Options& options, std::ostream& err,
                     std::function<void(machine::Machine&)> at_end) {
-  machine::Machine machine(host, {options.drive_c, options.desktop_folder});
+  machine::Machine machine(
+      host, {options.drive_c, options.desktop_folder, OwnInterpreter(),
+             options.headless ? machine::HostDisplay::None : machine::HostDisplay::Window});
   if (options.headless)
     machine.clock().SetVirtual(options.clock.value_or(machine::HostLocalTime()), 0);
   platform::Platform platform(machine, &err);

@@ -30,12 +30,24 @@ constexpr std::uint64_t kQuietPollMicros = 50'000;
 constexpr auto kHungUpPause = std::chrono::milliseconds(1);
 constexpr int kHungUpPausesBeforeWaiting = 20;
 
-std::string InterpreterPath() {
-  for (const char* name : {"COMSPEC", "SHELL"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return value;
-  }
-  return "/bin/sh";
+// COMSPEC set by the user wins over Bevel's own interpreter.
+std::string InterpreterPath(const Machine& machine) {
+  const char* comspec = std::getenv("COMSPEC");
+  if (comspec != nullptr && *comspec != '\0') return comspec;
+  return machine.interpreter().empty() ? "bevel-command" : machine.interpreter().string();
+}
+
+// The interpreter learns drive C:'s folder and whether a display is there from its environment;
+// the current DOS folder is its working folder.
+ChildSetup InterpreterSetup(const Machine& machine) {
+  std::error_code ec;
+  const std::filesystem::path drive_c = std::filesystem::absolute(machine.drives().drive_c(), ec);
+  const std::filesystem::path current =
+      std::filesystem::absolute(machine.drives().current_folder(), ec);
+  return {
+      {"BEVEL_DRIVE_C=" + drive_c.string(),
+       std::string("BEVEL_HEADLESS=") + (machine.host_display() == HostDisplay::None ? "1" : "0")},
+      current.string()};
 }
 
 }  // namespace
@@ -86,7 +98,7 @@ CommandInterpreter::~CommandInterpreter() = default;
 
 CommandError CommandInterpreter::Run(std::string_view command_line) {
   if (session_) return CommandError::CannotStart;  // one command at a time
-  std::vector<std::string> argv{InterpreterPath()};
+  std::vector<std::string> argv{InterpreterPath(machine_)};
   if (!command_line.empty()) {
     argv.emplace_back("-c");
     argv.emplace_back(command_line);
@@ -106,7 +118,7 @@ CommandError CommandInterpreter::Run(std::string_view command_line) {
   Session& s = *session_;
   // Commands run in the DOS current folder, as they would on DOS.
   switch (s.process.Start(argv, s.screen.rows(), TerminalScreen::columns(),
-                          machine_.drives().current_folder())) {
+                          InterpreterSetup(machine_))) {
     case StartResult::Started:
       break;
     case StartResult::CannotStart:

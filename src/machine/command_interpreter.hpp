@@ -22,9 +22,9 @@ class CommandInterpreter {
   CommandInterpreter(const CommandInterpreter&) = delete;
   CommandInterpreter& operator=(const CommandInterpreter&) = delete;
 
-  // Runs COMSPEC, else SHELL, else /bin/sh with "-c" and the line (no argument for an empty line,
-  // which gives the interactive prompt) in the current folder, and returns when it has ended.
-  // The folder the prompt was in when it ended becomes the current folder.
+  // Runs COMSPEC, else Bevel's own interpreter, with "-c" and the line (no argument for an empty
+  // line, which gives the interactive prompt) in the current folder, and returns when it has
+  // ended. The folder the prompt was in when it ended becomes the current folder.
   CommandError Run(std::string_view command_line);
 
   bool running() const;

@@ -37,12 +37,27 @@ bool FindEntry(const fs::path& folder, const std::string& name, fs::path& found)
   return true;
 }
 
+// Whether `file`, its links followed, lies inside `folder`, its links followed too.
+bool Within(const fs::path& file, const fs::path& folder) {
+  std::error_code ec;
+  const fs::path real_file = fs::canonical(file, ec);
+  if (ec) return false;
+  const fs::path real_folder = fs::canonical(folder, ec);
+  if (ec) return false;
+  auto f = real_file.begin();
+  for (auto d = real_folder.begin(); d != real_folder.end(); ++d, ++f) {
+    if (d->empty()) continue;  // the empty last part of a path that ends in a separator
+    if (f == real_file.end() || *f != *d) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 DosDrives::DosDrives(fs::path drive_c, fs::path current_folder)
     : drive_c_(std::move(drive_c)), current_(std::move(current_folder)) {}
 
-ResolvedName DosDrives::ResolveFile(std::string_view dos_name) const {
+ResolvedName DosDrives::ResolveFile(std::string_view dos_name, AboveRoot above_root) const {
   std::string_view rest = dos_name;
   fs::path root = current_;
   if (rest.size() >= 2 && rest[1] == ':') {
@@ -73,7 +88,10 @@ ResolvedName DosDrives::ResolveFile(std::string_view dos_name) const {
     const std::string& name = parts[i];
     if (name == ".") continue;
     if (name == "..") {
-      if (stack.size() > 1) stack.pop_back();
+      if (stack.size() > 1)
+        stack.pop_back();
+      else if (above_root == AboveRoot::LeavesDrive)
+        return {{}, DosError::OutsideDrive};
       continue;
     }
     fs::path next;
@@ -82,10 +100,14 @@ ResolvedName DosDrives::ResolveFile(std::string_view dos_name) const {
       return {{}, DosError::PathNotFound};
     stack.push_back(next);
   }
+  if (parts.back() == ".." && above_root == AboveRoot::LeavesDrive && stack.size() == 1)
+    return {{}, DosError::OutsideDrive};
   fs::path file;
   std::error_code ec;
   if (!FindEntry(stack.back(), parts.back(), file) || fs::is_directory(file, ec))
     return {{}, DosError::FileNotFound};
+  if (above_root == AboveRoot::LeavesDrive && !Within(file, drive_c_) && !Within(file, current_))
+    return {{}, DosError::OutsideDrive};
   return {file, DosError::None};
 }
 

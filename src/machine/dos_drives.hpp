@@ -7,7 +7,11 @@
 
 namespace bevel::machine {
 
-enum class DosError { None, FileNotFound, PathNotFound };
+// OutsideDrive: the name leads out of the drives (only when asked to refuse that).
+enum class DosError { None, FileNotFound, PathNotFound, OutsideDrive };
+
+// What ".." above the root of a drive does: stays at the root, or leads out of the drive.
+enum class AboveRoot { StayAtRoot, LeavesDrive };
 
 struct ResolvedName {
   std::filesystem::path path;
@@ -19,8 +23,10 @@ class DosDrives {
   DosDrives(std::filesystem::path drive_c, std::filesystem::path current_folder);
 
   // The host path of an existing file, or why there is none. ".." never climbs above the root of
-  // drive C:, as on DOS.
-  ResolvedName ResolveFile(std::string_view dos_name) const;
+  // drive C:. With LeavesDrive, ".." above the root, or a symbolic link to a file that is neither
+  // on drive C: nor in the current folder, gives OutsideDrive instead.
+  ResolvedName ResolveFile(std::string_view dos_name,
+                           AboveRoot above_root = AboveRoot::StayAtRoot) const;
 
   // The host path a name stands for as it is spelled, whether or not it exists: what a message
   // names as the place looked at.

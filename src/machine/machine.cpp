@@ -14,6 +14,8 @@ constexpr int kClockBusyReads = 16;
 Machine::Machine(Host& host, MachineConfig config)
     : host_(host),
       drives_(std::move(config.drive_c), std::move(config.current_folder)),
+      interpreter_path_(std::move(config.interpreter)),
+      host_display_(config.host_display),
       interpreter_(std::make_unique<CommandInterpreter>(*this)) {}
 
 Machine::~Machine() = default;

@@ -27,10 +27,15 @@ class CommandInterpreter;
 enum class VideoMode { Graphics, Text };
 enum class DisplayedScreen { Graphics, Text };
 enum class CommandError { None, CannotStart, OutOfMemory };
+// Whether a display is there for programs that open windows of their own (DOSBox).
+enum class HostDisplay { Window, None };
 
 struct MachineConfig {
   std::filesystem::path drive_c;         // the folder that stands for C:
   std::filesystem::path current_folder;  // where bare names are looked for
+  // Bevel's own command interpreter, used when COMSPEC is not set; empty: "bevel-command" on PATH.
+  std::filesystem::path interpreter{};
+  HostDisplay host_display = HostDisplay::Window;
 };
 
 // Frame timing of the 640 x 480 screen: 60 frames a second, the retrace at the end of each.
@@ -66,6 +71,8 @@ class Machine {
   void SetCurrentFolder(std::filesystem::path folder) {
     drives_.SetCurrentFolder(std::move(folder));
   }
+  const std::filesystem::path& interpreter() const { return interpreter_path_; }
+  HostDisplay host_display() const { return host_display_; }
   Host& host() { return host_; }
 
   // Video mode set: clears the new screen and loads the standard colours.
@@ -125,6 +132,8 @@ class Machine {
  private:
   Host& host_;
   DosDrives drives_;
+  std::filesystem::path interpreter_path_;
+  HostDisplay host_display_;
   VgaGraphics graphics_;
   VgaText text_;
   VgaDac dac_;

@@ -47,17 +47,21 @@ class Pipe {
   int fds_[2];
 };
 
-std::vector<std::string> ChildEnvironment(int rows, int columns) {
+std::vector<std::string> ChildEnvironment(int rows, int columns,
+                                          const std::vector<std::string>& extra) {
   std::vector<std::string> env;
+  std::vector<std::string> replaced{"TERM=", "LINES=", "COLUMNS="};
+  for (const std::string& entry : extra) replaced.push_back(entry.substr(0, entry.find('=') + 1));
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
     const std::string_view text(*entry);
-    if (text.starts_with("TERM=") || text.starts_with("LINES=") || text.starts_with("COLUMNS="))
-      continue;
-    env.emplace_back(text);
+    bool keep = true;
+    for (const std::string& name : replaced) keep = keep && !text.starts_with(name);
+    if (keep) env.emplace_back(text);
   }
   env.push_back("TERM=xterm-256color");  // what libvterm understands
   env.push_back("LINES=" + std::to_string(rows));
   env.push_back("COLUMNS=" + std::to_string(columns));
+  env.insert(env.end(), extra.begin(), extra.end());
   return env;
 }
 
@@ -108,9 +112,8 @@ TerminalProcess::~TerminalProcess() {
 }
 
 StartResult TerminalProcess::Start(const std::vector<std::string>& argv, int rows, int columns,
-                                   const std::filesystem::path& folder) {
+                                   const ChildSetup& setup) {
   if (argv.empty() || argv[0].empty()) return StartResult::CannotStart;
-  const std::string folder_name = folder.string();
   std::vector<std::string> args = argv;
   // A program named by a relative path is where Bevel finds it, not below the command's folder.
   if (args[0].find('/') != std::string::npos && args[0].front() != '/') {
@@ -118,7 +121,7 @@ StartResult TerminalProcess::Start(const std::vector<std::string>& argv, int row
     const std::filesystem::path absolute = std::filesystem::absolute(args[0], ec);
     if (!ec) args[0] = absolute.string();
   }
-  std::vector<std::string> env = ChildEnvironment(rows, columns);
+  std::vector<std::string> env = ChildEnvironment(rows, columns, setup.environment);
   const std::vector<char*> arg_pointers = Pointers(args);
   const std::vector<char*> env_pointers = Pointers(env);
 
@@ -134,7 +137,7 @@ StartResult TerminalProcess::Start(const std::vector<std::string>& argv, int row
                                                 : StartResult::CannotStart;
   }
   if (pid == 0)
-    ExecChild(arg_pointers.data(), env_pointers.data(), folder_name.c_str(), report.write_end());
+    ExecChild(arg_pointers.data(), env_pointers.data(), setup.folder.c_str(), report.write_end());
 
   master_ = master;
   pid_ = pid;

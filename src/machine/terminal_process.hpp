@@ -17,6 +17,12 @@
 namespace bevel::machine {
 
 enum class StartResult { Started, CannotStart, OutOfMemory };
+
+// What the program gets besides the inherited environment.
+struct ChildSetup {
+  std::vector<std::string> environment;  // "NAME=VALUE", each replacing an inherited NAME
+  std::string folder;                    // its working folder; empty: this process's
+};
 enum class ReadStatus { Data, Empty, Closed };
 
 class TerminalProcess {
@@ -27,10 +33,10 @@ class TerminalProcess {
   TerminalProcess& operator=(const TerminalProcess&) = delete;
 
   // Runs argv[0] (looked up in PATH when it has no slash) on a new terminal of the given size,
-  // with TERM, LINES and COLUMNS set to match, in `folder` (where it can go there; else where
-  // Bevel itself is; empty: this process's folder). Fails when the program cannot be executed.
+  // with TERM, LINES and COLUMNS set to match, in `setup.folder` (where it can go there; else
+  // where Bevel itself is). Fails when the program cannot be executed.
   StartResult Start(const std::vector<std::string>& argv, int rows, int columns,
-                    const std::filesystem::path& folder = {});
+                    const ChildSetup& setup = {});
 
   int fd() const { return master_; }
 

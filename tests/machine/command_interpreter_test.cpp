@@ -182,25 +182,69 @@ TEST_F(CommandInterpreterTest, TheInterpreterIsFoundOrCannotStart) {
   const std::string not_executable = InFolder("not-a-program");
   struct Case {
     std::optional<std::string> comspec, shell;
+    std::string own;  // Bevel's own interpreter
     CommandError expected;
   };
   const Case cases[] = {
-      {"/nonexistent/bevel-interpreter", "/bin/sh", CommandError::CannotStart},
-      {not_executable, "/bin/sh", CommandError::CannotStart},
-      {"", "/nonexistent/bevel-interpreter", CommandError::CannotStart},
-      {std::nullopt, "/nonexistent/bevel-interpreter", CommandError::CannotStart},
-      {std::nullopt, "/bin/sh", CommandError::None},
+      {"/nonexistent/bevel-interpreter", "/bin/sh", BEVEL_COMMAND, CommandError::CannotStart},
+      {not_executable, "/bin/sh", BEVEL_COMMAND, CommandError::CannotStart},
+      // Without COMSPEC Bevel's own serves, and SHELL is only what it hands lines to.
+      {"", "/bin/sh", BEVEL_COMMAND, CommandError::None},
+      {std::nullopt, "/nonexistent/bevel-interpreter", BEVEL_COMMAND, CommandError::None},
+      {std::nullopt, "/bin/sh", "/nonexistent/bevel-command", CommandError::CannotStart},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("COMSPEC=" + c.comspec.value_or("(unset)") + " SHELL=" + c.shell.value_or(""));
+    SCOPED_TRACE("COMSPEC=" + c.comspec.value_or("(unset)") + " SHELL=" + c.shell.value_or("") +
+                 " own=" + c.own);
     if (c.comspec)
       ::setenv("COMSPEC", c.comspec->c_str(), 1);
     else
       ::unsetenv("COMSPEC");
     if (c.shell) ::setenv("SHELL", c.shell->c_str(), 1);
-    EXPECT_EQ(machine().RunCommand("true"), c.expected);
-    EXPECT_FALSE(machine().CommandRunning());
+    Machine machine(rig.host, {rig.folder.path(), rig.folder.path(), c.own});
+    EXPECT_EQ(machine.RunCommand("true"), c.expected);
+    EXPECT_FALSE(machine.CommandRunning());
   }
+}
+
+TEST_F(CommandInterpreterTest, OurInterpreterKnowsDriveCAndStartsInTheCurrentFolder) {
+  ::unsetenv("COMSPEC");
+  ::setenv("SHELL", "/bin/sh", 1);
+  testing::TempFolder current;
+  Machine machine(rig.host, {rig.folder.path(), current.path(), BEVEL_COMMAND, HostDisplay::None});
+  machine.SetVideoMode(VideoMode::Graphics);
+  ASSERT_EQ(machine.RunCommand("echo \"$BEVEL_DRIVE_C\"; echo $BEVEL_HEADLESS; pwd"),
+            CommandError::None);
+  EXPECT_EQ(GraphicsRow(machine, 0), rig.folder.path().string());
+  EXPECT_EQ(GraphicsRow(machine, 1), "1");
+  EXPECT_EQ(GraphicsRow(machine, 2), current.path().string());
+}
+
+// At bash's prompt a program typed by its DOS name runs as from the Run dialog; the user's own
+// start-up file and command-not-found hook still count.
+TEST_F(CommandInterpreterTest, BashsPromptRunsProgramsByTheirDosNames) {
+  if (!std::filesystem::exists("/bin/bash")) GTEST_SKIP() << "no /bin/bash";
+  ::unsetenv("COMSPEC");
+  ::setenv("SHELL", "/bin/bash", 1);
+  testing::TempFolder home;
+  testing::ScopedEnv home_env("HOME", home.path().string());
+  std::ofstream(home.path() / ".bashrc")
+      << "PS1='READY> '\ncommand_not_found_handle() { echo \"user hook $1\"; return 127; }\n";
+  rig.WriteFile("Tools/hello.sh", "#!/bin/sh\necho \"hello $1\"\n");
+  std::filesystem::permissions(rig.folder.path() / "Tools" / "hello.sh",
+                               std::filesystem::perms::owner_all);
+  machine().SetVideoMode(VideoMode::Graphics);
+  const auto type = [](const std::string& line) {
+    return [line](Machine& m) {
+      for (unsigned char c : line + "\r") m.KeyTyped({c, 0});
+    };
+  };
+  WhenShown(rig, "READY>", type("C:\\TOOLS\\HELLO.SH world"));
+  WhenShown(rig, "hello world", type("nosuchcommand here"));
+  WhenShown(rig, "user hook nosuchcommand", type("exit"));
+  ASSERT_EQ(machine().RunCommand(""), CommandError::None);
+  EXPECT_TRUE(Shows(machine(), "hello world"));
+  EXPECT_TRUE(Shows(machine(), "user hook nosuchcommand"));
 }
 
 TEST_F(CommandInterpreterTest, TheCommandGetsNoneOfTheEmulatorsOpenFiles) {
@@ -417,6 +461,39 @@ TEST_F(CommandInterpreterTest, PowerOffDuringACommandHangsItUp) {
     // Reaped, not left a zombie: the process id is gone.
     EXPECT_EQ(::kill(pid, 0), -1);
     EXPECT_EQ(errno, ESRCH);
+  }
+}
+
+// Closing the window while a DOS program runs ends DOSBox and what DOSBox started.
+TEST_F(CommandInterpreterTest, PowerOffEndsDosBoxAndItsChildren) {
+  ::unsetenv("COMSPEC");
+  testing::TempFolder bin;
+  const std::string pids = InFolder("pids");
+  std::ofstream(bin.path() / "dosbox")
+      << "#!/bin/sh\nsleep 30 &\necho $$ $! > " << pids << "\nwait\n";
+  std::filesystem::permissions(bin.path() / "dosbox", std::filesystem::perms::owner_all);
+  testing::ScopedEnv path("PATH", bin.path().string() + ":/usr/bin:/bin");
+  rig.WriteFile("GAME.COM", "\xcd\x20");
+  pid_t dosbox = 0, child = 0;
+  When(
+      rig,
+      [&](Machine&) {
+        std::ifstream in(pids);
+        return static_cast<bool>(in >> dosbox >> child);
+      },
+      [](Machine&) { throw PowerOff{7}; });
+  EXPECT_THROW(machine().RunCommand("C:\\GAME.COM"), PowerOff);
+  ASSERT_GT(child, 0);
+  // Ended: gone, or a zombie that init has yet to reap once its parent went.
+  const auto ended = [](pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string pid_text, name, state;
+    return !(stat >> pid_text >> name >> state) || state == "Z";
+  };
+  for (pid_t pid : {dosbox, child}) {
+    for (int i = 0; i < 200 && !ended(pid); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(ended(pid)) << pid;
   }
 }
 

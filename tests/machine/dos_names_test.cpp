@@ -45,6 +45,32 @@ TEST(DosDrives, NamesResolveAsDosFindsThem) {
   }
 }
 
+TEST(DosDrives, ProgramsAreOnlyFoundOnTheDrives) {
+  bevel::testing::TempFolder c, elsewhere;
+  std::filesystem::create_directories(c.path() / "Games");
+  std::ofstream(c.path() / "Games" / "keen.exe") << "x";
+  std::ofstream(elsewhere.path() / "passwd") << "x";
+  std::filesystem::create_symlink(elsewhere.path() / "passwd", c.path() / "Games" / "link.exe");
+  std::filesystem::create_symlink(c.path() / "Games" / "keen.exe", c.path() / "inside.exe");
+  const DosDrives drives(c.path(), c.path());
+  struct Case {
+    const char* name;
+    DosError error;
+  } cases[] = {
+      {"C:\\GAMES\\..\\GAMES\\KEEN.EXE", DosError::None},
+      {"C:\\INSIDE.EXE", DosError::None},  // a link that stays on the drive
+      {"C:\\..\\GAMES\\KEEN.EXE", DosError::OutsideDrive},
+      {"..\\x", DosError::OutsideDrive},
+      {"C:\\..", DosError::OutsideDrive},
+      {"C:\\GAMES\\LINK.EXE", DosError::OutsideDrive},
+      {"C:\\GAMES\\NONE.EXE", DosError::FileNotFound},
+  };
+  for (const Case& k : cases)
+    EXPECT_EQ(drives.ResolveFile(k.name, AboveRoot::LeavesDrive).error, k.error) << k.name;
+  // The shell's own files keep the rule that ".." stops at the root.
+  EXPECT_EQ(drives.ResolveFile("C:\\..\\GAMES\\KEEN.EXE").error, DosError::None);
+}
+
 TEST(ConsoleFont, HasTheCharactersTerminalProgramsDraw) {
   const unsigned char* replacement = GlyphFor(U'\U0010FFFF');
   for (char32_t c : {U'A', U'z', U'0', U'~', U'é', U'ß', U'─', U'│', U'┌', U'╬', U'█', U'▒', U'▀'})

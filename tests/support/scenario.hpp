@@ -83,6 +83,7 @@ class Scenario {
   // A complete test desktop (WriteTestDesktop); `extra_settings` lines are appended to OS.INI.
   explicit Scenario(const std::string& extra_settings = "") {
     WriteTestDesktop(folder_.path(), TestDesktopSettings() + extra_settings);
+    std::filesystem::create_directory(folder_.path() / "home");
   }
 
   const std::filesystem::path& path() const { return folder_.path(); }
@@ -118,6 +119,11 @@ class Scenario {
     std::filesystem::permissions(folder_.path() / "record.sh", std::filesystem::perms::owner_all);
     comspec_ = (folder_.path() / "record.sh").string();
   }
+  // An environment variable for the runs, NAME=VALUE.
+  void Env(const std::string& name, const std::string& value) {
+    env_ += " " + name + "=" + ShellQuote(value);
+  }
+
   std::vector<std::string> Commands() const {
     std::vector<std::string> lines;
     std::ifstream in(folder_.path() / "commands.log");
@@ -127,12 +133,14 @@ class Scenario {
 
   // Runs bevel headless with `script` (the lines of a script file) and the fixed test clock.
   // Snapshots named in the script land in this folder. `--snapshot end.png` is always written.
+  // HOME is the folder "home" in it, so programs that write there (DOSBox) leave the real one be.
   Result Run(const std::string& script, const std::string& clock = "09:05:00 12-22-2026",
              const std::string& more_args = "") const {
     Write("script.txt", script);
     std::string command = "cd " + ShellQuote(folder_.path().string()) + " && ";
     if (!comspec_.empty()) command += "COMSPEC=" + ShellQuote(comspec_) + " ";
-    command += "timeout 120 " + ShellQuote(BEVEL_BINARY) +
+    command += "timeout 120 env HOME=" + ShellQuote((folder_.path() / "home").string()) + env_ +
+               " " + ShellQuote(BEVEL_BINARY) +
                " --headless --script script.txt --snapshot end.png --clock " + ShellQuote(clock) +
                " " + more_args + " </dev/null 2>stderr.out >stdout.out";
     const int raw = std::system(command.c_str());
@@ -152,6 +160,7 @@ class Scenario {
  private:
   TempFolder folder_;
   std::string comspec_;
+  std::string env_;
 };
 
 }  // namespace bevel::testing

@@ -101,7 +101,9 @@ class ScopedEnv {
 };
 
 struct TestRig {
-  TestRig() : machine(host, {folder.path(), folder.path()}), platform(machine) {
+  TestRig()
+      : machine(host, {folder.path(), folder.path(), BEVEL_COMMAND, machine::HostDisplay::None}),
+        platform(machine) {
     machine.clock().SetVirtual({2026, 12, 22, 9, 5, 0}, 0);
   }
 

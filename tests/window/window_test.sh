@@ -82,12 +82,12 @@ picture() {  # name w h colour-of-column-expression
 picture bg8 30 30 1 4
 for icon in run Programs ctrlpanl shutdwn; do picture "$icon" 8 8 99 99; done
 
-# A command interpreter that notes each command line it is given, then runs it with /bin/sh.
-cat >"$desk/record.sh" <<'SH'
+# A command interpreter that notes each command line it is given, then runs it with Bevel's own.
+cat >"$desk/record.sh" <<SH
 #!/bin/sh
-log="$(dirname "$0")/commands.log"
-if [ "$1" = "-c" ]; then printf '%s\n' "$2" >>"$log"; exec /bin/sh -c "$2"; fi
-printf '<prompt>\n' >>"$log"
+log="\$(dirname "\$0")/commands.log"
+if [ "\$1" = "-c" ]; then printf '%s\\n' "\$2" >>"\$log"; exec "$(dirname "$bevel")/bevel-command" -c "\$2"; fi
+printf '<prompt>\\n' >>"\$log"
 PS1='C> ' exec /bin/sh
 SH
 chmod +x "$desk/record.sh"
@@ -232,6 +232,45 @@ while [[ "$(xdotool getwindowname "$window")" != Bevel ]] && ((SECONDS - title_s
 done
 [[ "$(xdotool getwindowname "$window")" == Bevel ]] ||
   fail "the title still shows: $(xdotool getwindowname "$window")"
+
+# --- A DOS program typed in the Run dialog runs in DOSBox, in a window of its own, and the
+# desktop is usable after it. The program is the scenario tests' own, assembled by hand.
+if command -v dosbox >/dev/null 2>&1; then
+  c++ -std=c++20 -I"$source_dir/tests" -x c++ -o "$work/make_com" - <<'CPP' || fail "cannot build the DOS program"
+#include <cstdio>
+#include "support/dos_program.hpp"
+int main() {
+  const std::string com = bevel::testing::OutFileComProgram();
+  return std::fwrite(com.data(), 1, com.size(), stdout) == com.size() ? 0 : 1;
+}
+CPP
+  "$work/make_com" >"$desk/MAKEOUT.COM"
+  xdotool mousemove --window "$window" 20 465 click 1
+  sleep 0.5
+  xdotool type --delay 30 "makeout.com window"
+  xdotool key Return
+  xdotool mousemove --window "$window" 243 285 click 1
+  for _ in $(seq 600); do [[ -s "$desk/OUT.TXT" ]] && break; sleep 0.1; done
+  [[ "$(cat "$desk/OUT.TXT" 2>/dev/null)" == "RAN: window" ]] ||
+    fail "the DOS program did not run (OUT.TXT: $(cat "$desk/OUT.TXT" 2>/dev/null))"
+  for _ in $(seq 300); do pgrep -f "dosbox.*$desk" >/dev/null || break; sleep 0.1; done
+  if pgrep -f "dosbox.*$desk" >/dev/null; then fail "DOSBox did not end after the program"; fi
+  xdotool mousemove --window "$window" 300 200
+  sleep 0.5
+  grab
+  expect_pixel 300 230 "$(tile 300)" "the desktop after the DOS program"
+  xdotool mousemove --window "$window" 20 465 click 1
+  sleep 0.5
+  grab
+  expect_pixel 300 230 "$grey" "the Run dialog after the DOS program"
+  xdotool mousemove --window "$window" 330 285 click 1
+  xdotool mousemove --window "$window" 300 200
+  sleep 0.5
+  grab
+  expect_pixel 300 230 "$(tile 300)" "the desktop after Cancel"
+else
+  echo "NOTE: dosbox is not installed; the DOS program part is left out"
+fi
 
 # --- Shutdown: the fade, the prompt on the text screen, a command typed there, exit, and the
 # desktop built again.

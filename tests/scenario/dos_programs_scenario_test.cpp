@@ -1,0 +1,195 @@
+// Programs as users name them, run by the real binary through Bevel's own command interpreter:
+// a real DOS program (assembled by the test) in DOSBox from the Run dialog, a settings line and
+// the screen saver; host programs by DOS names; and what is refused or missing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "machine/dosbox_launch.hpp"
+#include "support/dos_program.hpp"
+#include "support/scenario.hpp"
+
+namespace bevel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Scenario;
+
+constexpr const char* kOpenRun = "wait 1\nclick 20 465\n";
+constexpr const char* kClickOk = "key enter\nclick 220 285\n";
+
+bool HaveDosBox() {
+  return std::system("command -v dosbox >/dev/null 2>&1") == 0;
+}
+
+// The text of a .txt snapshot with its line ends taken out, so a line the terminal wrapped at
+// 80 columns reads as one.
+std::string Unwrapped(const std::string& text) {
+  std::string out;
+  for (char c : text)
+    if (c != '\n') out += c;
+  return out;
+}
+
+// A desktop whose drive C: holds the test's DOS program in its root and in GAMES, and a .BAT.
+Scenario DosDesktop(const std::string& settings = "") {
+  Scenario desk(settings);
+  desk.Write("MAKEOUT.COM", testing::OutFileComProgram());
+  desk.Write("GAMES/MAKEOUT.COM", testing::OutFileComProgram());
+  desk.Write("SAVER/MAKEOUT.COM", testing::OutFileComProgram());
+  desk.Write("SETUP.BAT", "echo x > OUT.TXT\r\n");
+  return desk;
+}
+
+#define SKIP_WITHOUT_DOSBOX() \
+  if (!HaveDosBox()) GTEST_SKIP() << "dosbox is not installed (apt-get install dosbox)"
+
+TEST(DosProgramsScenario, RunDialogRunsADosProgramByPathOrBareNameInAnyCase) {
+  SKIP_WITHOUT_DOSBOX();
+  struct Case {
+    const char* typed;
+    const char* out;  // where the program's file lands: its own folder
+  } cases[] = {
+      {"c:\\games\\makeout.com first", "GAMES/OUT.TXT"},
+      {"C:\\GAMES\\MAKEOUT.com Second", "GAMES/OUT.TXT"},
+      {"makeout.com third", "OUT.TXT"},
+      {"MAKEOUT.com", "OUT.TXT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Scenario desk = DosDesktop();
+    const Scenario::Result result =
+        desk.Run(std::string(kOpenRun) + "type " + c.typed + "\n" + kClickOk);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string typed = c.typed;
+    const std::size_t blank = typed.find(' ');
+    EXPECT_EQ(desk.Read(c.out), "RAN:" + (blank == std::string::npos ? "" : typed.substr(blank)));
+    EXPECT_TRUE(desk.Exists("home/.dosbox"));  // DOSBox wrote its configuration in HOME
+    // The desktop came back and the shell went on.
+    EXPECT_EQ(desk.Snapshot().At(300, 460), testing::scheme::kForeground);
+  }
+}
+
+// DOSBox has a window of its own; keys typed into Bevel's meanwhile do not land on the desktop.
+TEST(DosProgramsScenario, KeysTypedWhileDosBoxRunsAreNotEchoed) {
+  SKIP_WITHOUT_DOSBOX();
+  Scenario desk = DosDesktop();
+  const Scenario::Result result =
+      desk.Run(std::string(kOpenRun) + "type makeout.com\n" + kClickOk + "wait 0.3\ntype zzzz\n",
+               "09:05:00 12-22-2026", "--snapshot out.txt");
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(desk.Read("OUT.TXT"), "RAN:");
+  EXPECT_EQ(desk.Read("out.txt").find("zzzz"), std::string::npos) << desk.Read("out.txt");
+}
+
+TEST(DosProgramsScenario, ASettingsLineRunsADosProgram) {
+  SKIP_WITHOUT_DOSBOX();
+  Scenario desk = DosDesktop("DOS=C:\\GAMES\\MAKEOUT.COM from the settings\n");
+  const Scenario::Result result = desk.Run("wait 0.1\n");
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(desk.Read("GAMES/OUT.TXT"), "RAN: from the settings");
+}
+
+TEST(DosProgramsScenario, TheScreenSaverCanBeADosProgram) {
+  SKIP_WITHOUT_DOSBOX();
+  Scenario desk = DosDesktop("SCREENSAVER=c:\\saver\\makeout.com\nSCRTIMEOUT=1\n");
+  const Scenario::Result result = desk.Run("wait 1.5\n");
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(desk.Read("SAVER/OUT.TXT"), "RAN:");
+}
+
+TEST(DosProgramsScenario, ABatchFileRunsInDosBox) {
+  SKIP_WITHOUT_DOSBOX();
+  Scenario desk = DosDesktop();
+  const Scenario::Result result =
+      desk.Run(std::string(kOpenRun) + "type c:\\setup.bat\n" + kClickOk);
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(desk.Read("OUT.TXT"), "x\r\n");
+}
+
+TEST(DosProgramsScenario, HostProgramsRunByDosNamesAndShellLinesAsBefore) {
+  struct Case {
+    const char* line;
+    const char* out;
+    const char* expected;
+  } cases[] = {
+      // A host script on drive C:, by its DOS path.
+      {"DOS=C:\\TOOLS\\HELLO.SH there", "HELLO.TXT", "hello there\n"},
+      // name.exe with only a host program "tool" on PATH; the rest of the line is the shell's.
+      {"DOS=tool.exe 'one arg' two", "TOOL.TXT", "tool one arg|two\n"},
+      // A plain shell line.
+      {"DOS=echo plain | tr a-z A-Z > PLAIN.TXT", "PLAIN.TXT", "PLAIN\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Scenario desk(std::string(c.line) + "\n");
+    desk.Write("Tools/hello.sh", "#!/bin/sh\necho \"hello $1\" > HELLO.TXT\n");
+    desk.Write("bin/tool", "#!/bin/sh\necho \"tool $1|$2\" > TOOL.TXT\n");
+    for (const char* script : {"Tools/hello.sh", "bin/tool"})
+      fs::permissions(desk.path() / script, fs::perms::owner_all);
+    desk.Env("PATH", (desk.path() / "bin").string() + ":/usr/bin:/bin");
+    const Scenario::Result result = desk.Run("wait 0.1\n");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(desk.Read(c.out), c.expected);
+  }
+}
+
+TEST(DosProgramsScenario, TheRunDialogRunsTheHostProgramOfANameExe) {
+  Scenario desk;
+  desk.Write("bin/tool", "#!/bin/sh\necho \"tool $1\" > TOOL.TXT\n");
+  fs::permissions(desk.path() / "bin/tool", fs::perms::owner_all);
+  desk.Env("PATH", (desk.path() / "bin").string() + ":/usr/bin:/bin");
+  const Scenario::Result result =
+      desk.Run(std::string(kOpenRun) + "type tool.exe notes\n" + kClickOk);
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(desk.Read("TOOL.TXT"), "tool notes\n");
+}
+
+TEST(DosProgramsScenario, ComspecStillWins) {
+  Scenario desk = DosDesktop("DOS=C:\\GAMES\\MAKEOUT.COM\n");
+  desk.RecordCommands();
+  const Scenario::Result result = desk.Run("wait 0.1\n");
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(desk.Commands(), std::vector<std::string>{"C:\\GAMES\\MAKEOUT.COM"});
+  EXPECT_FALSE(desk.Exists("GAMES/OUT.TXT"));
+}
+
+// Refused, missing or failing: a clear line on the screen, and the shell goes on.
+TEST(DosProgramsScenario, WhatCannotRunSaysWhyAndTheShellGoesOn) {
+  enum class DosBox { Real, Missing, Crashing };
+  struct Case {
+    const char* line;
+    DosBox dosbox;
+    std::string shown;
+    std::string also = {};
+  } cases[] = {
+      {"DOS=C:\\GAMES\\MAKEOUT.COM", DosBox::Missing, std::string(machine::kNoDosBox)},
+      {"DOS=C:\\GAMES\\MAKEOUT.COM", DosBox::Crashing, "DOSBox was ended by signal 11",
+       "Exit to error: no luck"},
+      {"DOS=C:\\..\\..\\etc\\passwd", DosBox::Real,
+       "Path not found: C:\\..\\..\\etc\\passwd leads out of drive C:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Scenario desk = DosDesktop(std::string(c.line) + "\n");
+    // A DOSBox that says why it fails, then crashes.
+    desk.Write("crash/dosbox",
+               "#!/bin/sh\necho 'CONFIG: chatter'\necho 'Exit to error: no luck'\n"
+               "kill -SEGV $$\n");
+    fs::permissions(desk.path() / "crash/dosbox", fs::perms::owner_all);
+    if (c.dosbox == DosBox::Missing) desk.Env("PATH", (desk.path() / "home").string());
+    if (c.dosbox == DosBox::Crashing)
+      desk.Env("PATH", (desk.path() / "crash").string() + ":/usr/bin:/bin");
+    const Scenario::Result result =
+        desk.Run("wait 0.1\n", "09:05:00 12-22-2026", "--snapshot out.txt");
+    ASSERT_EQ(result.status, 0) << result.err;
+    for (const std::string& shown : {c.shown, c.also})
+      EXPECT_NE(Unwrapped(desk.Read("out.txt")).find(shown), std::string::npos)
+          << desk.Read("out.txt");
+    EXPECT_FALSE(desk.Exists("GAMES/OUT.TXT"));
+  }
+}
+
+}  // namespace
+}  // namespace bevel

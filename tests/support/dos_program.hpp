@@ -1,0 +1,47 @@
+// A real DOS program for tests, assembled here by hand: a .COM that creates OUT.TXT in its current
+// folder through DOS calls (INT 21h functions 3Ch create, 40h write, 3Eh close), writes "RAN:"
+// and its command tail into it, and exits (4Ch) with status 0, or 1 when the file cannot be made.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace bevel::testing {
+
+inline std::string OutFileComProgram() {
+  const std::string name("OUT.TXT\0", 8);
+  const std::string mark = "RAN:";
+  const auto word = [](std::uint16_t w) {
+    return std::string{static_cast<char>(w & 0xFF), static_cast<char>(w >> 8)};
+  };
+  // DOS loads a .COM at offset 100h; the name and the mark follow the code.
+  const auto assemble = [&](std::uint16_t name_at, std::uint16_t mark_at) {
+    std::string code;
+    code += "\xB4\x3C";                  // mov ah, 3Ch     create
+    code += std::string("\x31\xC9", 2);  // xor cx, cx      plain attributes
+    code += "\xBA";                      // mov dx, name
+    code += word(name_at);
+    code += "\xCD\x21";      // int 21h
+    code += "\x72\x22";      // jc fail (+34)
+    code += "\x89\xC3";      // mov bx, ax      the handle
+    code += "\xB4\x40\xB9";  // mov ah, 40h; mov cx, length: write the mark
+    code += word(static_cast<std::uint16_t>(mark.size()));
+    code += "\xBA";  // mov dx, mark
+    code += word(mark_at);
+    code += "\xCD\x21";                              // int 21h
+    code += "\xB4\x40";                              // mov ah, 40h     write the command tail:
+    code += std::string("\x31\xC9", 2);              // xor cx, cx
+    code += std::string("\x8A\x0E\x80\x00", 4);      // mov cl, [80h]  its length
+    code += std::string("\xBA\x81\x00", 3);          // mov dx, 81h     its text
+    code += "\xCD\x21";                              // int 21h
+    code += "\xB4\x3E\xCD\x21";                      // close
+    code += std::string("\xB8\x00\x4C\xCD\x21", 5);  // exit 0
+    code += "\xB8\x01\x4C\xCD\x21";                  // fail: exit 1
+    return code;
+  };
+  const auto name_at = static_cast<std::uint16_t>(0x100 + assemble(0, 0).size());
+  const auto mark_at = static_cast<std::uint16_t>(name_at + name.size());
+  return assemble(name_at, mark_at) + name + mark;
+}
+
+}  // namespace bevel::testing
