@@ -73,8 +73,10 @@ Files:
 
 Environment:
   COMSPEC              the command interpreter that runs command lines
-  SHELL                runs command lines when COMSPEC is unset, and gives the
-                       command prompt
+                       (default: Bevel's own, bevel-command, which runs DOS
+                       programs in DOSBox and host programs by DOS names)
+  SHELL                runs the other command lines for bevel-command, and
+                       gives the command prompt (default: /bin/sh)
   BEVEL_PRESENT        window: 'renderer' draws through SDL's renderer
   XDG_CONFIG_HOME, HOME  where your desktop folder is
   XDG_PICTURES_DIR     where PrintScreen saves (else ~/Pictures, else the
