@@ -151,7 +151,15 @@ TerminalScreen::TerminalScreen(Machine& machine, Output output, Resized resized)
 TerminalScreen::~TerminalScreen() = default;
 
 void TerminalScreen::Write(std::span<const char> bytes) {
-  vterm_input_write(vt_.get(), bytes.data(), bytes.size());
+  struct ToLibrary : TerminalFilter::Sink {
+    TerminalScreen& self;
+    explicit ToLibrary(TerminalScreen& s) : self(s) {}
+    void Pass(std::string_view text) override {
+      vterm_input_write(self.vt_.get(), text.data(), text.size());
+    }
+    void Reply(std::string_view text) override { self.output_(text); }
+  } sink(*this);
+  filter_.Feed(bytes, sink);
   if (resize_after_write_) {
     // Resized only now, after the terminal saved the main screen's cursor at its real place.
     const int rows = *resize_after_write_;

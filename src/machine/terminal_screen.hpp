@@ -15,6 +15,7 @@
 
 #include "machine/keyboard_buffer.hpp"
 #include "machine/mouse_driver.hpp"
+#include "machine/terminal_filter.hpp"
 #include "machine/vga_graphics.hpp"
 #include "machine/vga_text.hpp"
 
@@ -83,6 +84,8 @@ class TerminalScreen {
   };
   std::unique_ptr<VTerm, VTermDeleter> vt_;
   int rows_;
+  // Everything the program prints passes the filter before the library sees it.
+  TerminalFilter filter_;
 
   // Cells changed since the last Render, captured when they changed, and the full-screen scroll
   // still to apply to the picture before they are drawn.
