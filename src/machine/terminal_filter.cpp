@@ -26,7 +26,24 @@ bool LibraryAnswers(std::string_view request) {
 
 void TerminalFilter::Feed(std::span<const char> bytes, Sink& sink) {
   sink_ = &sink;
-  for (const char ch : bytes) Step(static_cast<unsigned char>(ch));
+  const auto printable = [](char c) {
+    return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F;
+  };
+  for (std::size_t i = 0; i < bytes.size();) {
+    if (state_ == State::Ground && pending_needed_ == 0 && printable(bytes[i])) {
+      // A run of printable ASCII, the bulk of most output, goes as it is.
+      const std::size_t room = kPieceBytes > out_.size() ? kPieceBytes - out_.size() : 1;
+      const std::size_t limit = std::min(bytes.size(), i + room);
+      std::size_t end = i + 1;
+      while (end < limit && printable(bytes[end])) ++end;
+      out_.append(bytes.data() + i, end - i);
+      last_glyph_.assign(1, bytes[end - 1]);
+      i = end;
+      if (out_.size() >= kPieceBytes) Flush();
+      continue;
+    }
+    Step(static_cast<unsigned char>(bytes[i++]));
+  }
   Flush();
   sink_ = nullptr;
 }
