@@ -41,4 +41,4 @@ bare="$(for _ in $(seq "$runs"); do seconds script -qc "seq 1 $lines" /dev/null;
 printf "seq 1 %s through Bevel (headless, default desktop): %.3f s\n" "$lines" "$bevel_seq"
 printf "the same desktop with a silent command:             %.3f s\n" "$bevel_quiet"
 printf "seq 1 %s through a bare pty (script -qc):          %.3f s\n" "$lines" "$bare"
-printf 'ratio Bevel / bare pty: %s\n' "$(echo "scale=2; $bevel_seq / $bare" | bc)"
+printf 'ratio Bevel / bare pty: %.2f\n' "$(echo "scale=3; $bevel_seq / $bare" | bc)"
