@@ -60,24 +60,53 @@ std::optional<VTermKey> ExtendedKey(std::uint8_t scan_code) {
 struct TerminalScreen::Callbacks {
   static TerminalScreen& Self(void* user) { return *static_cast<TerminalScreen*>(user); }
 
-  static int OnDamage(VTermRect rect, void* user) {
-    Self(user).Damage(rect.start_row, rect.end_row, rect.start_col, rect.end_col);
+  static int OnPutGlyph(VTermGlyphInfo* info, VTermPos pos, void* user) {
+    TerminalScreen& self = Self(user);
+    std::uint32_t character = info->chars[0];
+    if (character == 0 || character > 0x10FFFF) character = U' ';
+    TerminalCell pen = self.pen_;
+    pen.protected_cell = info->protected_cell != 0;
+    self.cells().Put(pos.row, pos.col, static_cast<char32_t>(character), info->width, pen);
     return 1;
   }
-  static int OnMoveRect(VTermRect dest, VTermRect src, void* user) {
-    if (dest.start_col != src.start_col || dest.end_col != src.end_col ||
-        dest.end_row - dest.start_row != src.end_row - src.start_row)
-      return 0;
-    return Self(user).MoveRect(dest.start_row, src.start_row, src.end_row, src.start_col,
-                               src.end_col)
-               ? 1
-               : 0;
+  static int OnScrollRect(VTermRect rect, int downward, int rightward, void* user) {
+    TerminalScreen& self = Self(user);
+    self.cells().Scroll(CellRect{rect.start_row, rect.end_row, rect.start_col, rect.end_col},
+                        downward, rightward, self.pen_);
+    return 1;
+  }
+  static int OnErase(VTermRect rect, int selective, void* user) {
+    TerminalScreen& self = Self(user);
+    self.cells().Erase(CellRect{rect.start_row, rect.end_row, rect.start_col, rect.end_col},
+                       self.pen_, selective != 0);
+    return 1;
   }
   static int OnMoveCursor(VTermPos pos, VTermPos, int visible, void* user) {
     TerminalScreen& self = Self(user);
     self.cursor_row_ = pos.row;
     self.cursor_column_ = pos.col;
     self.cursor_visible_ = visible != 0;
+    return 1;
+  }
+  static int OnSetPenAttr(VTermAttr attr, VTermValue* value, void* user) {
+    PenState& pen = Self(user).pen_state_;
+    switch (attr) {
+      case VTERM_ATTR_BOLD:
+        pen.bold = value->boolean != 0;
+        break;
+      case VTERM_ATTR_REVERSE:
+        pen.reverse = value->boolean != 0;
+        break;
+      case VTERM_ATTR_FOREGROUND:
+        pen.foreground = ColourOf(value->color, true);
+        break;
+      case VTERM_ATTR_BACKGROUND:
+        pen.background = ColourOf(value->color, false);
+        break;
+      default:
+        return 1;
+    }
+    Self(user).SetPenColours();
     return 1;
   }
   // Returning 0 would make libvterm refuse the change, so every property is taken.
@@ -89,6 +118,10 @@ struct TerminalScreen::Callbacks {
           self.EnterAlternate();
         else if (!value->boolean && self.alternate_)
           self.LeaveAlternate();
+        break;
+      case VTERM_PROP_REVERSE:
+        self.screen_reverse_ = value->boolean != 0;
+        self.cells().MarkAll();
         break;
       case VTERM_PROP_CURSORVISIBLE:
         self.cursor_visible_ = value->boolean != 0;
@@ -102,20 +135,41 @@ struct TerminalScreen::Callbacks {
     return 1;
   }
   static int OnBell(void*) { return 1; }
+  static int OnResize(int rows, int, VTermPos*, void* user) {
+    TerminalScreen& self = Self(user);
+    self.primary_cells_.SetRows(rows);
+    self.alternate_cells_.SetRows(rows);
+    return 1;
+  }
+  // A line turned double width shows its left half; the right half is blanked.
+  static int OnSetLineInfo(int row, const VTermLineInfo* now, const VTermLineInfo* before,
+                           void* user) {
+    if (now->doublewidth == before->doublewidth && now->doubleheight == before->doubleheight)
+      return 1;
+    TerminalScreen& self = Self(user);
+    constexpr int kHalf = TerminalCells::kColumns / 2;
+    self.cells().Mark(row, 0, now->doublewidth ? kHalf : TerminalCells::kColumns);
+    if (now->doublewidth)
+      self.cells().EraseUnmarked(CellRect{row, row + 1, kHalf, TerminalCells::kColumns}, self.pen_);
+    return 1;
+  }
   static void OnOutput(const char* bytes, std::size_t length, void* user) {
     Self(user).output_(std::string_view(bytes, length));
   }
 
-  static const VTermScreenCallbacks& Table() {
-    static const VTermScreenCallbacks table = {
-        .damage = &OnDamage,
-        .moverect = &OnMoveRect,
+  static const VTermStateCallbacks& Table() {
+    static const VTermStateCallbacks table = {
+        .putglyph = &OnPutGlyph,
         .movecursor = &OnMoveCursor,
+        .scrollrect = &OnScrollRect,
+        .moverect = nullptr,
+        .erase = &OnErase,
+        .initpen = nullptr,
+        .setpenattr = &OnSetPenAttr,
         .settermprop = &OnSetTermProp,
         .bell = &OnBell,
-        .resize = nullptr,
-        .sb_pushline = nullptr,
-        .sb_popline = nullptr,
+        .resize = &OnResize,
+        .setlineinfo = &OnSetLineInfo,
     };
     return table;
   }
@@ -135,23 +189,31 @@ TerminalScreen::TerminalScreen(Machine& machine, Output output, Resized resized)
   VTerm* vt = vt_.get();
   vterm_set_utf8(vt, 1);
   vterm_output_set_callback(vt, &Callbacks::OnOutput, this);
-  VTermScreen* screen = vterm_obtain_screen(vt);
-  vterm_screen_set_callbacks(screen, &Callbacks::Table(), this);
-  // Damage cell by cell: the picture must stay wherever nothing was printed.
-  vterm_screen_set_damage_merge(screen, VTERM_DAMAGE_CELL);
-  vterm_screen_enable_altscreen(screen, 1);
-  ignore_damage_ = true;
-  vterm_screen_reset(screen, 1);
+  primary_cells_.SetRows(rows_);
+  alternate_cells_.SetRows(rows_);
+  // Only the state layer: its screen layer would keep a second copy of the cells and move it on
+  // every line.
+  VTermState* state = vterm_obtain_state(vt);
+  vterm_state_set_callbacks(state, &Callbacks::Table(), this);
+  vterm_state_reset(state, 1);
   const std::string home = "\x1b[" + std::to_string(machine.text_row() + 1) + ";" +
                            std::to_string(machine.text_column() + 1) + "H";
   vterm_input_write(vt, home.data(), home.size());
-  ignore_damage_ = false;
+  DiscardPending();  // the picture stays until something is printed
 }
 
 TerminalScreen::~TerminalScreen() = default;
 
 void TerminalScreen::Write(std::span<const char> bytes) {
-  vterm_input_write(vt_.get(), bytes.data(), bytes.size());
+  struct ToLibrary : TerminalFilter::Sink {
+    TerminalScreen& self;
+    explicit ToLibrary(TerminalScreen& s) : self(s) {}
+    void Pass(std::string_view text) override {
+      vterm_input_write(self.vt_.get(), text.data(), text.size());
+    }
+    void Reply(std::string_view text) override { self.output_(text); }
+  } sink(*this);
+  filter_.Feed(bytes, sink);
   if (resize_after_write_) {
     // Resized only now, after the terminal saved the main screen's cursor at its real place.
     const int rows = *resize_after_write_;
@@ -159,7 +221,7 @@ void TerminalScreen::Write(std::span<const char> bytes) {
     if (alternate_ && rows != rows_) {
       SetSize(rows);
       DiscardPending();
-      Damage(0, rows_, 0, kTextColumns);
+      cells().MarkAll();
     }
   }
 }
@@ -168,35 +230,41 @@ bool TerminalScreen::ShowsText() const {
   return alternate_ || machine_.video_mode() == VideoMode::Text;
 }
 
+void TerminalScreen::SetPenColours() {
+  pen_.foreground = pen_state_.foreground;
+  pen_.background = pen_state_.background;
+  if (pen_state_.bold && pen_.foreground < 8) pen_.foreground += 8;
+  if (pen_state_.reverse) std::swap(pen_.foreground, pen_.background);
+}
+
 void TerminalScreen::Render() {
-  if (!any_dirty_ && pending_scroll_ == 0 && !ShowsText()) return;
+  const TerminalCells& shown = cells();
+  if (!shown.changed() && shown.screen_scroll() == 0 && !ShowsText()) return;
+  const bool reverse = screen_reverse_;
   if (ShowsText()) {
     VgaText& text = machine_.text();
-    if (pending_scroll_ > 0) text.ScrollUp(std::min(pending_scroll_, kTextRows), 0);
+    if (shown.screen_scroll() > 0) text.ScrollUp(std::min(shown.screen_scroll(), kTextRows), 0);
     const int rows = std::min(rows_, kTextRows);
-    for (int r = 0; any_dirty_ && r < rows; ++r) {
-      for (int c = 0; c < kTextColumns; ++c) {
-        const std::size_t i =
-            static_cast<std::size_t>(r) * kTextColumns + static_cast<std::size_t>(c);
-        if (!dirty_[i]) continue;
-        text.SetCell(r, c,
-                     TextCell{cells_[i].character, cells_[i].foreground, cells_[i].background});
-      }
-    }
+    shown.ForEachChanged([&](int row, int column, const TerminalCell& cell) {
+      if (row >= rows) return;
+      text.SetCell(row, column,
+                   reverse ? TextCell{cell.character, cell.background, cell.foreground}
+                           : TextCell{cell.character, cell.foreground, cell.background});
+    });
     text.SetCursor(cursor_row_, cursor_column_, cursor_visible_ && cursor_row_ < kTextRows);
   } else {
     VgaGraphics& graphics = machine_.graphics();
     // A full-screen scroll moves the picture with the text, as the BIOS scrolls the screen.
-    if (pending_scroll_ > 0)
-      graphics.ScrollTextRows(std::min(pending_scroll_, kGraphicsTextRows), 0);
-    for (int r = 0; any_dirty_ && r < rows_; ++r) {
-      for (int c = 0; c < kTextColumns; ++c) {
-        const std::size_t i =
-            static_cast<std::size_t>(r) * kTextColumns + static_cast<std::size_t>(c);
-        if (!dirty_[i]) continue;
-        graphics.DrawCell(r, c, cells_[i].character, cells_[i].foreground, cells_[i].background);
-      }
-    }
+    if (shown.screen_scroll() > 0)
+      graphics.ScrollTextRows(std::min(shown.screen_scroll(), kGraphicsTextRows), 0);
+    const int rows = rows_;
+    shown.ForEachChanged([&](int row, int column, const TerminalCell& cell) {
+      if (row >= rows) return;
+      if (reverse)
+        graphics.DrawCell(row, column, cell.character, cell.background, cell.foreground);
+      else
+        graphics.DrawCell(row, column, cell.character, cell.foreground, cell.background);
+    });
   }
   DiscardPending();
 }
@@ -215,54 +283,7 @@ void TerminalScreen::Finish() {
 }
 
 void TerminalScreen::DiscardPending() {
-  if (any_dirty_) dirty_.fill(false);
-  any_dirty_ = false;
-  pending_scroll_ = 0;
-}
-
-void TerminalScreen::Damage(int start_row, int end_row, int start_col, int end_col) {
-  if (ignore_damage_) return;
-  const VTermScreen* screen = vterm_obtain_screen(vt_.get());
-  end_row = std::min({end_row, rows_, kMaxRows});
-  end_col = std::min(end_col, kTextColumns);
-  for (int r = std::max(start_row, 0); r < end_row; ++r) {
-    for (int c = std::max(start_col, 0); c < end_col; ++c) {
-      VTermScreenCell cell{};
-      if (vterm_screen_get_cell(screen, VTermPos{r, c}, &cell) == 0) continue;
-      std::uint32_t character = cell.chars[0];
-      if (character == 0 || character > 0x10FFFF) character = U' ';
-      std::uint8_t foreground = ColourOf(cell.fg, true);
-      std::uint8_t background = ColourOf(cell.bg, false);
-      if (cell.attrs.bold && foreground < 8) foreground = static_cast<std::uint8_t>(foreground + 8);
-      if (cell.attrs.reverse) std::swap(foreground, background);
-      const std::size_t i =
-          static_cast<std::size_t>(r) * kTextColumns + static_cast<std::size_t>(c);
-      cells_[i] = Cell{static_cast<char32_t>(character), foreground, background};
-      dirty_[i] = true;
-      any_dirty_ = true;
-    }
-  }
-}
-
-bool TerminalScreen::MoveRect(int dest_row, int src_row, int end_src_row, int start_col,
-                              int end_col) {
-  if (ignore_damage_) return true;
-  // Only the whole screen moving up is a scroll of the picture; any other move is redrawn from
-  // the terminal's cells (libvterm reports the destination as damaged when we decline).
-  const int lines = src_row - dest_row;
-  if (dest_row != 0 || end_src_row != rows_ || lines <= 0 || start_col != 0 ||
-      end_col != kTextColumns)
-    return false;
-  const std::size_t shift = static_cast<std::size_t>(lines) * kTextColumns;
-  const std::size_t used = static_cast<std::size_t>(rows_) * kTextColumns;
-  std::move(cells_.begin() + static_cast<std::ptrdiff_t>(shift),
-            cells_.begin() + static_cast<std::ptrdiff_t>(used), cells_.begin());
-  std::move(dirty_.begin() + static_cast<std::ptrdiff_t>(shift),
-            dirty_.begin() + static_cast<std::ptrdiff_t>(used), dirty_.begin());
-  std::fill(dirty_.begin() + static_cast<std::ptrdiff_t>(used - shift),
-            dirty_.begin() + static_cast<std::ptrdiff_t>(used), false);
-  pending_scroll_ += lines;
-  return true;
+  cells().Forget();
 }
 
 void TerminalScreen::EnterAlternate() {
@@ -280,12 +301,14 @@ void TerminalScreen::EnterAlternate() {
   }
   alternate_ = true;
   if (rows_ != kTextRows) resize_after_write_ = kTextRows;
-  Damage(0, rows_, 0, kTextColumns);
+  alternate_cells_.Forget();
+  alternate_cells_.MarkAll();  // the library blanks it next
 }
 
 void TerminalScreen::LeaveAlternate() {
   // The graphics screen was never touched meanwhile; the text screen gets back what it showed.
-  DiscardPending();
+  alternate_cells_.Forget();
+  primary_cells_.Forget();
   alternate_ = false;
   resize_after_write_.reset();
   if (!saved_text_.empty()) {
@@ -302,9 +325,7 @@ void TerminalScreen::LeaveAlternate() {
 }
 
 void TerminalScreen::SetSize(int rows) {
-  ignore_damage_ = true;
   vterm_set_size(vt_.get(), rows, kTextColumns);
-  ignore_damage_ = false;
   rows_ = rows;
   resized_(rows, kTextColumns);
 }

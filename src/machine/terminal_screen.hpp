@@ -1,7 +1,8 @@
-// The terminal emulator between a command and the emulated screen. libvterm interprets what the
-// command prints; the cells it changes are drawn on the graphics screen over the picture, as a
-// DOS program's output appears there, or on the text screen. A program that takes the
-// alternate screen is shown in full on the text screen at 80 x 25 until it leaves it.
+// The terminal emulator between a command and the emulated screen. libvterm's state layer
+// interprets what the command prints; the cells are kept here, and those that changed are drawn
+// on the graphics screen over the picture, as a DOS program's output appears there, or on the
+// text screen. A program that takes the alternate screen is shown in full on the text screen at
+// 80 x 25 until it leaves it.
 #pragma once
 
 #include <array>
@@ -15,6 +16,8 @@
 
 #include "machine/keyboard_buffer.hpp"
 #include "machine/mouse_driver.hpp"
+#include "machine/terminal_cells.hpp"
+#include "machine/terminal_filter.hpp"
 #include "machine/vga_graphics.hpp"
 #include "machine/vga_text.hpp"
 
@@ -56,19 +59,11 @@ class TerminalScreen {
   void Button(MouseButton button, bool down);
 
  private:
-  struct Cell {
-    char32_t character = U' ';
-    std::uint8_t foreground = 7;
-    std::uint8_t background = 0;
-  };
-  static constexpr int kMaxRows = kGraphicsTextRows;
-  static constexpr std::size_t kCells = static_cast<std::size_t>(kMaxRows) * kTextColumns;
-
   struct Callbacks;
   friend struct Callbacks;
 
-  void Damage(int start_row, int end_row, int start_col, int end_col);
-  bool MoveRect(int dest_row, int src_row, int end_src_row, int start_col, int end_col);
+  TerminalCells& cells() { return alternate_ ? alternate_cells_ : primary_cells_; }
+  void SetPenColours();
   void EnterAlternate();
   void LeaveAlternate();
   void SetSize(int rows);
@@ -83,14 +78,19 @@ class TerminalScreen {
   };
   std::unique_ptr<VTerm, VTermDeleter> vt_;
   int rows_;
+  // Everything the program prints passes the filter before the library sees it.
+  TerminalFilter filter_;
 
-  // Cells changed since the last Render, captured when they changed, and the full-screen scroll
-  // still to apply to the picture before they are drawn.
-  std::array<Cell, kCells> cells_{};
-  std::array<bool, kCells> dirty_{};
-  bool any_dirty_ = false;
-  int pending_scroll_ = 0;
-  bool ignore_damage_ = false;
+  TerminalCells primary_cells_;
+  TerminalCells alternate_cells_;
+  // The pen as the library last set it, and the colours a cell takes from it.
+  struct PenState {
+    bool bold = false;
+    bool reverse = false;
+    std::uint8_t foreground = 7, background = 0;  // as VGA colours
+  } pen_state_;
+  TerminalCell pen_;
+  bool screen_reverse_ = false;  // DECSCNM
 
   int cursor_row_ = 0, cursor_column_ = 0;
   bool cursor_visible_ = true;
