@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 
 #include "machine/console_font.hpp"
 #include "platform/item_reader.hpp"
@@ -197,8 +197,11 @@ void Platform::OpenForReading(std::string_view name, int channel, Where where) {
   std::ifstream in(resolved.path, std::ios::binary);
   if (!in) Fail(message::kFileNotFound, where);
   auto opened = std::make_unique<Channel>();
-  opened->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) Fail(message::kFileNotFound, where);
+  // In blocks, not a character at a time: pictures are opened twice on every desktop build.
+  std::ostringstream contents;
+  if (in.peek() != std::ifstream::traits_type::eof()) contents << in.rdbuf();
+  if (in.bad() || contents.fail()) Fail(message::kFileNotFound, where);
+  opened->bytes = std::move(contents).str();
   opened->cursor = ItemCursor{opened->bytes, 0};
   channels_.emplace(channel, std::move(opened));
 }
