@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libvterm-dev libpng-dev zlib1g-dev
   libgtest-dev libbenchmark-dev
   console-setup-linux
-  xvfb xdotool x11-apps imagemagick libxtst-dev
+  xvfb xdotool x11-apps imagemagick libxtst-dev jq
 )
 
 missing=()
