@@ -189,6 +189,11 @@ void PresentFloor(benchmark::State& state, Windows& windows) {
   int i = 0;
   for (auto _ : state) {
     ++i;
+    // A new frame is made before it is shown, as Bevel's conversion makes one (untimed here as
+    // there): its pixels come fresh from the cache, not from memory.
+    if (what == 1)
+      for (std::uint32_t& pixel : frame) pixel += 0x010101;
+    benchmark::ClobberMemory();
     const auto start = Clock::now();
     if (what == 0) {
       const frontend::PointerView was = PointerAt(i - 1), now = PointerAt(i);
