@@ -1,15 +1,20 @@
-// The window frontend: the emulated monitor in a window titled "Bevel", with the machine's host
-// behind it.
+// The window frontend, built as the module bevel loads when it opens a window: the emulated
+// monitor in a window titled "Bevel", with the machine's host behind it.
 #include <iostream>
+#include <type_traits>
 
 #include "frontend/sdl_host.hpp"
 #include "frontend/sdl_video.hpp"
 #include "frontend/session.hpp"
 #include "frontend/window.hpp"
 
-namespace bevel::frontend {
+using bevel::frontend::Options;
 
-int RunWindow(const Options& options) {
+extern "C" int BevelRunWindow(const Options& options);
+static_assert(std::is_same_v<decltype(&BevelRunWindow), bevel::frontend::WindowEntry>);
+
+extern "C" int BevelRunWindow(const Options& options) {
+  using namespace bevel::frontend;
   std::string error;
   const auto path = PresentPathFromEnvironment(error);
   if (!path) {
@@ -26,5 +31,3 @@ int RunWindow(const Options& options) {
   // Closing the window always ends Bevel cleanly, even from the failure report.
   return host.closed() ? 0 : status;
 }
-
-}  // namespace bevel::frontend
