@@ -26,23 +26,8 @@ void FillPattern(TestRig& rig) {
 constexpr int kBlockX1 = 130, kBlockY1 = 170, kBlockX2 = 455, kBlockY2 = 300;
 constexpr int kBlockWidth = kBlockX2 - kBlockX1 + 1, kBlockHeight = kBlockY2 - kBlockY1 + 1;
 
-// The floor for a block: its rows copied out of the screen and back with memcpy.
-double MemcpyRowsSeconds(TestRig& rig) {
-  auto pixels = rig.machine.graphics().pixels();  // a screen of the same layout
-  std::vector<std::uint8_t> copy(static_cast<std::size_t>(kBlockWidth * kBlockHeight));
-  constexpr int kRounds = 2000;
-  const auto start = Clock::now();
-  for (int i = 0; i < kRounds; ++i) {
-    for (int y = 0; y < kBlockHeight; ++y)
-      std::memcpy(&copy[static_cast<std::size_t>(y * kBlockWidth)],
-                  &pixels[static_cast<std::size_t>((kBlockY1 + y) * 640 + kBlockX1)], kBlockWidth);
-    benchmark::ClobberMemory();
-    for (int y = 0; y < kBlockHeight; ++y)
-      std::memcpy(&pixels[static_cast<std::size_t>((kBlockY1 + y) * 640 + kBlockX1)],
-                  &copy[static_cast<std::size_t>(y * kBlockWidth)], kBlockWidth);
-    benchmark::ClobberMemory();
-  }
-  return std::chrono::duration<double>(Clock::now() - start).count() / kRounds;
+double Seconds(Clock::duration span) {
+  return std::chrono::duration<double>(span).count();
 }
 
 void BM_SaveRunDialogBlock(benchmark::State& state) {
@@ -73,26 +58,37 @@ void BM_PutRunDialogBlock(benchmark::State& state) {
 }
 BENCHMARK(BM_PutRunDialogBlock)->Arg(0)->Arg(1)->ArgName("xor")->Unit(benchmark::kMicrosecond);
 
-// Save and put back, against the memcpy floor measured in the same run.
+// Save and put back, each step followed by the memcpy floor, so both see the same load.
 void BM_SaveAndPutRunDialogBlock(benchmark::State& state) {
   TestRig rig;
   rig.platform.SelectGraphicsScreen();
   FillPattern(rig);
   bevel::platform::BlockBuffer buffer(10000);
-  const double floor_s = MemcpyRowsSeconds(rig);
-  double total_s = 0;
+  auto screen = rig.machine.graphics().pixels();  // the floor's screen, of the same layout
+  std::vector<std::uint8_t> copy(static_cast<std::size_t>(kBlockWidth * kBlockHeight));
+  double bevel_s = 0, floor_s = 0;
   for (auto _ : state) {
-    const auto start = Clock::now();
+    auto start = Clock::now();
     rig.platform.SaveBlock(kBlockX1, kBlockY1, kBlockX2, kBlockY2, buffer);
     benchmark::ClobberMemory();
     rig.platform.PutBlock(kBlockX1, kBlockY1, buffer, bevel::platform::PutMode::Replace);
     benchmark::ClobberMemory();
-    const double took = std::chrono::duration<double>(Clock::now() - start).count();
+    const double took = Seconds(Clock::now() - start);
     state.SetIterationTime(took);
-    total_s += took;
+    bevel_s += took;
+    start = Clock::now();
+    for (int y = 0; y < kBlockHeight; ++y)
+      std::memcpy(&copy[static_cast<std::size_t>(y * kBlockWidth)],
+                  &screen[static_cast<std::size_t>((kBlockY1 + y) * 640 + kBlockX1)], kBlockWidth);
+    benchmark::ClobberMemory();
+    for (int y = 0; y < kBlockHeight; ++y)
+      std::memcpy(&screen[static_cast<std::size_t>((kBlockY1 + y) * 640 + kBlockX1)],
+                  &copy[static_cast<std::size_t>(y * kBlockWidth)], kBlockWidth);
+    benchmark::ClobberMemory();
+    floor_s += Seconds(Clock::now() - start);
   }
-  state.counters["memcpy_us"] = floor_s * 1e6;
-  state.counters["per_memcpy"] = total_s / static_cast<double>(state.iterations()) / floor_s;
+  state.counters["memcpy_us"] = floor_s / static_cast<double>(state.iterations()) * 1e6;
+  state.counters["per_memcpy"] = bevel_s / floor_s;
 }
 BENCHMARK(BM_SaveAndPutRunDialogBlock)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -21,6 +21,9 @@
 #include "platform/palette.hpp"
 #include "support/test_rig.hpp"
 
+// Last: X11's headers define names (None, Status) that Bevel's own use.
+#include <SDL_syswm.h>
+
 namespace {
 
 using namespace bevel;
@@ -131,13 +134,86 @@ class Windows {
   bool holding_video_ = false;
 };
 
+// Waits until the X server has done what the window was asked, so a present's time includes the
+// server's share of it and none is left over for the next present to wait for.
+void FinishX(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+    XSync(info.info.x11.display, False);
+}
+
 // The pointer's place in step `i`: it moves one pixel right and down, and back every 64 steps.
 frontend::PointerView PointerAt(int i) {
   return {true, 100 + (i & 63), 100 + (i & 63)};
 }
 
+// The floor: a minimal SDL program presenting on its own window's framebuffer (a window of
+// Bevel's own video set-up, presented by SDL alone).
+class FloorWindow {
+ public:
+  enum class What {
+    PointerBand,  // the band a one-pixel pointer move changes
+    NewFrame,     // a ready 32-bit frame copied into the window, then the window updated
+    UpdateOnly,   // the update alone, of a window whose pixels are already there
+  };
+
+  explicit FloorWindow(Windows& windows) : frame_(640 * 480) {
+    Windows::Window& window = windows.Get(PresentPath::Framebuffer, 1, "floor");
+    error_ = window.error;
+    if (!window.video) return;
+    window_ = window.video->window();
+    surface_ = SDL_GetWindowSurface(window_);
+    if (surface_ == nullptr || surface_->format->BytesPerPixel != 4) {
+      error_ = "no 32-bit window framebuffer";
+      surface_ = nullptr;
+    }
+    for (std::size_t i = 0; i < frame_.size(); ++i)
+      frame_[i] = static_cast<std::uint32_t>(i * 2654435761u);
+  }
+
+  bool ready() const { return surface_ != nullptr; }
+  const std::string& error() const { return error_; }
+
+  // Step `i` of `what`; the seconds its present took.
+  double Present(What what, int i) {
+    // A new frame is made before it is shown, as Bevel's conversion makes one (untimed here as
+    // there): its pixels come fresh from the cache, not from memory.
+    if (what == What::NewFrame)
+      for (std::uint32_t& pixel : frame_) pixel += 0x010101;
+    benchmark::ClobberMemory();
+    const auto start = Clock::now();
+    if (what == What::PointerBand) {
+      const frontend::PointerView was = PointerAt(i - 1), now = PointerAt(i);
+      const SDL_Rect band{std::min(was.x, now.x), std::min(was.y, now.y),
+                          frontend::PointerShape::kWidth + std::abs(now.x - was.x),
+                          frontend::PointerShape::kHeight + std::abs(now.y - was.y)};
+      SDL_UpdateWindowSurfaceRects(window_, &band, 1);
+    } else {
+      if (what == What::NewFrame) {
+        const int rows = std::min(480, surface_->h), bytes = 4 * std::min(640, surface_->w);
+        for (int y = 0; y < rows; ++y)
+          std::memcpy(static_cast<std::uint8_t*>(surface_->pixels) +
+                          static_cast<std::size_t>(y) * static_cast<std::size_t>(surface_->pitch),
+                      &frame_[static_cast<std::size_t>(y) * 640], static_cast<std::size_t>(bytes));
+      }
+      SDL_UpdateWindowSurface(window_);
+    }
+    FinishX(window_);
+    return Seconds(Clock::now() - start);
+  }
+
+ private:
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* surface_ = nullptr;
+  std::vector<std::uint32_t> frame_;
+  std::string error_;
+};
+
 // Presenting alone (the conversion is done first, untimed): range(0) the path, range(1) the
-// scale, range(2) 1 for a whole frame (a fade step, a scroll), 0 for a pointer move only.
+// scale, range(2) 1 for a whole frame (a fade step, a scroll), 0 for a pointer move only. On the
+// framebuffer path at scale 1 every step is followed by the floor's present of the same area,
+// so both see the same load: floor_us and per_floor.
 void Present(benchmark::State& state, Windows& windows) {
   const auto path = static_cast<PresentPath>(state.range(0));
   const int scale = static_cast<int>(state.range(1));
@@ -147,11 +223,14 @@ void Present(benchmark::State& state, Windows& windows) {
     state.SkipWithError(window.error.c_str());
     return;
   }
+  FloorWindow floor(windows);
+  const bool with_floor = floor.ready() && path == PresentPath::Framebuffer && scale == 1;
   testing::TestRig rig;
   FillPattern(rig.machine);
   frontend::ScreenFrame frame(window.presenter->pixel_layout());
   frame.Update(rig.machine);
   window.presenter->Present(frame, PointerAt(0), true);
+  double bevel_s = 0, floor_s = 0;
   int i = 0;
   for (auto _ : state) {
     ++i;
@@ -159,60 +238,34 @@ void Present(benchmark::State& state, Windows& windows) {
     frame.Update(rig.machine);
     const auto start = Clock::now();
     window.presenter->Present(frame, PointerAt(i), false);
-    state.SetIterationTime(Seconds(Clock::now() - start));
+    FinishX(window.video->window());
+    const double took = Seconds(Clock::now() - start);
+    state.SetIterationTime(took);
+    bevel_s += took;
+    if (with_floor)
+      floor_s +=
+          floor.Present(whole ? FloorWindow::What::NewFrame : FloorWindow::What::PointerBand, i);
+  }
+  if (with_floor) {
+    state.counters["floor_us"] = floor_s / static_cast<double>(state.iterations()) * 1e6;
+    state.counters["per_floor"] = bevel_s / floor_s;
   }
   state.SetLabel(path == PresentPath::Framebuffer ? "framebuffer" : "renderer");
 }
 
-// The floor: a minimal SDL program presenting on its own window's framebuffer. range(0): 0 the
-// band a one-pixel pointer move changes; 1 a new whole frame (a ready 32-bit frame copied into
-// the window, then the window updated, as any program showing a new frame must); 2 the update
-// alone, of a window whose pixels are already there.
+// The floor on its own. range(0): 0 the pointer band, 1 a new frame, 2 the update alone.
 void PresentFloor(benchmark::State& state, Windows& windows) {
-  const int what = static_cast<int>(state.range(0));
-  // A window of Bevel's own video set-up, but presented by SDL alone.
-  Windows::Window& window = windows.Get(PresentPath::Framebuffer, 1, "floor");
-  if (!window.video) {
-    state.SkipWithError(window.error.c_str());
+  const auto what = static_cast<FloorWindow::What>(state.range(0));
+  FloorWindow floor(windows);
+  if (!floor.ready()) {
+    state.SkipWithError(floor.error().c_str());
     return;
   }
-  SDL_Window* sdl_window = window.video->window();
-  SDL_Surface* surface = SDL_GetWindowSurface(sdl_window);
-  if (surface == nullptr || surface->format->BytesPerPixel != 4) {
-    state.SkipWithError("no 32-bit window framebuffer");
-    return;
-  }
-  std::vector<std::uint32_t> frame(640 * 480);
-  for (std::size_t i = 0; i < frame.size(); ++i)
-    frame[i] = static_cast<std::uint32_t>(i * 2654435761u);
-  const int rows = std::min(480, surface->h), bytes = 4 * std::min(640, surface->w);
   int i = 0;
-  for (auto _ : state) {
-    ++i;
-    // A new frame is made before it is shown, as Bevel's conversion makes one (untimed here as
-    // there): its pixels come fresh from the cache, not from memory.
-    if (what == 1)
-      for (std::uint32_t& pixel : frame) pixel += 0x010101;
-    benchmark::ClobberMemory();
-    const auto start = Clock::now();
-    if (what == 0) {
-      const frontend::PointerView was = PointerAt(i - 1), now = PointerAt(i);
-      const int x = std::min(was.x, now.x), y = std::min(was.y, now.y);
-      const SDL_Rect band{x, y, frontend::PointerShape::kWidth + std::abs(now.x - was.x),
-                          frontend::PointerShape::kHeight + std::abs(now.y - was.y)};
-      SDL_UpdateWindowSurfaceRects(sdl_window, &band, 1);
-    } else {
-      if (what == 1) {
-        for (int y = 0; y < rows; ++y)
-          std::memcpy(static_cast<std::uint8_t*>(surface->pixels) +
-                          static_cast<std::size_t>(y) * static_cast<std::size_t>(surface->pitch),
-                      &frame[static_cast<std::size_t>(y) * 640], static_cast<std::size_t>(bytes));
-      }
-      SDL_UpdateWindowSurface(sdl_window);
-    }
-    state.SetIterationTime(Seconds(Clock::now() - start));
-  }
-  state.SetLabel(what == 0 ? "pointer band" : what == 1 ? "new frame" : "update only");
+  for (auto _ : state) state.SetIterationTime(floor.Present(what, ++i));
+  state.SetLabel(what == FloorWindow::What::PointerBand ? "pointer band"
+                 : what == FloorWindow::What::NewFrame  ? "new frame"
+                                                        : "update only");
 }
 
 // A 100-step fade to black through the real window host: its length in seconds, the retrace

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Bevel beside its floors: each figure next to the reference it is held against, both measured
-# in this same run, and their ratio. Medians of RUNS runs (default 5). Builds the release preset
+# in this same run, and their ratio. Medians of RUNS runs (default 5); in the benchmarks every
+# step of Bevel's is followed by one of its floor's, so both see the same load. Builds the release preset
 # first; the window rows run under their own Xvfb (skipped where it is missing).
 # Usage: bench/compare.sh [RUNS]
 set -euo pipefail
@@ -110,18 +111,22 @@ row() {  # what, bevel, floor's name, floor, ratio, goal
   line "$1" "$2" "$3${4:+ $4}" "$5" "$6"
 }
 ratio() { [[ -n "$1" && -n "$2" ]] && awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }' || echo "—"; }
+fixed() { [[ -n "$1" ]] && awk -v r="$1" 'BEGIN { printf "%.2f", r }' || echo "—"; }
 ms() { [[ -n "$1" ]] && awk -v s="$1" 'BEGIN { printf "%.0f ms", s * 1000 }' || echo "—"; }
 us() { [[ -n "$1" ]] && awk -v u="$1" 'BEGIN { printf (u < 100 ? "%.1f µs" : "%.0f µs"), u }' || echo "—"; }
 
 block_us="$(field "$work/machine.json" BM_SaveAndPutRunDialogBlock/manual_time real_time)"
 memcpy_us="$(field "$work/machine.json" BM_SaveAndPutRunDialogBlock/manual_time memcpy_us)"
+block_ratio="$(field "$work/machine.json" BM_SaveAndPutRunDialogBlock/manual_time per_memcpy)"
 build_us="$(field "$work/desktop.json" BM_StartDesktopBuild/manual_time real_time)"
 fill_us="$(field "$work/desktop.json" BM_StartDesktopBuild/manual_time fill_us)"
 whole_us="$(field "$work/present.json" 'BM_Present/renderer:0/scale:1/whole:1/manual_time' real_time)"
-frame_floor_us="$(field "$work/present.json" 'BM_PresentFloor/what:1/manual_time' real_time)"
+frame_floor_us="$(field "$work/present.json" 'BM_Present/renderer:0/scale:1/whole:1/manual_time' floor_us)"
+whole_ratio="$(field "$work/present.json" 'BM_Present/renderer:0/scale:1/whole:1/manual_time' per_floor)"
 update_floor_us="$(field "$work/present.json" 'BM_PresentFloor/what:2/manual_time' real_time)"
 pointer_us="$(field "$work/present.json" 'BM_Present/renderer:0/scale:1/whole:0/manual_time' real_time)"
-band_floor_us="$(field "$work/present.json" 'BM_PresentFloor/what:0/manual_time' real_time)"
+band_floor_us="$(field "$work/present.json" 'BM_Present/renderer:0/scale:1/whole:0/manual_time' floor_us)"
+pointer_ratio="$(field "$work/present.json" 'BM_Present/renderer:0/scale:1/whole:0/manual_time' per_floor)"
 
 echo
 echo "Medians of $runs runs on $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)."
@@ -134,14 +139,14 @@ row "\`${command[*]}\` as a command, headless" "$(ms "$headless_s")" "through a 
 row "the same in the window" "$(ms "$window_s")" "through a bare pty:" "$(ms "$pty_s")" \
   "$(ratio "$window_s" "$pty_s")" "≤ 1.7"
 row "326 × 131 block save + put" "$(us "$block_us")" "memcpy of the rows out and back:" \
-  "$(us "$memcpy_us")" "$(ratio "$block_us" "$memcpy_us")" "≤ 3"
+  "$(us "$memcpy_us")" "$(fixed "$block_ratio")" "≤ 3"
 row "desktop build (StartDesktop, default)" "$(us "$build_us")" "(one screen fill:" \
   "$(us "$fill_us"))" "—" "≤ 600 µs"
 row "whole-frame present, scale 1" "$(us "$whole_us")" "SDL showing a new frame:" \
-  "$(us "$frame_floor_us")" "$(ratio "$whole_us" "$frame_floor_us")" "≤ 1.1"
+  "$(us "$frame_floor_us")" "$(fixed "$whole_ratio")" "≤ 1.1"
 row "" "" "SDL's update alone:" "$(us "$update_floor_us")" \
   "$(ratio "$whole_us" "$update_floor_us")" ""
 row "pointer-only present" "$(us "$pointer_us")" "SDL updating the same band:" \
-  "$(us "$band_floor_us")" "$(ratio "$pointer_us" "$band_floor_us")" "≤ 1.1"
+  "$(us "$band_floor_us")" "$(fixed "$pointer_ratio")" "≤ 1.1"
 row "headless \`wait 0\` (start to exit)" "$(ms "$wait0_s")" "(libraries initialised:" \
   "$libraries)" "—" "—"
