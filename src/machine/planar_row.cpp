@@ -5,8 +5,8 @@
 #include <bit>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
 #endif
 
 namespace bevel::machine {
@@ -79,14 +79,67 @@ std::uint64_t SpreadGroup(const std::uint8_t* planes, std::size_t row_bytes, std
          kSpread[planes[2 * row_bytes + b]] << 2 | kSpread[planes[3 * row_bytes + b]] << 3;
 }
 
-// --- Sixteen pixels at a time in SSE2 registers (every x86-64 has them). Each returns how many
-// groups of eight it did.
+// --- Vector paths: from group `b` on, as many groups as they take whole; each returns the first
+// group left for the next path.
+
+#if defined(__x86_64__) || defined(__i386__)
+
+// Thirty-two pixels at a time in AVX2 registers, where the processor has them.
+__attribute__((target("avx2"))) std::size_t PackThirtyTwos(const std::uint8_t* pixels,
+                                                           std::size_t whole, std::uint8_t* planes,
+                                                           std::size_t row_bytes, std::size_t b) {
+  // Each group's bytes reversed, so the mask's top bit is the leftmost pixel.
+  const __m256i reverse = _mm256_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8, 7,
+                                           6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
+  for (; b + 4 <= whole; b += 4) {
+    __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + 8 * b));
+    v = _mm256_shuffle_epi8(v, reverse);
+    const std::uint32_t masks[4] = {
+        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_slli_epi16(v, 7))),
+        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_slli_epi16(v, 6))),
+        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_slli_epi16(v, 5))),
+        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_slli_epi16(v, 4)))};
+    for (std::size_t plane = 0; plane < 4; ++plane)
+      std::memcpy(planes + plane * row_bytes + b, &masks[plane], 4);
+  }
+  return b;
+}
+
+template <bool kXor>
+__attribute__((target("avx2"))) std::size_t UnpackThirtyTwos(const std::uint8_t* planes,
+                                                             std::size_t row_bytes,
+                                                             std::size_t whole,
+                                                             std::uint8_t* pixels, std::size_t b) {
+  // Byte k of the four plane bytes spread over the eight pixels of group k.
+  const __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2,
+                                          2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
+  const __m256i bits = _mm256_setr_epi8(-128, 64, 32, 16, 8, 4, 2, 1, -128, 64, 32, 16, 8, 4, 2, 1,
+                                        -128, 64, 32, 16, 8, 4, 2, 1, -128, 64, 32, 16, 8, 4, 2, 1);
+  for (; b + 4 <= whole; b += 4) {
+    __m256i colours = _mm256_setzero_si256();
+    for (std::size_t plane = 0; plane < 4; ++plane) {
+      std::int32_t four;
+      std::memcpy(&four, planes + plane * row_bytes + b, 4);
+      const __m256i v = _mm256_shuffle_epi8(_mm256_set1_epi32(four), spread);
+      const __m256i set = _mm256_cmpeq_epi8(_mm256_and_si256(v, bits), bits);
+      colours = _mm256_or_si256(
+          colours, _mm256_and_si256(set, _mm256_set1_epi8(static_cast<char>(1 << plane))));
+    }
+    auto* out = reinterpret_cast<__m256i*>(pixels + 8 * b);
+    if constexpr (kXor) colours = _mm256_xor_si256(colours, _mm256_loadu_si256(out));
+    _mm256_storeu_si256(out, colours);
+  }
+  return b;
+}
+
+#endif
+
+// Sixteen pixels at a time in SSE2 registers (every x86-64 has them).
 
 #if defined(__SSE2__)
 
 std::size_t PackSixteens(const std::uint8_t* pixels, std::size_t whole, std::uint8_t* planes,
-                         std::size_t row_bytes) {
-  std::size_t b = 0;
+                         std::size_t row_bytes, std::size_t b) {
   for (; b + 2 <= whole; b += 2) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + 8 * b));
     // Each group's bytes reversed, so the mask's top bit is the leftmost pixel.
@@ -115,8 +168,7 @@ __m128i PlaneColours(__m128i two_bytes_eight_times, int plane) {
 
 template <bool kXor>
 std::size_t UnpackSixteens(const std::uint8_t* planes, std::size_t row_bytes, std::size_t whole,
-                           std::uint8_t* pixels) {
-  std::size_t b = 0;
+                           std::uint8_t* pixels, std::size_t b) {
   for (; b + 2 <= whole; b += 2) {
     std::uint16_t two[4];
     for (std::size_t plane = 0; plane < 4; ++plane)
@@ -139,21 +191,39 @@ std::size_t UnpackSixteens(const std::uint8_t* planes, std::size_t row_bytes, st
 
 #else
 
-std::size_t PackSixteens(const std::uint8_t*, std::size_t, std::uint8_t*, std::size_t) {
-  return 0;
+std::size_t PackSixteens(const std::uint8_t*, std::size_t, std::uint8_t*, std::size_t,
+                         std::size_t b) {
+  return b;
 }
 template <bool kXor>
-std::size_t UnpackSixteens(const std::uint8_t*, std::size_t, std::size_t, std::uint8_t*) {
-  return 0;
+std::size_t UnpackSixteens(const std::uint8_t*, std::size_t, std::size_t, std::uint8_t*,
+                           std::size_t b) {
+  return b;
 }
 
 #endif
 
+PlanarPath Resolve(PlanarPath path) {
+  if (path == PlanarPath::Best) {
+    static const PlanarPath best = PlanarPathAvailable(PlanarPath::Avx2)   ? PlanarPath::Avx2
+                                   : PlanarPathAvailable(PlanarPath::Sse2) ? PlanarPath::Sse2
+                                                                           : PlanarPath::Portable;
+    return best;
+  }
+  return PlanarPathAvailable(path) ? path : PlanarPath::Portable;
+}
+
 template <bool kXor>
-void Unpack(const std::uint8_t* planes, int width, std::uint8_t* pixels) {
+void Unpack(const std::uint8_t* planes, int width, std::uint8_t* pixels, PlanarPath path) {
   const std::size_t row_bytes = PlanarRowBytes(width);
   const std::size_t whole = static_cast<std::size_t>(width) / 8;
-  for (std::size_t b = UnpackSixteens<kXor>(planes, row_bytes, whole, pixels); b < whole; ++b) {
+  std::size_t b = 0;
+  path = Resolve(path);
+#if defined(__x86_64__) || defined(__i386__)
+  if (path == PlanarPath::Avx2) b = UnpackThirtyTwos<kXor>(planes, row_bytes, whole, pixels, b);
+#endif
+  if (path != PlanarPath::Portable) b = UnpackSixteens<kXor>(planes, row_bytes, whole, pixels, b);
+  for (; b < whole; ++b) {
     std::uint64_t group = SpreadGroup(planes, row_bytes, b);
     if constexpr (kXor) {
       std::uint64_t under;
@@ -174,10 +244,37 @@ void Unpack(const std::uint8_t* planes, int width, std::uint8_t* pixels) {
 
 }  // namespace
 
-void PackPlanarRow(const std::uint8_t* pixels, int width, std::uint8_t* planes) {
+bool PlanarPathAvailable(PlanarPath path) {
+  switch (path) {
+    case PlanarPath::Best:
+    case PlanarPath::Portable:
+      return true;
+    case PlanarPath::Sse2:
+#if defined(__SSE2__)
+      return true;
+#else
+      return false;
+#endif
+    case PlanarPath::Avx2:
+#if defined(__x86_64__) || defined(__i386__)
+      return __builtin_cpu_supports("avx2");
+#else
+      return false;
+#endif
+  }
+  return false;
+}
+
+void PackPlanarRow(const std::uint8_t* pixels, int width, std::uint8_t* planes, PlanarPath path) {
   const std::size_t row_bytes = PlanarRowBytes(width);
   const std::size_t whole = static_cast<std::size_t>(width) / 8;
-  for (std::size_t b = PackSixteens(pixels, whole, planes, row_bytes); b < whole; ++b) {
+  std::size_t b = 0;
+  path = Resolve(path);
+#if defined(__x86_64__) || defined(__i386__)
+  if (path == PlanarPath::Avx2) b = PackThirtyTwos(pixels, whole, planes, row_bytes, b);
+#endif
+  if (path != PlanarPath::Portable) b = PackSixteens(pixels, whole, planes, row_bytes, b);
+  for (; b < whole; ++b) {
     std::uint64_t group;
     std::memcpy(&group, pixels + 8 * b, 8);
     PackGroup(group, planes, row_bytes, b);
@@ -188,12 +285,12 @@ void PackPlanarRow(const std::uint8_t* pixels, int width, std::uint8_t* planes) 
   }
 }
 
-void UnpackPlanarRow(const std::uint8_t* planes, int width, std::uint8_t* pixels) {
-  Unpack<false>(planes, width, pixels);
+void UnpackPlanarRow(const std::uint8_t* planes, int width, std::uint8_t* pixels, PlanarPath path) {
+  Unpack<false>(planes, width, pixels, path);
 }
 
-void XorPlanarRow(const std::uint8_t* planes, int width, std::uint8_t* pixels) {
-  Unpack<true>(planes, width, pixels);
+void XorPlanarRow(const std::uint8_t* planes, int width, std::uint8_t* pixels, PlanarPath path) {
+  Unpack<true>(planes, width, pixels, path);
 }
 
 }  // namespace bevel::machine

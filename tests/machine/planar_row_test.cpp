@@ -35,68 +35,105 @@ std::uint8_t ReferenceColour(const std::uint8_t* planes, int width, int x) {
   return static_cast<std::uint8_t>(colour);
 }
 
-// Widths across whole and partial groups, rows of random colours with guard bytes around them:
-// packing matches the reference, unpacking gives the colours back and touches only the row.
+// Every path this processor has, each held against the reference on its own.
+std::vector<PlanarPath> AvailablePaths() {
+  std::vector<PlanarPath> paths;
+  for (PlanarPath path :
+       {PlanarPath::Portable, PlanarPath::Sse2, PlanarPath::Avx2, PlanarPath::Best})
+    if (PlanarPathAvailable(path)) paths.push_back(path);
+  return paths;
+}
+
+const char* PathName(PlanarPath path) {
+  switch (path) {
+    case PlanarPath::Best:
+      return "best";
+    case PlanarPath::Portable:
+      return "portable";
+    case PlanarPath::Sse2:
+      return "sse2";
+    case PlanarPath::Avx2:
+      return "avx2";
+  }
+  return "?";
+}
+
+std::vector<int> Widths() {
+  std::vector<int> widths;
+  for (int width = 1; width <= 80; ++width) widths.push_back(width);
+  for (int width : {100, 255, 326, 639, 640}) widths.push_back(width);
+  return widths;
+}
+
+// Widths across whole and partial groups and every vector length, rows of random colours with
+// guard bytes around them: packing matches the reference, unpacking gives the colours back and
+// touches only the row.
 TEST(PlanarRow, MatchesTheBitAtATimeFormat) {
   std::mt19937 random(14);
   std::uniform_int_distribution<int> colour(0, 15), any_byte(0, 255);
   constexpr int kGuard = 16;
-  for (int width = 1; width <= 80; ++width) {
-    for (int round = 0; round < 20; ++round) {
-      SCOPED_TRACE("width " + std::to_string(width) + ", round " + std::to_string(round));
-      std::vector<std::uint8_t> row(static_cast<std::size_t>(width));
-      for (auto& p : row) p = static_cast<std::uint8_t>(colour(random));
-      const std::vector<std::uint8_t> expected = ReferencePack(row.data(), width);
-      // Dirty output: every byte of the planes is written.
-      std::vector<std::uint8_t> planes(expected.size() + kGuard, 0xA5);
-      PackPlanarRow(row.data(), width, planes.data());
-      ASSERT_EQ(std::vector<std::uint8_t>(
-                    planes.begin(), planes.begin() + static_cast<std::ptrdiff_t>(expected.size())),
-                expected);
-      for (std::size_t i = expected.size(); i < planes.size(); ++i) ASSERT_EQ(planes[i], 0xA5);
-
-      // Planes with stray bits past the row's end, as a hand-made buffer may have.
-      std::vector<std::uint8_t> source(expected.size());
-      for (auto& b : source) b = static_cast<std::uint8_t>(any_byte(random));
-      std::vector<std::uint8_t> screen(static_cast<std::size_t>(width + 2 * kGuard));
-      for (auto& p : screen) p = static_cast<std::uint8_t>(colour(random));
-      const std::vector<std::uint8_t> before = screen;
-      XorPlanarRow(source.data(), width, screen.data() + kGuard);
-      for (int x = 0; x < width; ++x)
+  for (const PlanarPath path : AvailablePaths()) {
+    for (const int width : Widths()) {
+      for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(std::string(PathName(path)) + ", width " + std::to_string(width) + ", round " +
+                     std::to_string(round));
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(width));
+        for (auto& p : row) p = static_cast<std::uint8_t>(colour(random));
+        const std::vector<std::uint8_t> expected = ReferencePack(row.data(), width);
+        // Dirty output: every byte of the planes is written.
+        std::vector<std::uint8_t> planes(expected.size() + kGuard, 0xA5);
+        PackPlanarRow(row.data(), width, planes.data(), path);
         ASSERT_EQ(
-            screen[static_cast<std::size_t>(kGuard + x)],
-            before[static_cast<std::size_t>(kGuard + x)] ^ ReferenceColour(source.data(), width, x))
-            << "xor, pixel " << x;
-      UnpackPlanarRow(source.data(), width, screen.data() + kGuard);
-      for (int x = 0; x < width; ++x)
-        ASSERT_EQ(screen[static_cast<std::size_t>(kGuard + x)],
-                  ReferenceColour(source.data(), width, x))
-            << "replace, pixel " << x;
-      for (int g = 0; g < kGuard; ++g) {
-        ASSERT_EQ(screen[static_cast<std::size_t>(g)], before[static_cast<std::size_t>(g)]);
-        ASSERT_EQ(screen[screen.size() - 1 - static_cast<std::size_t>(g)],
-                  before[before.size() - 1 - static_cast<std::size_t>(g)]);
+            std::vector<std::uint8_t>(
+                planes.begin(), planes.begin() + static_cast<std::ptrdiff_t>(expected.size())),
+            expected);
+        for (std::size_t i = expected.size(); i < planes.size(); ++i) ASSERT_EQ(planes[i], 0xA5);
+
+        // Planes with stray bits past the row's end, as a hand-made buffer may have.
+        std::vector<std::uint8_t> source(expected.size());
+        for (auto& b : source) b = static_cast<std::uint8_t>(any_byte(random));
+        std::vector<std::uint8_t> screen(static_cast<std::size_t>(width + 2 * kGuard));
+        for (auto& p : screen) p = static_cast<std::uint8_t>(colour(random));
+        const std::vector<std::uint8_t> before = screen;
+        XorPlanarRow(source.data(), width, screen.data() + kGuard, path);
+        for (int x = 0; x < width; ++x)
+          ASSERT_EQ(screen[static_cast<std::size_t>(kGuard + x)],
+                    before[static_cast<std::size_t>(kGuard + x)] ^
+                        ReferenceColour(source.data(), width, x))
+              << "xor, pixel " << x;
+        UnpackPlanarRow(source.data(), width, screen.data() + kGuard, path);
+        for (int x = 0; x < width; ++x)
+          ASSERT_EQ(screen[static_cast<std::size_t>(kGuard + x)],
+                    ReferenceColour(source.data(), width, x))
+              << "replace, pixel " << x;
+        for (int g = 0; g < kGuard; ++g) {
+          ASSERT_EQ(screen[static_cast<std::size_t>(g)], before[static_cast<std::size_t>(g)]);
+          ASSERT_EQ(screen[screen.size() - 1 - static_cast<std::size_t>(g)],
+                    before[before.size() - 1 - static_cast<std::size_t>(g)]);
+        }
       }
     }
   }
 }
 
-// Every colour at every place of a group, alone among other colours.
+// Every colour at every place of a 32-pixel row (the widest vector), alone among other colours.
 TEST(PlanarRow, EachColourAtEachPlace) {
-  for (int background = 0; background < 16; ++background) {
-    for (int place = 0; place < 8; ++place) {
-      for (int c = 0; c < 16; ++c) {
-        std::uint8_t row[8];
-        for (auto& p : row) p = static_cast<std::uint8_t>(background);
-        row[place] = static_cast<std::uint8_t>(c);
-        std::uint8_t planes[4];
-        PackPlanarRow(row, 8, planes);
-        ASSERT_EQ(std::vector<std::uint8_t>(planes, planes + 4), ReferencePack(row, 8))
-            << "background " << background << " colour " << c << " at " << place;
-        std::uint8_t back[8] = {};
-        UnpackPlanarRow(planes, 8, back);
-        ASSERT_EQ(std::vector<std::uint8_t>(back, back + 8),
-                  std::vector<std::uint8_t>(row, row + 8));
+  constexpr int kWidth = 32;
+  for (const PlanarPath path : AvailablePaths()) {
+    for (int background = 0; background < 16; ++background) {
+      for (int place = 0; place < kWidth; ++place) {
+        for (int c = 0; c < 16; ++c) {
+          std::vector<std::uint8_t> row(kWidth, static_cast<std::uint8_t>(background));
+          row[static_cast<std::size_t>(place)] = static_cast<std::uint8_t>(c);
+          std::vector<std::uint8_t> planes(4 * PlanarRowBytes(kWidth));
+          PackPlanarRow(row.data(), kWidth, planes.data(), path);
+          ASSERT_EQ(planes, ReferencePack(row.data(), kWidth))
+              << PathName(path) << ": background " << background << " colour " << c << " at "
+              << place;
+          std::vector<std::uint8_t> back(kWidth, 0);
+          UnpackPlanarRow(planes.data(), kWidth, back.data(), path);
+          ASSERT_EQ(back, row) << PathName(path);
+        }
       }
     }
   }
