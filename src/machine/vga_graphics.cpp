@@ -76,6 +76,24 @@ BlockError VgaGraphics::PutBlock(int x, int y, std::span<const std::uint8_t> buf
     return BlockError::OffScreen;
   const std::size_t plane_row_bytes = 4 * PlanarRowBytes(width);
   const std::uint8_t* in = buffer.data() + 4;
+  const std::span<const std::uint8_t> block = buffer.first(SavedBlockBytes(width, height));
+  if (mode == PutMode::Replace && block.size() <= kRememberedBlockBytes) {
+    // A background tile is put hundreds of times in a row: unpacked once, then copied.
+    if (!std::equal(block.begin(), block.end(), remembered_block_.begin(),
+                    remembered_block_.end())) {
+      remembered_block_.assign(block.begin(), block.end());
+      remembered_pixels_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+      for (int r = 0; r < height; ++r)
+        UnpackPlanarRow(in + static_cast<std::size_t>(r) * plane_row_bytes, width,
+                        &remembered_pixels_[static_cast<std::size_t>(r * width)]);
+    }
+    for (int r = 0; r < height; ++r)
+      std::memcpy(&pixels_[Index(x, y + r)],
+                  &remembered_pixels_[static_cast<std::size_t>(r * width)],
+                  static_cast<std::size_t>(width));
+    TouchRows(y, y + height - 1);
+    return BlockError::None;
+  }
   for (int r = 0; r < height; ++r, in += plane_row_bytes) {
     std::uint8_t* row = &pixels_[Index(x, y + r)];
     if (mode == PutMode::Replace)
