@@ -140,8 +140,8 @@ row "the same in the window" "$(ms "$window_s")" "through a bare pty:" "$(ms "$p
   "$(ratio "$window_s" "$pty_s")" "≤ 1.7"
 row "326 × 131 block save + put" "$(us "$block_us")" "memcpy of the rows out and back:" \
   "$(us "$memcpy_us")" "$(fixed "$block_ratio")" "≤ 3"
-row "desktop build (StartDesktop, default)" "$(us "$build_us")" "(one screen fill:" \
-  "$(us "$fill_us"))" "—" "≤ 600 µs"
+row "desktop build (StartDesktop, default)" "$(us "$build_us")" "one screen fill:" \
+  "$(us "$fill_us")" "$(ratio "$build_us" "$fill_us")" "≤ 600 µs"
 row "whole-frame present, scale 1" "$(us "$whole_us")" "SDL showing a new frame:" \
   "$(us "$frame_floor_us")" "$(fixed "$whole_ratio")" "≤ 1.1"
 row "" "" "SDL's update alone:" "$(us "$update_floor_us")" \
