@@ -1,5 +1,5 @@
-// Cost of the drawing kit's two hottest calls: a taskbar-sized picture read and drawn pixel by
-// pixel from its file, and the clock text drawn with the pixel font.
+// Cost of the drawing kit's two hottest calls: a picture read and drawn pixel by pixel from its
+// file (taskbar-sized and desktop-icon-sized), and the clock text drawn with the pixel font.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -12,28 +12,33 @@ namespace {
 
 using bevel::testing::TestRig;
 
-std::string ThirtyTwoSquarePicture() {
-  std::string text = "31,31\n";
-  for (int i = 0; i < 32; ++i) {
-    for (int k = 0; k < 32; ++k)
+// A square picture of `size` pixels with a few transparent ones.
+std::string SquarePicture(int size) {
+  std::string text = std::to_string(size - 1) + "," + std::to_string(size - 1) + "\n";
+  for (int i = 0; i < size; ++i) {
+    for (int k = 0; k < size; ++k)
       text += std::to_string((i + k) % 17 == 0 ? 99 : (i ^ k) % 16) + ",";
     text += "\n";
   }
   return text;
 }
 
-void BM_DrawIcon32x32(benchmark::State& state) {
+// range(0): the picture's size: 10, as the taskbar's icons (9 x 10 to 10 x 10), or 32, as the
+// desktop icons.
+void BM_DrawIcon(benchmark::State& state) {
+  const int size = static_cast<int>(state.range(0));
   TestRig rig;
   rig.platform.SelectGraphicsScreen();
-  rig.WriteFile("run.ico", ThirtyTwoSquarePicture());
+  rig.WriteFile("icon.ico", SquarePicture(size));
   bevel::shell::Shell shell(rig.platform);
   for (auto _ : state) {
-    bevel::desktop::DrawIcon(shell, "run", 10, 460);
+    bevel::desktop::DrawIcon(shell, "icon", 10, 400);
     benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() * 32 * 32);
+  state.SetItemsProcessed(state.iterations() * size * size);
+  state.SetLabel(size <= 10 ? "taskbar icon" : "desktop icon");
 }
-BENCHMARK(BM_DrawIcon32x32);
+BENCHMARK(BM_DrawIcon)->Arg(10)->Arg(32)->ArgName("size")->Unit(benchmark::kMicrosecond);
 
 void BM_DrawClockText(benchmark::State& state) {
   TestRig rig;

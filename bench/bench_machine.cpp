@@ -1,8 +1,12 @@
 // The emulated PC's costs that the shell pays most often: saving and putting back the Run
-// dialog's block, converting the screen for display, one idle mouse poll, and a fade.
+// dialog's block (against memcpy of the same rows), one idle mouse poll, and a fade. The
+// window's conversion of the screen is timed in bench_present.
 #include <benchmark/benchmark.h>
 
-#include "frontend/display_image.hpp"
+#include <chrono>
+#include <cstring>
+#include <vector>
+
 #include "platform/mouse.hpp"
 #include "platform/palette.hpp"
 #include "support/test_rig.hpp"
@@ -10,11 +14,20 @@
 namespace {
 
 using bevel::testing::TestRig;
+using Clock = std::chrono::steady_clock;
 
 void FillPattern(TestRig& rig) {
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x)
       rig.machine.graphics().SetPixel(x, y, static_cast<std::uint8_t>((x ^ y) & 15));
+}
+
+// The Run dialog's block: 326 x 131 pixels from (130, 170).
+constexpr int kBlockX1 = 130, kBlockY1 = 170, kBlockX2 = 455, kBlockY2 = 300;
+constexpr int kBlockWidth = kBlockX2 - kBlockX1 + 1, kBlockHeight = kBlockY2 - kBlockY1 + 1;
+
+double Seconds(Clock::duration span) {
+  return std::chrono::duration<double>(span).count();
 }
 
 void BM_SaveRunDialogBlock(benchmark::State& state) {
@@ -23,44 +36,61 @@ void BM_SaveRunDialogBlock(benchmark::State& state) {
   FillPattern(rig);
   bevel::platform::BlockBuffer buffer(10000);
   for (auto _ : state) {
-    rig.platform.SaveBlock(130, 170, 455, 300, buffer);
+    rig.platform.SaveBlock(kBlockX1, kBlockY1, kBlockX2, kBlockY2, buffer);
     benchmark::DoNotOptimize(buffer.bytes().data());
   }
 }
-BENCHMARK(BM_SaveRunDialogBlock);
+BENCHMARK(BM_SaveRunDialogBlock)->Unit(benchmark::kMicrosecond);
 
-void BM_PutRunDialogBlockXor(benchmark::State& state) {
+// range(0): 0 replace, 1 exclusive-or.
+void BM_PutRunDialogBlock(benchmark::State& state) {
   TestRig rig;
   rig.platform.SelectGraphicsScreen();
   FillPattern(rig);
   bevel::platform::BlockBuffer buffer(10000);
-  rig.platform.SaveBlock(130, 170, 455, 300, buffer);
+  rig.platform.SaveBlock(kBlockX1, kBlockY1, kBlockX2, kBlockY2, buffer);
+  const auto mode = state.range(0) == 0 ? bevel::platform::PutMode::Replace
+                                        : bevel::platform::PutMode::ExclusiveOr;
   for (auto _ : state) {
-    rig.platform.FilledBox(130, 170, 455, 300, 0);
-    rig.platform.PutBlock(130, 170, buffer, bevel::platform::PutMode::ExclusiveOr);
+    rig.platform.PutBlock(kBlockX1, kBlockY1, buffer, mode);
+    benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_PutRunDialogBlockXor);
+BENCHMARK(BM_PutRunDialogBlock)->Arg(0)->Arg(1)->ArgName("xor")->Unit(benchmark::kMicrosecond);
 
-// The whole screen through the colour table into 32-bit pixels, with a 16-entry lookup.
-void BM_ConvertScreenToRgba(benchmark::State& state) {
+// Save and put back, each step followed by the memcpy floor, so both see the same load.
+void BM_SaveAndPutRunDialogBlock(benchmark::State& state) {
   TestRig rig;
   rig.platform.SelectGraphicsScreen();
   FillPattern(rig);
-  std::vector<std::uint32_t> rgba(640 * 480);
+  bevel::platform::BlockBuffer buffer(10000);
+  auto screen = rig.machine.graphics().pixels();  // the floor's screen, of the same layout
+  std::vector<std::uint8_t> copy(static_cast<std::size_t>(kBlockWidth * kBlockHeight));
+  double bevel_s = 0, floor_s = 0;
   for (auto _ : state) {
-    const auto palette = bevel::frontend::ExpandPalette(rig.machine.dac().entries());
-    std::uint32_t lookup[16];
-    for (int i = 0; i < 16; ++i)
-      lookup[i] = 0xFF000000u | (palette[static_cast<std::size_t>(i)].red << 16) |
-                  (palette[static_cast<std::size_t>(i)].green << 8) |
-                  palette[static_cast<std::size_t>(i)].blue;
-    const auto& pixels = rig.machine.graphics().pixels();
-    for (std::size_t i = 0; i < pixels.size(); ++i) rgba[i] = lookup[pixels[i] & 15];
-    benchmark::DoNotOptimize(rgba.data());
+    auto start = Clock::now();
+    rig.platform.SaveBlock(kBlockX1, kBlockY1, kBlockX2, kBlockY2, buffer);
+    benchmark::ClobberMemory();
+    rig.platform.PutBlock(kBlockX1, kBlockY1, buffer, bevel::platform::PutMode::Replace);
+    benchmark::ClobberMemory();
+    const double took = Seconds(Clock::now() - start);
+    state.SetIterationTime(took);
+    bevel_s += took;
+    start = Clock::now();
+    for (int y = 0; y < kBlockHeight; ++y)
+      std::memcpy(&copy[static_cast<std::size_t>(y * kBlockWidth)],
+                  &screen[static_cast<std::size_t>((kBlockY1 + y) * 640 + kBlockX1)], kBlockWidth);
+    benchmark::ClobberMemory();
+    for (int y = 0; y < kBlockHeight; ++y)
+      std::memcpy(&screen[static_cast<std::size_t>((kBlockY1 + y) * 640 + kBlockX1)],
+                  &copy[static_cast<std::size_t>(y * kBlockWidth)], kBlockWidth);
+    benchmark::ClobberMemory();
+    floor_s += Seconds(Clock::now() - start);
   }
+  state.counters["memcpy_us"] = floor_s / static_cast<double>(state.iterations()) * 1e6;
+  state.counters["per_memcpy"] = bevel_s / floor_s;
 }
-BENCHMARK(BM_ConvertScreenToRgba);
+BENCHMARK(BM_SaveAndPutRunDialogBlock)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // One "get" that finds nothing new: the driver call through the placed routine, and the host's
 // wait (here returning at once), which is what an idle desktop pays per pass besides sleeping.

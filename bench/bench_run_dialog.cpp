@@ -1,6 +1,7 @@
-// The Run dialog's two visible waits: from the release on Run until the whole dialog stands
-// (window, icon, buttons, field and cursor), and from the click on Cancel until the desktop is
-// back. Each span is timed from inside the scripted input, so the rest of the round trip is not
+// The Run dialog's own share of its two visible waits: from the call of RunDialog until the
+// whole dialog stands (window, icon, buttons, field and cursor), and from the click on Cancel
+// until the desktop is back. bench_desktop times the same from the release on Run, through the
+// desktop loop. Each span ends inside the scripted input, so the rest of the round trip is not
 // counted.
 #include <benchmark/benchmark.h>
 
@@ -71,11 +72,11 @@ double Seconds(Clock::duration span) {
   return std::chrono::duration<double>(span).count();
 }
 
-void BM_RunDialogOpen(benchmark::State& state) {
+void BM_RunDialogCallToOpen(benchmark::State& state) {
   DialogBench bench;
   for (auto _ : state) state.SetIterationTime(Seconds(bench.Cycle().open));
 }
-BENCHMARK(BM_RunDialogOpen)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunDialogCallToOpen)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_RunDialogCancel(benchmark::State& state) {
   DialogBench bench;

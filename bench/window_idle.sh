@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Side by side under Xvfb: the CPU Bevel takes idling on its desktop against a minimal SDL2
-# program that only waits for events (the floor) and a loop that polls and presents every frame;
-# memory and threads; the time from an xdotool click until the window shows it; and, given the
-# bench_present binary, the cost of a present and the length of a 100-step fade.
+# Side by side under Xvfb, on the default desktop (assets/): the CPU Bevel takes idling against a
+# minimal SDL2 program that only waits for events (the floor) and a loop that polls and presents
+# every frame; memory and threads; the time from a click's release until the window shows the
+# Run dialog (sent through XTEST, so no helper's start-up is counted); and, given the
+# bench_present binary, the cost of a present against SDL's own and the length of a fade.
 # Usage: window_idle.sh BEVEL [BENCH_PRESENT] [SECONDS]   (build with -DCMAKE_BUILD_TYPE=Release)
 set -euo pipefail
 
@@ -23,7 +24,7 @@ cleanup() {
 trap cleanup EXIT
 
 c++ -O2 -o "$work/idle_floor" "$here/tools/idle_floor.cpp" $(sdl2-config --cflags --libs)
-c++ -O2 -o "$work/click_latency" "$here/tools/click_latency.cpp" -lX11
+c++ -O2 -o "$work/click_latency" "$here/tools/click_latency.cpp" -lX11 -lXtst
 
 for n in $(seq 150 199); do
   [[ ! -e "/tmp/.X11-unix/X$n" && ! -e "/tmp/.X$n-lock" ]] && { export DISPLAY=":$n"; break; }
@@ -32,19 +33,9 @@ Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
-# A small desktop: a two-colour tile, blank taskbar icons.
-desk="$work/desk"
-mkdir -p "$desk"
-printf 'FOREGROUND=7\nBORDER1=8\nBORDERLIGHT1=15\nBORDER2=0\nBORDERLIGHT2=7\nTITLEBAR=1\nTEXT=0\nTEXTHIGHLT=14\n' >"$desk/OS.INI"
-picture() {
-  {
-    echo "$(($2 - 1)) $(($2 - 1))"
-    for ((i = 0; i < $2 * $2; i++)); do printf '%s ' "$3"; done
-    echo
-  } >"$desk/$1.ico"
-}
-picture bg8 30 3
-for icon in run Programs ctrlpanl shutdwn; do picture "$icon" 8 99; done
+# The default desktop, as ./run.sh starts it.
+desk="$here/assets"
+[[ -f "$desk/OS.INI" ]] || { echo "window_idle: $desk/OS.INI is missing"; exit 1; }
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 status_field() { awk -v k="$2:" '$1 == k {print $2}' "/proc/$1/status"; }
@@ -76,7 +67,7 @@ measure "busy, renderer" "$work/idle_floor" busy renderer
 (cd "$desk" && measure "bevel, framebuffer" env BEVEL_PRESENT=framebuffer "$bevel" --scale 1 --drive-c "$desk")
 (cd "$desk" && measure "bevel, renderer" env BEVEL_PRESENT=renderer "$bevel" --scale 1 --drive-c "$desk")
 
-echo "== click on Run until the dialog shows (ms: median, min, max of 10; xdotool's own run)"
+echo "== release on Run until the dialog shows (ms: median, min, max of 10)"
 for present in framebuffer renderer; do
   (cd "$desk" && BEVEL_PRESENT="$present" exec "$bevel" --scale 1 --drive-c "$desk") >/dev/null 2>&1 &
   pid=$!
@@ -90,22 +81,19 @@ for present in framebuffer renderer; do
   sleep 1
   results=()
   for _ in $(seq 10); do
-    xdotool mousemove --window "$window" 20 465
-    sleep 0.2
-    results+=("$("$work/click_latency" "$window" 300 230)")
+    results+=("$("$work/click_latency" "$window" 20 465 300 230)")
     sleep 0.2
     xdotool mousemove --window "$window" 330 285 click 1  # Cancel
     sleep 0.3
   done
   printf '%s\n' "${results[@]}" | sort -n | awk -v name="$present" '
-    { ms[NR] = $1; xd[NR] = $2 }
-    END { printf "%-12s median %.2f  min %.2f  max %.2f   (xdotool itself: %.2f)\n",
-          name, ms[int((NR + 1) / 2)], ms[1], ms[NR], xd[int((NR + 1) / 2)] }'
+    { ms[NR] = $1 }
+    END { printf "%-12s median %.2f  min %.2f  max %.2f\n", name, ms[int((NR + 1) / 2)], ms[1], ms[NR] }'
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
 done
 
 if [[ -n "$bench_present" ]]; then
-  echo "== present cost and fade length"
+  echo "== present cost (against SDL's own) and fade length"
   "$bench_present" --benchmark_filter='Present|Fade|Convert' 2>/dev/null | grep -E '^BM_'
 fi

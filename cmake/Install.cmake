@@ -38,6 +38,10 @@ foreach(program bevel-saver bevel-command)
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
 endforeach()
+# The window's module, loaded by bevel only when it opens a window.
+if(TARGET bevel_window)
+  install(TARGETS bevel_window LIBRARY DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/bevel)
+endif()
 install(FILES ${BEVEL_DESKTOP_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/bevel/desktop)
 install(FILES ${CMAKE_SOURCE_DIR}/data/bevel.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

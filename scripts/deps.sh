@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libvterm-dev libpng-dev zlib1g-dev
   libgtest-dev libbenchmark-dev
   console-setup-linux
-  xvfb xdotool x11-apps imagemagick
+  xvfb xdotool x11-apps imagemagick libxtst-dev jq
   dpkg-dev desktop-file-utils man-db groff
   dosbox
 )

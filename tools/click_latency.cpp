@@ -1,54 +1,53 @@
-// The time from a click sent with xdotool until the window shows the change: starts
-// `xdotool click 1` at the current pointer place and reads one pixel of the window until it
-// differs from what it was. Prints milliseconds, and how long xdotool itself took.
-// Usage: click_latency WINDOW_ID X Y
+// The time from a click until the window shows the change: moves the pointer over the window at
+// (X, Y) in window coordinates, presses and releases the left button through the XTEST extension
+// (no helper program to start, so nothing but the click is timed), and reads one pixel at
+// (PX, PY) until it differs from what it was. Prints milliseconds from the release.
+// Usage: click_latency WINDOW_ID X Y PX PY
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <X11/extensions/XTest.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-
-extern char** environ;
+#include <thread>
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: click_latency WINDOW_ID X Y\n");
+  if (argc != 6) {
+    std::fprintf(stderr, "usage: click_latency WINDOW_ID X Y PX PY\n");
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return 1;
+  int event_base = 0, error_base = 0, major = 0, minor = 0;
+  if (!XTestQueryExtension(display, &event_base, &error_base, &major, &minor)) {
+    std::fprintf(stderr, "click_latency: the X server has no XTEST\n");
+    return 1;
+  }
   const Window window = std::strtoul(argv[1], nullptr, 0);
   const int x = std::atoi(argv[2]), y = std::atoi(argv[3]);
+  const int px = std::atoi(argv[4]), py = std::atoi(argv[5]);
   auto read_pixel = [&] {
-    XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    XImage* image = XGetImage(display, window, px, py, 1, 1, AllPlanes, ZPixmap);
     const unsigned long pixel = image ? XGetPixel(image, 0, 0) : 0;
     if (image) XDestroyImage(image);
     return pixel;
   };
+  XWarpPointer(display, None, window, 0, 0, 0, 0, x, y);
+  XSync(display, False);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the move reaches the shell
   const unsigned long before = read_pixel();
+  XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  XSync(display, False);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));  // a press held a moment
   using Clock = std::chrono::steady_clock;
-  const auto start = Clock::now();
-  pid_t child = 0;
-  char arg0[] = "xdotool", arg1[] = "click", arg2[] = "1";
-  char* args[] = {arg0, arg1, arg2, nullptr};
-  if (posix_spawnp(&child, "xdotool", nullptr, nullptr, args, environ) != 0) return 1;
-  double xdotool_ms = -1;
-  bool reaped = false;
-  while (Clock::now() - start < std::chrono::seconds(5)) {
-    if (!reaped && waitpid(child, nullptr, WNOHANG) == child) {
-      reaped = true;
-      xdotool_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    }
+  XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  XSync(display, False);
+  const auto released = Clock::now();
+  while (Clock::now() - released < std::chrono::seconds(5)) {
     if (read_pixel() != before) {
-      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-      if (!reaped) {
-        waitpid(child, nullptr, 0);  // the window showed the click before xdotool had ended
-        xdotool_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-      }
-      std::printf("%.2f %.2f\n", ms, xdotool_ms);
+      std::printf("%.2f\n",
+                  std::chrono::duration<double, std::milli>(Clock::now() - released).count());
       return 0;
     }
   }

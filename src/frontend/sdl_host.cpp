@@ -19,6 +19,9 @@ namespace {
 // Presents come at most this often, so a shell that draws between quick polls (or a command that
 // prints a flood) costs one present a frame, not one a poll.
 constexpr std::uint64_t kMinPresentMicros = 8000;
+// While a command's output streams, one present a 60 Hz frame: each scroll repaints the whole
+// picture, and presenting it more often than the monitor shows it only slows the command.
+constexpr std::uint64_t kCommandPresentMicros = 16667;
 // While a command runs the window's events are looked at this often between checks of the
 // terminal, since SDL cannot wait on a file descriptor.
 constexpr int kCommandSliceMillis = 10;
@@ -93,10 +96,10 @@ void SdlHost::WaitForCommand(machine::Machine& machine, int terminal_fd,
   RestoreTitle();
   if (Pump(machine)) return;  // keys reach the command through the machine
   std::uint64_t now = NowMicros();
-  if (now >= last_present_us_ + kMinPresentMicros) {
+  if (now >= last_present_us_ + kCommandPresentMicros) {
     PresentIfChanged(machine);
   } else {
-    deadline_us = std::min(deadline_us, last_present_us_ + kMinPresentMicros);
+    deadline_us = std::min(deadline_us, last_present_us_ + kCommandPresentMicros);
   }
   for (;;) {
     now = NowMicros();

@@ -44,39 +44,41 @@ class FramebufferPresenter final : public Presenter {
   }
 
   void Present(const ScreenFrame& frame, const PointerView& pointer, bool whole) override {
-    whole = whole || clear_;
+    whole = whole || clear_ || frame.height() != last_height_;
     if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
     if (clear_) {
       SDL_FillRect(surface_, nullptr, pixels_.Pack({}));
       clear_ = false;
     }
-    MarkRows(frame, pointer, whole);
-    const int out_width = layout_.width();
-    const int out_height = layout_.height();
-    line_.resize(static_cast<std::size_t>(out_width));
-    row_.resize(static_cast<std::size_t>(frame.width()));
-    // Columns of the picture that lie inside the window.
-    const int x0 = std::max(0, -layout_.left);
-    const int x1 = std::min(out_width, surface_->w - layout_.left);
-    rects_.clear();
+    const std::vector<ColumnSpan> dirty = DirtyColumns(frame, last_pointer_, pointer, whole);
+    const std::vector<WindowRect> rects =
+        WindowRects(dirty, frame.width(), layout_, surface_->w, surface_->h);
+    // At one window pixel a frame pixel, rows go straight from the frame to the window.
+    const bool direct = layout_.width() == frame.width() && layout_.left >= 0 &&
+                        layout_.left + layout_.width() <= surface_->w;
     int composed = -1;
-    for (int dy = 0; dy < out_height; ++dy) {
-      const int wy = layout_.top + dy;
-      if (wy < 0 || wy >= surface_->h || x1 <= x0) continue;
-      const int sy = SourceRow(dy, out_height, frame.height());
-      if (!dirty_[static_cast<std::size_t>(sy)]) continue;
-      if (sy != composed) {
-        Compose(frame, pointer, sy, out_width);
-        composed = sy;
-      }
-      auto* out = static_cast<std::uint8_t*>(surface_->pixels) +
-                  static_cast<std::size_t>(wy) * static_cast<std::size_t>(surface_->pitch);
-      std::memcpy(out + static_cast<std::size_t>(layout_.left + x0) * 4, line_.data() + x0,
-                  static_cast<std::size_t>(x1 - x0) * 4);
-      if (!rects_.empty() && rects_.back().y + rects_.back().h == wy) {
-        ++rects_.back().h;
-      } else {
-        rects_.push_back({layout_.left + x0, wy, x1 - x0, 1});
+    for (const WindowRect& rect : rects) {
+      for (int wy = rect.y; wy < rect.y + rect.h; ++wy) {
+        const int sy = SourceRow(wy - layout_.top, layout_.height(), frame.height());
+        auto* window_row = reinterpret_cast<std::uint32_t*>(
+            static_cast<std::uint8_t*>(surface_->pixels) +
+            static_cast<std::size_t>(wy) * static_cast<std::size_t>(surface_->pitch));
+        if (direct) {
+          std::uint32_t* picture_row = window_row + layout_.left;
+          const int first = rect.x - layout_.left;
+          std::memcpy(picture_row + first, frame.Row(sy).data() + first,
+                      static_cast<std::size_t>(rect.w) * 4);
+          if (pointer.shown)
+            DrawPointerRow({picture_row, static_cast<std::size_t>(frame.width())}, sy, pointer.x,
+                           pointer.y, outline_, fill_);
+          continue;
+        }
+        if (sy != composed) {
+          Compose(frame, pointer, sy, layout_.width());
+          composed = sy;
+        }
+        std::memcpy(window_row + rect.x, line_.data() + (rect.x - layout_.left),
+                    static_cast<std::size_t>(rect.w) * 4);
       }
     }
     if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
@@ -84,29 +86,20 @@ class FramebufferPresenter final : public Presenter {
     last_height_ = frame.height();
     if (whole) {
       SDL_UpdateWindowSurface(window_);
-    } else if (!rects_.empty()) {
-      SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+    } else if (!rects.empty()) {
+      sdl_rects_.assign(rects.size(), {});
+      for (std::size_t i = 0; i < rects.size(); ++i)
+        sdl_rects_[i] = {rects[i].x, rects[i].y, rects[i].w, rects[i].h};
+      SDL_UpdateWindowSurfaceRects(window_, sdl_rects_.data(), static_cast<int>(sdl_rects_.size()));
     }
   }
 
  private:
-  void MarkRows(const ScreenFrame& frame, const PointerView& pointer, bool whole) {
-    dirty_.assign(static_cast<std::size_t>(frame.height()), whole ? 1 : 0);
-    if (whole) return;
-    const RowSpan changed = frame.changed_span();
-    for (int y = changed.first; y <= changed.last; ++y)
-      dirty_[static_cast<std::size_t>(y)] = frame.RowChanged(y) ? 1 : 0;
-    if (pointer == last_pointer_ && last_height_ == frame.height()) return;
-    for (const PointerView& p : {last_pointer_, pointer}) {
-      if (!p.shown) continue;
-      const RowSpan rows = PointerRows(p.y, frame.height());
-      for (int y = rows.first; y <= rows.last; ++y) dirty_[static_cast<std::size_t>(y)] = 1;
-    }
-  }
-
+  // One frame row scaled to the window's width, with the pointer over it.
   void Compose(const ScreenFrame& frame, const PointerView& pointer, int sy, int out_width) {
     const auto source = frame.Row(sy);
-    std::copy(source.begin(), source.end(), row_.begin());
+    line_.resize(static_cast<std::size_t>(out_width));
+    row_.assign(source.begin(), source.end());
     if (pointer.shown) DrawPointerRow(row_, sy, pointer.x, pointer.y, outline_, fill_);
     const int scale = out_width / frame.width();
     std::uint32_t* out = line_.data();
@@ -122,9 +115,8 @@ class FramebufferPresenter final : public Presenter {
   bool clear_ = true;
   PointerView last_pointer_;
   int last_height_ = 0;
-  std::vector<std::uint8_t> dirty_;
   std::vector<std::uint32_t> row_, line_;
-  std::vector<SDL_Rect> rects_;
+  std::vector<SDL_Rect> sdl_rects_;
 };
 
 struct RendererDeleter {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "frontend/sdl_frame.hpp"
+#include "frontend/sdl_present_areas.hpp"
 
 struct SDL_Window;
 
@@ -17,19 +18,13 @@ enum class PresentPath { Framebuffer, Renderer };
 // "framebuffer" or "renderer"; empty for none of them.
 std::optional<PresentPath> PresentPathNamed(std::string_view name);
 
-// The pointer as the window shows it: over the picture, on the graphics screen only.
-struct PointerView {
-  bool shown = false;
-  int x = 0, y = 0;
-  friend bool operator==(const PointerView&, const PointerView&) = default;
-};
-
 class Presenter {
  public:
   virtual ~Presenter() = default;
   // The pixel layout the frame must be converted to.
   virtual PixelLayout pixel_layout() const = 0;
-  // Shows the frame's changed rows (all of them when `whole`) with the pointer over them.
+  // Shows what changed since the last present (all of it when `whole`) with the pointer over
+  // it: the frame's changed rows, and the pointer's old and new place.
   virtual void Present(const ScreenFrame& frame, const PointerView& pointer, bool whole) = 0;
   // The window changed size or went to or from full screen.
   virtual void Resized() = 0;

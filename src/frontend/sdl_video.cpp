@@ -25,7 +25,9 @@ int ChosenScale(int requested) {
 Video::~Video() {
   presenter_.reset();
   if (window_ != nullptr) SDL_DestroyWindow(window_);
-  SDL_Quit();
+  // SDL counts its users: another window of this process keeps it running.
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 Video::Opened Video::Open(const VideoSettings& settings) {

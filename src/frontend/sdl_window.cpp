@@ -1,8 +1,9 @@
-// The window frontend: the emulated monitor in a window titled "Bevel", with the machine's host
-// behind it.
+// The window frontend, built as the module bevel loads when it opens a window: the emulated
+// monitor in a window titled "Bevel", with the machine's host behind it.
 #include <SDL.h>
 
 #include <iostream>
+#include <type_traits>
 
 #include "frontend/desktop_folder.hpp"
 #include "frontend/sdl_host.hpp"
@@ -10,6 +11,8 @@
 #include "frontend/session.hpp"
 #include "frontend/window.hpp"
 #include "frontend/window_icon.hpp"
+
+using bevel::frontend::Options;
 
 namespace bevel::frontend {
 
@@ -30,7 +33,14 @@ void SetWindowIcon(SDL_Window* window, const std::filesystem::path& executable_f
 
 }  // namespace
 
-int RunWindow(Options options, StopSignals& signals) {
+}  // namespace bevel::frontend
+
+extern "C" int BevelRunWindow(const Options& given, bevel::frontend::StopSignals& signals);
+static_assert(std::is_same_v<decltype(&BevelRunWindow), bevel::frontend::WindowEntry>);
+
+extern "C" int BevelRunWindow(const Options& given, bevel::frontend::StopSignals& signals) {
+  using namespace bevel::frontend;
+  Options options = given;
   std::string error;
   const auto path = PresentPathFromEnvironment(error);
   if (!path) {
@@ -61,5 +71,3 @@ int RunWindow(Options options, StopSignals& signals) {
   if (const auto signal = host.stop_signal()) return StopSignals::ExitStatus(*signal);
   return host.closed() ? 0 : status;
 }
-
-}  // namespace bevel::frontend

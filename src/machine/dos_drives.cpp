@@ -20,11 +20,13 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 // The entry of `folder` named `name` in any case; the exact spelling wins, then the first in
-// sorted order, so the choice is the same on every run.
-bool FindEntry(const fs::path& folder, const std::string& name, fs::path& found) {
+// sorted order, so the choice is the same on every run. `is_folder` tells what it is.
+bool FindEntry(const fs::path& folder, const std::string& name, fs::path& found, bool& is_folder) {
   std::error_code ec;
-  if (fs::exists(folder / name, ec)) {
+  // One status call answers both questions for the usual, exactly spelt name.
+  if (const fs::file_status status = fs::status(folder / name, ec); fs::exists(status)) {
     found = folder / name;
+    is_folder = fs::is_directory(status);
     return true;
   }
   std::string best;
@@ -34,6 +36,7 @@ bool FindEntry(const fs::path& folder, const std::string& name, fs::path& found)
   }
   if (best.empty()) return false;
   found = folder / best;
+  is_folder = fs::is_directory(found, ec);
   return true;
 }
 
@@ -95,16 +98,16 @@ ResolvedName DosDrives::ResolveFile(std::string_view dos_name, AboveRoot above_r
       continue;
     }
     fs::path next;
-    std::error_code ec;
-    if (!FindEntry(stack.back(), name, next) || !fs::is_directory(next, ec))
+    bool is_folder = false;
+    if (!FindEntry(stack.back(), name, next, is_folder) || !is_folder)
       return {{}, DosError::PathNotFound};
     stack.push_back(next);
   }
   if (parts.back() == ".." && above_root == AboveRoot::LeavesDrive && stack.size() == 1)
     return {{}, DosError::OutsideDrive};
   fs::path file;
-  std::error_code ec;
-  if (!FindEntry(stack.back(), parts.back(), file) || fs::is_directory(file, ec))
+  bool is_folder = false;
+  if (!FindEntry(stack.back(), parts.back(), file, is_folder) || is_folder)
     return {{}, DosError::FileNotFound};
   if (above_root == AboveRoot::LeavesDrive && !Within(file, drive_c_) && !Within(file, current_))
     return {{}, DosError::OutsideDrive};

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "machine/console_font.hpp"
+#include "machine/planar_row.hpp"
 
 namespace bevel::machine {
 
@@ -58,28 +59,10 @@ BlockError VgaGraphics::SaveBlock(int x1, int y1, int x2, int y2,
   buffer[1] = static_cast<std::uint8_t>(width >> 8);
   buffer[2] = static_cast<std::uint8_t>(height & 0xFF);
   buffer[3] = static_cast<std::uint8_t>(height >> 8);
-  const std::size_t row_bytes = static_cast<std::size_t>((width + 7) / 8);
-  std::size_t at = 4;
-  for (int y = y1; y <= y2; ++y) {
-    const std::uint8_t* row = &pixels_[Index(x1, y)];
-    // Eight pixels at a time into one byte of each plane.
-    for (std::size_t b = 0; b < row_bytes; ++b) {
-      std::uint8_t planes[4] = {0, 0, 0, 0};
-      const int first = static_cast<int>(b * 8);
-      const int count = std::min(8, width - first);
-      for (int k = 0; k < count; ++k) {
-        const std::uint8_t colour = row[first + k];
-        const auto bit = static_cast<std::uint8_t>(0x80 >> k);
-        if (colour & 1) planes[0] |= bit;
-        if (colour & 2) planes[1] |= bit;
-        if (colour & 4) planes[2] |= bit;
-        if (colour & 8) planes[3] |= bit;
-      }
-      for (std::size_t plane = 0; plane < 4; ++plane)
-        buffer[at + plane * row_bytes + b] = planes[plane];
-    }
-    at += 4 * row_bytes;
-  }
+  const std::size_t plane_row_bytes = 4 * PlanarRowBytes(width);
+  std::uint8_t* out = buffer.data() + 4;
+  for (int y = y1; y <= y2; ++y, out += plane_row_bytes)
+    PackPlanarRow(&pixels_[Index(x1, y)], width, out);
   return BlockError::None;
 }
 
@@ -89,27 +72,34 @@ BlockError VgaGraphics::PutBlock(int x, int y, std::span<const std::uint8_t> buf
   const int height = buffer[2] | (buffer[3] << 8);
   if (width == 0 || height == 0) return BlockError::BadBlock;
   if (buffer.size() < SavedBlockBytes(width, height)) return BlockError::BadBlock;
-  if (x < 0 || y < 0 || x + width - 1 >= kScreenWidth || y + height - 1 >= kScreenHeight)
+  if (x < 0 || y < 0 || x > kScreenWidth - width || y > kScreenHeight - height)
     return BlockError::OffScreen;
-  const std::size_t row_bytes = static_cast<std::size_t>((width + 7) / 8);
-  std::size_t at = 4;
-  for (int r = 0; r < height; ++r) {
-    std::uint8_t* row = &pixels_[Index(x, y + r)];
-    for (std::size_t b = 0; b < row_bytes; ++b) {
-      const std::uint8_t p0 = buffer[at + b], p1 = buffer[at + row_bytes + b],
-                         p2 = buffer[at + 2 * row_bytes + b], p3 = buffer[at + 3 * row_bytes + b];
-      const int first = static_cast<int>(b * 8);
-      const int count = std::min(8, width - first);
-      for (int k = 0; k < count; ++k) {
-        const int shift = 7 - k;
-        const auto colour =
-            static_cast<std::uint8_t>(((p0 >> shift) & 1) | (((p1 >> shift) & 1) << 1) |
-                                      (((p2 >> shift) & 1) << 2) | (((p3 >> shift) & 1) << 3));
-        std::uint8_t& pixel = row[first + k];
-        pixel = mode == PutMode::Replace ? colour : static_cast<std::uint8_t>(pixel ^ colour);
-      }
+  const std::size_t plane_row_bytes = 4 * PlanarRowBytes(width);
+  const std::uint8_t* in = buffer.data() + 4;
+  const std::span<const std::uint8_t> block = buffer.first(SavedBlockBytes(width, height));
+  if (mode == PutMode::Replace && block.size() <= kRememberedBlockBytes) {
+    // A background tile is put hundreds of times in a row: unpacked once, then copied.
+    if (!std::equal(block.begin(), block.end(), remembered_block_.begin(),
+                    remembered_block_.end())) {
+      remembered_block_.assign(block.begin(), block.end());
+      remembered_pixels_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+      for (int r = 0; r < height; ++r)
+        UnpackPlanarRow(in + static_cast<std::size_t>(r) * plane_row_bytes, width,
+                        &remembered_pixels_[static_cast<std::size_t>(r * width)]);
     }
-    at += 4 * row_bytes;
+    for (int r = 0; r < height; ++r)
+      std::memcpy(&pixels_[Index(x, y + r)],
+                  &remembered_pixels_[static_cast<std::size_t>(r * width)],
+                  static_cast<std::size_t>(width));
+    TouchRows(y, y + height - 1);
+    return BlockError::None;
+  }
+  for (int r = 0; r < height; ++r, in += plane_row_bytes) {
+    std::uint8_t* row = &pixels_[Index(x, y + r)];
+    if (mode == PutMode::Replace)
+      UnpackPlanarRow(in, width, row);
+    else
+      XorPlanarRow(in, width, row);
   }
   TouchRows(y, y + height - 1);
   return BlockError::None;

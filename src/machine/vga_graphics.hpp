@@ -68,6 +68,11 @@ class VgaGraphics {
   std::array<char32_t, kGraphicsTextColumns * kGraphicsTextRows> cells_{};
   std::array<std::uint64_t, kScreenHeight> row_generation_{};
   std::uint64_t generation_ = 1;
+  // The last small block put in replace mode, and its pixels (a background tile: the shell's
+  // tile buffer holds 804 bytes).
+  static constexpr std::size_t kRememberedBlockBytes = 1024;
+  std::vector<std::uint8_t> remembered_block_;
+  std::vector<std::uint8_t> remembered_pixels_;
 };
 
 }  // namespace bevel::machine

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 
 #include "machine/console_font.hpp"
 #include "platform/item_reader.hpp"
@@ -233,8 +233,11 @@ void Platform::OpenForReading(std::string_view name, int channel, Where where) {
   std::ifstream in(resolved.path, std::ios::binary);
   if (!in) FailOpening(message::kFileNotFound, name, where);
   auto opened = std::make_unique<Channel>();
-  opened->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) FailOpening(message::kFileNotFound, name, where);
+  // In blocks, not a character at a time: pictures are opened twice on every desktop build.
+  std::ostringstream contents;
+  if (in.peek() != std::ifstream::traits_type::eof()) contents << in.rdbuf();
+  if (in.bad() || contents.fail()) FailOpening(message::kFileNotFound, name, where);
+  opened->bytes = std::move(contents).str();
   opened->cursor = ItemCursor{opened->bytes, 0};
   opened->name = std::string(name);
   opened->host_path = resolved.path;

@@ -41,6 +41,32 @@ TEST(VgaGraphics, PutReplacesOrExclusiveOrs) {
   EXPECT_EQ(g.Pixel(110, 110), 3 ^ 6);
 }
 
+// Small blocks (tiles) are unpacked once and copied after: a block put again lands whole, and a
+// changed block of the same size, in the same buffer, puts its new pixels.
+TEST(VgaGraphics, APutAgainFollowsTheBlocksBytes) {
+  VgaGraphics g;
+  for (int x = 0; x < 30; ++x)
+    for (int y = 0; y < 30; ++y) g.SetPixel(x, y, static_cast<std::uint8_t>((x + 2 * y) % 16));
+  std::vector<std::uint8_t> tile(804);
+  ASSERT_EQ(g.SaveBlock(0, 0, 29, 29, tile), BlockError::None);
+  for (const int at : {100, 200}) {
+    ASSERT_EQ(g.PutBlock(at, at, tile, PutMode::Replace), BlockError::None);
+    for (int x = 0; x < 30; ++x)
+      for (int y = 0; y < 30; ++y) ASSERT_EQ(g.Pixel(at + x, at + y), g.Pixel(x, y));
+  }
+  g.SetPixel(29, 29, 9);
+  g.SetPixel(0, 0, 14);
+  ASSERT_EQ(g.SaveBlock(0, 0, 29, 29, tile), BlockError::None);
+  ASSERT_EQ(g.PutBlock(300, 300, tile, PutMode::Replace), BlockError::None);
+  EXPECT_EQ(g.Pixel(329, 329), 9);
+  EXPECT_EQ(g.Pixel(300, 300), 14);
+  EXPECT_EQ(g.Pixel(301, 300), g.Pixel(1, 0));
+  // Exclusive-or is never taken from the copy: it depends on the screen under it.
+  g.FillRect(400, 400, 429, 429, 15);
+  ASSERT_EQ(g.PutBlock(400, 400, tile, PutMode::ExclusiveOr), BlockError::None);
+  EXPECT_EQ(g.Pixel(400, 400), 15 ^ 14);
+}
+
 TEST(VgaGraphics, BlockLimits) {
   VgaGraphics g;
   std::vector<std::uint8_t> small(SavedBlockBytes(8, 8) - 1);
