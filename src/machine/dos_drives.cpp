@@ -84,8 +84,8 @@ ResolvedName DosDrives::ResolveFile(std::string_view dos_name) const {
   }
   fs::path file;
   std::error_code ec;
-  if (!FindEntry(stack.back(), parts.back(), file) || fs::is_directory(file, ec))
-    return {{}, DosError::FileNotFound};
+  if (!FindEntry(stack.back(), parts.back(), file)) return {{}, DosError::FileNotFound};
+  if (fs::is_directory(file, ec)) return {file, DosError::NotAFile};
   return {file, DosError::None};
 }
 

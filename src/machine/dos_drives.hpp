@@ -7,7 +7,8 @@
 
 namespace bevel::machine {
 
-enum class DosError { None, FileNotFound, PathNotFound };
+// NotAFile: the name finds a folder (its path is given).
+enum class DosError { None, FileNotFound, PathNotFound, NotAFile };
 
 struct ResolvedName {
   std::filesystem::path path;

@@ -1,6 +1,7 @@
 #include "platform/failure.hpp"
 
 #include <cstdio>
+#include <utility>
 
 namespace bevel::platform {
 
@@ -16,10 +17,17 @@ std::string AddressOf(const Where& where) {
   return buffer;
 }
 
-Failure::Failure(std::string_view words, Where where)
-    : std::runtime_error(std::string(words)), words_(words), address_(AddressOf(where)) {}
+Failure::Failure(std::string_view words, Where where, std::string detail)
+    : std::runtime_error(std::string(words)),
+      words_(words),
+      address_(AddressOf(where)),
+      detail_(std::move(detail)) {}
 
 void Fail(std::string_view words, Where where) { throw Failure(words, where); }
+
+void Fail(std::string_view words, std::string detail, Where where) {
+  throw Failure(words, where, std::move(detail));
+}
 
 std::string ReportLine(const Failure& failure) {
   std::string module(kModuleName);

@@ -46,6 +46,7 @@ inline constexpr std::string_view kInputPastEnd = "Input past end of file";
 inline constexpr std::string_view kBadFileNameOrNumber = "Bad file name or number";
 inline constexpr std::string_view kIllegalFunctionCall = "Illegal function call";
 inline constexpr std::string_view kOutOfMemory = "Out of memory";
+inline constexpr std::string_view kDeviceIoError = "Device I/O error";
 inline constexpr std::string_view kOverflow = "Overflow";
 inline constexpr std::string_view kSubscriptOutOfRange = "Subscript out of range";
 }  // namespace message
@@ -54,8 +55,10 @@ inline constexpr std::string_view kModuleName = "BEVEL";
 
 class Failure : public std::runtime_error {
  public:
-  Failure(std::string_view words, Where where);
+  // `detail`: what the standard words cannot say (which file, and why), for standard error.
+  Failure(std::string_view words, Where where, std::string detail = {});
   const std::string& words() const { return words_; }
+  const std::string& detail() const { return detail_; }
   // "SSSS:OOOO": a 16-bit hash of the source file's name and the line, in upper-case hex. The
   // same place always gives the same address.
   const std::string& address() const { return address_; }
@@ -63,9 +66,11 @@ class Failure : public std::runtime_error {
  private:
   std::string words_;
   std::string address_;
+  std::string detail_;
 };
 
 [[noreturn]] void Fail(std::string_view words, Where where = Where::current());
+[[noreturn]] void Fail(std::string_view words, std::string detail, Where where = Where::current());
 
 std::string AddressOf(const Where& where);
 

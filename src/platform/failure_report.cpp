@@ -21,6 +21,7 @@ void WriteFailureReport(Platform& platform, const Failure& failure, std::ostream
   const std::string line = ReportLine(failure);
   platform.WriteText("", true);
   platform.WriteText(line, true);
+  if (!failure.detail().empty()) err << "bevel: " << failure.detail() << '\n';
   err << line << '\n' << std::flush;
 
   machine::Machine& machine = platform.machine();

@@ -1,11 +1,11 @@
 #include "platform/platform.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "machine/console_font.hpp"
+#include "machine/host_file.hpp"
 #include "platform/item_reader.hpp"
 
 namespace bevel::platform {
@@ -24,11 +24,32 @@ std::uint8_t DrawnColour(int colour) {
   return static_cast<std::uint8_t>(std::min(low, 15));
 }
 
+// The line on standard error that says why a file that is there was not read.
+std::string CannotRead(std::string_view name, const std::filesystem::path& path,
+                       std::string_view reason) {
+  return "cannot read '" + std::string(name) + "' (" + path.string() + "): " + std::string(reason);
+}
+
 }  // namespace
 
-// A file read whole when it is opened; items are then taken from its bytes.
-struct Platform::Channel {
-  std::string bytes;
+// An open file, read a piece at a time as its items are taken.
+struct Platform::Channel : ItemSource {
+  static constexpr std::size_t kPieceBytes = 16384;
+
+  Channel(machine::HostFile opened, std::string dos_name, std::filesystem::path host_path)
+      : file(std::move(opened)), name(std::move(dos_name)), path(std::move(host_path)) {
+    cursor.more = this;
+  }
+
+  std::string_view NextPiece() override {
+    const std::size_t got = file.Read(piece);
+    return {piece.data(), got};
+  }
+
+  machine::HostFile file;
+  std::string name;
+  std::filesystem::path path;
+  std::array<char, kPieceBytes> piece{};
   ItemCursor cursor;
 };
 
@@ -190,17 +211,30 @@ void Platform::OpenForReading(std::string_view name, int channel, Where where) {
     Fail(message::kBadFileNameOrNumber, where);
   if (channels_.contains(channel)) Fail(message::kFileAlreadyOpen, where);
   const machine::ResolvedName resolved = machine_.drives().ResolveFile(name);
-  if (resolved.error == machine::DosError::PathNotFound) Fail(message::kPathNotFound, where);
-  if (resolved.error != machine::DosError::None) Fail(message::kFileNotFound, where);
+  switch (resolved.error) {
+    case machine::DosError::None:
+      break;
+    case machine::DosError::PathNotFound:
+      Fail(message::kPathNotFound, where);
+    case machine::DosError::FileNotFound:
+      Fail(message::kFileNotFound, where);
+    case machine::DosError::NotAFile:
+      Fail(message::kFileNotFound, CannotRead(name, resolved.path, "a folder, not a file"), where);
+  }
 
-  // A file that is there but cannot be read is, to the shell, not there.
-  std::ifstream in(resolved.path, std::ios::binary);
-  if (!in) Fail(message::kFileNotFound, where);
-  auto opened = std::make_unique<Channel>();
-  opened->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) Fail(message::kFileNotFound, where);
-  opened->cursor = ItemCursor{opened->bytes, 0};
-  channels_.emplace(channel, std::move(opened));
+  machine::OpenedHostFile opened = machine::OpenHostFileForReading(resolved.path);
+  switch (opened.error) {
+    case machine::HostFileError::None:
+      break;
+    case machine::HostFileError::TooLarge:
+      Fail(message::kOutOfMemory, CannotRead(name, resolved.path, opened.reason), where);
+    case machine::HostFileError::CannotOpen:
+    case machine::HostFileError::NotAFile:
+      // A file that is there but cannot be read is, to the shell, not there.
+      Fail(message::kFileNotFound, CannotRead(name, resolved.path, opened.reason), where);
+  }
+  channels_.emplace(channel, std::make_unique<Channel>(std::move(*opened.file), std::string(name),
+                                                       resolved.path));
 }
 
 Platform::Channel& Platform::OpenChannel(int channel, Where where) {
@@ -209,14 +243,30 @@ Platform::Channel& Platform::OpenChannel(int channel, Where where) {
   return *found->second;
 }
 
+void Platform::CheckRead(const Channel& open, Where where) {
+  switch (open.file.error()) {
+    case machine::HostFileError::None:
+      return;
+    case machine::HostFileError::TooLarge:
+      Fail(message::kOutOfMemory, CannotRead(open.name, open.path, open.file.reason()), where);
+    case machine::HostFileError::CannotOpen:
+    case machine::HostFileError::NotAFile:
+      Fail(message::kDeviceIoError, CannotRead(open.name, open.path, open.file.reason()), where);
+  }
+}
+
 std::string Platform::ReadItem(int channel, Where where) {
-  auto item = ReadTextItem(OpenChannel(channel, where).cursor);
+  Channel& open = OpenChannel(channel, where);
+  auto item = ReadTextItem(open.cursor);
+  CheckRead(open, where);
   if (!item) Fail(message::kInputPastEnd, where);
   return std::move(*item);
 }
 
 std::int16_t Platform::ReadInteger(int channel, Where where) {
-  const auto text = ReadIntegerItemText(OpenChannel(channel, where).cursor);
+  Channel& open = OpenChannel(channel, where);
+  const auto text = ReadIntegerItemText(open.cursor);
+  CheckRead(open, where);
   if (!text) Fail(message::kInputPastEnd, where);
   const auto value = ConvertNumberText(*text);
   if (!value) Fail(message::kOverflow, where);
@@ -224,7 +274,10 @@ std::int16_t Platform::ReadInteger(int channel, Where where) {
 }
 
 bool Platform::EndOfFile(int channel, Where where) {
-  return AtEndOfFile(OpenChannel(channel, where).cursor);
+  Channel& open = OpenChannel(channel, where);
+  const bool at_end = AtEndOfFile(open.cursor);
+  CheckRead(open, where);
+  return at_end;
 }
 
 void Platform::Close(int channel) {

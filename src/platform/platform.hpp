@@ -48,7 +48,8 @@ class Platform {
   void Line(int x1, int y1, int x2, int y2, int colour);
   void Box(int x1, int y1, int x2, int y2, int colour);
   void FilledBox(int x1, int y1, int x2, int y2, int colour);
-  void SaveBlock(int x1, int y1, int x2, int y2, BlockBuffer& buffer, Where where = Where::current());
+  void SaveBlock(int x1, int y1, int x2, int y2, BlockBuffer& buffer,
+                 Where where = Where::current());
   void PutBlock(int x, int y, const BlockBuffer& buffer, PutMode mode,
                 Where where = Where::current());
 
@@ -91,6 +92,8 @@ class Platform {
  private:
   struct Channel;
   Channel& OpenChannel(int channel, Where where);
+  // Fails when reading the channel's file met an error.
+  static void CheckRead(const Channel& open, Where where);
 
   machine::Machine& machine_;
   int current_colour_ = 15;

@@ -34,12 +34,12 @@ TEST(DosDrives, NamesResolveAsDosFindsThem) {
       {"C:\\NoFolder\\run.ico", DosError::PathNotFound, {}},
       {"D:\\Desk.ini", DosError::PathNotFound, {}},
       {".ico", DosError::FileNotFound, {}},
-      {"C:\\Pics", DosError::FileNotFound, {}},  // a folder is not a file
+      {"C:\\Pics", DosError::NotAFile, c.path() / "Pics"},  // a folder is not a file
   };
   for (const Case& k : cases) {
     const ResolvedName r = drives.ResolveFile(k.name);
     EXPECT_EQ(r.error, k.error) << k.name;
-    if (k.error == DosError::None) {
+    if (k.error == DosError::None || k.error == DosError::NotAFile) {
       EXPECT_EQ(r.path, k.expected) << k.name;
     }
   }
