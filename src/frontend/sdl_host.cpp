@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "frontend/sdl_keys.hpp"
-#include "frontend/snapshot.hpp"
+#include "frontend/screen_picture.hpp"
 #include "machine/machine.hpp"
 
 namespace bevel::frontend {
@@ -34,20 +34,6 @@ std::optional<machine::MouseButton> ButtonFor(std::uint8_t sdl_button) {
     default:
       return std::nullopt;
   }
-}
-
-// "bevel-YYYYMMDD-HHMMSS.png"; a second picture within the same second gets "-2", "-3", ... so
-// that none is overwritten.
-std::filesystem::path PictureName(const std::filesystem::path& folder) {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "bevel-%Y%m%d-%H%M%S", &local);
-  std::filesystem::path path = folder / (std::string(stamp) + ".png");
-  for (int n = 2; std::filesystem::exists(path); ++n)
-    path = folder / (std::string(stamp) + "-" + std::to_string(n) + ".png");
-  return path;
 }
 
 }  // namespace
@@ -193,12 +179,12 @@ void SdlHost::ToggleFullScreen() {
 
 void SdlHost::PrintScreen(const machine::Machine& machine) {
   // Reported on the terminal Bevel was started from, never on the emulated screen.
-  const std::filesystem::path path = PictureName(picture_folder_);
-  const std::string error = WriteSnapshot(machine, path);
-  if (error.empty())
-    std::cerr << "bevel: screen written to " << path.string() << "\n";
+  const SavedPicture saved =
+      SaveScreenPicture(machine, picture_folder_, PictureStem(std::time(nullptr)));
+  if (saved.error.empty())
+    std::cerr << "bevel: screen written to " << saved.path.string() << "\n";
   else
-    std::cerr << "bevel: " << error << "\n";
+    std::cerr << "bevel: " << saved.error << "\n";
 }
 
 void SdlHost::Sleep(std::uint64_t deadline_us, bool exact) {
