@@ -8,8 +8,8 @@
 #include <iostream>
 #include <thread>
 
-#include "frontend/sdl_keys.hpp"
 #include "frontend/screen_picture.hpp"
+#include "frontend/sdl_keys.hpp"
 #include "machine/machine.hpp"
 
 namespace bevel::frontend {
