@@ -10,6 +10,7 @@
 
 #include "frontend/screen_picture.hpp"
 #include "frontend/sdl_keys.hpp"
+#include "frontend/text_input.hpp"
 #include "machine/machine.hpp"
 
 namespace bevel::frontend {
