@@ -43,6 +43,8 @@ DosDrives::DosDrives(fs::path drive_c, fs::path current_folder)
     : drive_c_(std::move(drive_c)), current_(std::move(current_folder)) {}
 
 ResolvedName DosDrives::ResolveFile(std::string_view dos_name) const {
+  // No DOS name holds character 0, and the host would end the name there.
+  if (dos_name.find('\0') != std::string_view::npos) return {{}, DosError::FileNotFound};
   std::string_view rest = dos_name;
   fs::path root = current_;
   if (rest.size() >= 2 && rest[1] == ':') {
@@ -81,6 +83,11 @@ ResolvedName DosDrives::ResolveFile(std::string_view dos_name) const {
     if (!FindEntry(stack.back(), name, next) || !fs::is_directory(next, ec))
       return {{}, DosError::PathNotFound};
     stack.push_back(next);
+  }
+  // "." and ".." name folders, and never one above the root.
+  if (parts.back() == "." || parts.back() == "..") {
+    if (parts.back() == ".." && stack.size() > 1) stack.pop_back();
+    return {stack.back(), DosError::NotAFile};
   }
   fs::path file;
   std::error_code ec;

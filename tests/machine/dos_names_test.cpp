@@ -18,8 +18,9 @@ TEST(DosDrives, NamesResolveAsDosFindsThem) {
   std::ofstream(c.path() / "Pics" / "run.ico") << "x";
   std::ofstream(current.path() / "OS.INI") << "x";
   const DosDrives drives(c.path(), current.path());
+  using namespace std::string_view_literals;
   struct Case {
-    const char* name;
+    std::string_view name;
     DosError error;
     std::filesystem::path expected;
   } cases[] = {
@@ -35,6 +36,12 @@ TEST(DosDrives, NamesResolveAsDosFindsThem) {
       {"D:\\Desk.ini", DosError::PathNotFound, {}},
       {".ico", DosError::FileNotFound, {}},
       {"C:\\Pics", DosError::NotAFile, c.path() / "Pics"},  // a folder is not a file
+      {"C:\\Pics\\.", DosError::NotAFile, c.path() / "Pics"},
+      {"C:\\Pics\\..", DosError::NotAFile, c.path()},
+      {"\\..", DosError::NotAFile, c.path()},  // not the folder above C:
+      // Character 0 would end the name on the host: the folder above C: there.
+      {"C:\\..\0"sv, DosError::FileNotFound, {}},
+      {"C:\\Desk.ini\0"sv, DosError::FileNotFound, {}},
   };
   for (const Case& k : cases) {
     const ResolvedName r = drives.ResolveFile(k.name);
