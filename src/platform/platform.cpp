@@ -1,7 +1,6 @@
 #include "platform/platform.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 
 #include "machine/console_font.hpp"
@@ -34,10 +33,12 @@ std::string CannotRead(std::string_view name, const std::filesystem::path& path,
 
 // An open file, read a piece at a time as its items are taken.
 struct Platform::Channel : ItemSource {
-  static constexpr std::size_t kPieceBytes = 16384;
-
-  Channel(machine::HostFile opened, std::string dos_name, std::filesystem::path host_path)
-      : file(std::move(opened)), name(std::move(dos_name)), path(std::move(host_path)) {
+  Channel(machine::HostFile opened, std::string dos_name, std::filesystem::path host_path,
+          std::size_t piece_bytes)
+      : file(std::move(opened)),
+        name(std::move(dos_name)),
+        path(std::move(host_path)),
+        piece(piece_bytes) {
     cursor.more = this;
   }
 
@@ -49,11 +50,12 @@ struct Platform::Channel : ItemSource {
   machine::HostFile file;
   std::string name;
   std::filesystem::path path;
-  std::array<char, kPieceBytes> piece{};
+  std::vector<char> piece;
   ItemCursor cursor;
 };
 
-Platform::Platform(machine::Machine& machine) : machine_(machine) {}
+Platform::Platform(machine::Machine& machine, std::size_t file_piece_bytes)
+    : machine_(machine), file_piece_bytes_(std::max<std::size_t>(file_piece_bytes, 1)) {}
 
 Platform::~Platform() = default;
 
@@ -234,7 +236,7 @@ void Platform::OpenForReading(std::string_view name, int channel, Where where) {
       Fail(message::kFileNotFound, CannotRead(name, resolved.path, opened.reason), where);
   }
   channels_.emplace(channel, std::make_unique<Channel>(std::move(*opened.file), std::string(name),
-                                                       resolved.path));
+                                                       resolved.path, file_piece_bytes_));
 }
 
 Platform::Channel& Platform::OpenChannel(int channel, Where where) {

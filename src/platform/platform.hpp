@@ -32,7 +32,9 @@ class BlockBuffer {
 
 class Platform {
  public:
-  explicit Platform(machine::Machine& machine);
+  // Files are read `file_piece_bytes` at a time as their items are taken.
+  static constexpr std::size_t kFilePieceBytes = 16384;
+  explicit Platform(machine::Machine& machine, std::size_t file_piece_bytes = kFilePieceBytes);
   ~Platform();
 
   machine::Machine& machine() { return machine_; }
@@ -96,6 +98,7 @@ class Platform {
   static void CheckRead(const Channel& open, Where where);
 
   machine::Machine& machine_;
+  std::size_t file_piece_bytes_;
   int current_colour_ = 15;
   std::map<int, std::unique_ptr<Channel>> channels_;
 };
