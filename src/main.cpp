@@ -34,6 +34,8 @@ std::optional<std::string> ReadScript(const std::string& name, std::string& text
     return std::nullopt;
   }
   machine::OpenedHostFile opened = machine::OpenHostFileForReading(name);
+  if (opened.error == machine::HostFileError::NotAFile)
+    return opened.reason + " ('-' reads standard input)";
   if (!opened.file) return opened.reason;
   std::array<char, 16384> piece;
   while (const std::size_t got = opened.file->Read(piece)) text.append(piece.data(), got);
