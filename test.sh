@@ -18,21 +18,38 @@ cmake --build build/asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS="suppressions=$here/tests/lsan.supp" ctest --preset asan -j "$jobs"
 
-echo "== fuzzers (bounded runs)"
+echo "== fuzzers (bounded runs, ${BEVEL_FUZZ_JOBS:-4} at a time)"
 cmake --preset fuzz >/dev/null
 cmake --build build/fuzz -j "$jobs"
 fuzz_seconds="${BEVEL_FUZZ_SECONDS:-20}"
+fuzz_jobs="${BEVEL_FUZZ_JOBS:-4}"  # fuzzers run side by side, this many at a time
+fuzz_work="$(mktemp -d)"
+# One fuzzer on its seeds (and what it finds) for fuzz_seconds; on a fault its log and the
+# input that caused it stay in fuzz_work, and a "failed" mark tells the end of the pass.
+run_fuzzer() {
+  local fuzzer="$1" name work corpus
+  name="$(basename "$fuzzer")"
+  work="$fuzz_work/$name"
+  corpus="$here/fuzz/corpus/${name#fuzz_}"
+  mkdir -p "$work/found"
+  local seeds=()
+  [ -d "$corpus" ] && seeds=("$corpus")
+  if "$fuzzer" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=0 -artifact_prefix="$work/" "$work/found" "${seeds[@]}" \
+    >"$work/log" 2>&1; then
+    echo "-- $name: clean for ${fuzz_seconds}s"
+  else
+    tail -50 "$work/log"
+    echo "$name failed; its log and input are in $work" >&2
+    touch "$work/failed"
+  fi
+}
 for fuzzer in build/fuzz/fuzz/fuzz_*; do
   [ -x "$fuzzer" ] || continue
-  name="$(basename "$fuzzer")"
-  corpus="$here/fuzz/corpus/${name#fuzz_}"
-  work="$(mktemp -d)"
-  seeds=()
-  [ -d "$corpus" ] && seeds=("$corpus")
-  echo "-- $name for ${fuzz_seconds}s"
-  "$fuzzer" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=0 "$work" "${seeds[@]}" >"$work.log" 2>&1 ||
-    { tail -50 "$work.log"; echo "$name failed" >&2; exit 1; }
-  rm -rf "$work" "$work.log"
+  while [ "$(jobs -rp | wc -l)" -ge "$fuzz_jobs" ]; do wait -n || true; done
+  run_fuzzer "$fuzzer" &
 done
+wait
+if compgen -G "$fuzz_work/*/failed" >/dev/null; then exit 1; fi
+rm -rf "$fuzz_work"
 echo "== all tests passed"

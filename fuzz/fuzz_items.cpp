@@ -1,9 +1,11 @@
 // The item reader on arbitrary bytes: every text item to the end, then every integer item to the
 // end, then both kinds in a mix. Each read must move on (or find the end), stay inside the bytes,
-// and give items that the rules could have produced.
+// and give items that the rules could have produced; and the bytes handed over a few at a time,
+// as a file is read, must give the very same items.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/item_reader.hpp"
 
@@ -18,8 +20,40 @@ void Check(bool condition) {
   if (!condition) __builtin_trap();
 }
 
-void ReadAll(std::string_view bytes, Kind (*kind_at)(std::size_t, std::string_view)) {
+class Pieces : public bevel::platform::ItemSource {
+ public:
+  Pieces(std::string_view bytes, std::size_t piece) : rest_(bytes), piece_(piece) {}
+  std::string_view NextPiece() override {
+    const std::string_view next = rest_.substr(0, piece_);
+    rest_.remove_prefix(next.size());
+    return next;
+  }
+
+ private:
+  std::string_view rest_;
+  std::size_t piece_;
+};
+
+using KindAt = Kind (*)(std::size_t, std::string_view);
+
+// Every item to the end, read `piece` bytes at a time.
+std::vector<std::string> ReadInPieces(std::string_view bytes, std::size_t piece, KindAt kind_at) {
+  Pieces source(bytes, piece);
+  ItemCursor cursor{{}, 0, &source};
+  std::vector<std::string> items;
+  for (std::size_t n = 0; !AtEndOfFile(cursor); ++n) {
+    const auto item = kind_at(n, bytes) == Kind::Text
+                          ? bevel::platform::ReadTextItem(cursor)
+                          : bevel::platform::ReadIntegerItemText(cursor);
+    Check(item.has_value());
+    items.push_back(*item);
+  }
+  return items;
+}
+
+void ReadAll(std::string_view bytes, std::size_t piece, KindAt kind_at) {
   ItemCursor cursor{bytes, 0};
+  std::vector<std::string> items;
   for (std::size_t n = 0;; ++n) {
     const bool at_end = AtEndOfFile(cursor);
     const std::size_t before = cursor.position;
@@ -30,8 +64,10 @@ void ReadAll(std::string_view bytes, Kind (*kind_at)(std::size_t, std::string_vi
     Check(cursor.position <= bytes.size());
     if (!item) {
       Check(cursor.position == before);
+      Check(ReadInPieces(bytes, piece, kind_at) == items);
       return;
     }
+    items.push_back(*item);
     Check(cursor.position > before);
     Check(item->size() <= cursor.position - before);
     Check(item->find('\0') == std::string::npos);
@@ -46,10 +82,12 @@ void ReadAll(std::string_view bytes, Kind (*kind_at)(std::size_t, std::string_vi
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  ReadAll(bytes, [](std::size_t, std::string_view) { return Kind::Text; });
-  ReadAll(bytes, [](std::size_t, std::string_view) { return Kind::Integer; });
+  // A piece size taken from the input's end: any byte may be the last of a piece.
+  const std::size_t piece = size == 0 ? 1 : data[size - 1] % 8 + 1;
+  ReadAll(bytes, piece, [](std::size_t, std::string_view) { return Kind::Text; });
+  ReadAll(bytes, piece, [](std::size_t, std::string_view) { return Kind::Integer; });
   // The kinds in a pattern taken from the input itself, as a picture file mixes them.
-  ReadAll(bytes, [](std::size_t n, std::string_view b) {
+  ReadAll(bytes, piece, [](std::size_t n, std::string_view b) {
     return b.empty() || ((static_cast<unsigned char>(b[0]) >> (n % 8)) & 1) ? Kind::Text
                                                                             : Kind::Integer;
   });

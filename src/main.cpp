@@ -1,12 +1,10 @@
 // bevel: reads the command line, chooses the frontend and runs the shell on the emulated PC.
-#include <cerrno>
+#include <array>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <iterator>
-#include <sstream>
+#include <optional>
 #include <string>
 
 #include "frontend/desktop_folder.hpp"
@@ -16,6 +14,7 @@
 #include "frontend/session.hpp"
 #include "frontend/snapshot.hpp"
 #include "frontend/stop_signals.hpp"
+#include "machine/host_file.hpp"
 
 #ifdef BEVEL_HAVE_SDL
 #include "frontend/window.hpp"
@@ -27,25 +26,29 @@ using namespace bevel;
 
 constexpr int kUsageError = 2;
 
-bool ReadScript(const std::string& name, std::string& text) {
-  if (name.empty()) return true;  // no script: the run ends at the shell's first input wait
+// The script's text, or why it cannot be read: only standard input or a regular file will do,
+// so a folder, a FIFO or a device is refused rather than read as an empty or endless script.
+std::optional<std::string> ReadScript(const std::string& name, std::string& text) {
+  if (name.empty()) return std::nullopt;  // no script: the run ends at the shell's first input wait
   if (name == "-") {
     text.assign(std::istreambuf_iterator<char>(std::cin), {});
-    return !std::cin.bad();
+    if (std::cin.bad()) return "standard input could not be read";
+    return std::nullopt;
   }
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  text = std::move(buffer).str();
-  return !in.bad();
+  machine::OpenedHostFile opened = machine::OpenHostFileForReading(name);
+  if (opened.error == machine::HostFileError::NotAFile)
+    return opened.reason + " ('-' reads standard input)";
+  if (!opened.file) return opened.reason;
+  std::array<char, 16384> piece;
+  while (const std::size_t got = opened.file->Read(piece)) text.append(piece.data(), got);
+  if (opened.file->error() != machine::HostFileError::None) return opened.file->reason();
+  return std::nullopt;
 }
 
 int RunHeadless(frontend::Options options) {
   std::string text;
-  if (!ReadScript(options.script, text)) {
-    std::cerr << "bevel: cannot read script '" << options.script << "': " << std::strerror(errno)
-              << "\n";
+  if (const auto error = ReadScript(options.script, text)) {
+    std::cerr << "bevel: cannot read script '" << options.script << "': " << *error << "\n";
     return kUsageError;
   }
   auto parsed = frontend::ParseScript(text);

@@ -8,8 +8,9 @@
 #include <iostream>
 #include <thread>
 
+#include "frontend/screen_picture.hpp"
 #include "frontend/sdl_keys.hpp"
-#include "frontend/snapshot.hpp"
+#include "frontend/text_input.hpp"
 #include "machine/machine.hpp"
 
 namespace bevel::frontend {
@@ -39,20 +40,6 @@ std::optional<machine::MouseButton> ButtonFor(std::uint8_t sdl_button) {
     default:
       return std::nullopt;
   }
-}
-
-// "bevel-YYYYMMDD-HHMMSS.png"; a second picture within the same second gets "-2", "-3", ... so
-// that none is overwritten.
-std::filesystem::path PictureName(const std::filesystem::path& folder) {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "bevel-%Y%m%d-%H%M%S", &local);
-  std::filesystem::path path = folder / (std::string(stamp) + ".png");
-  for (int n = 2; std::filesystem::exists(path); ++n)
-    path = folder / (std::string(stamp) + "-" + std::to_string(n) + ".png");
-  return path;
 }
 
 }  // namespace
@@ -216,13 +203,13 @@ void SdlHost::ToggleFullScreen() {
 void SdlHost::PrintScreen(const machine::Machine& machine) {
   // Reported on the terminal Bevel was started from, never on the emulated screen.
   const std::filesystem::path folder = picture_folder_();
-  const std::filesystem::path path = PictureName(folder);
-  const std::string error = WriteSnapshot(machine, path);
-  if (error.empty()) {
-    std::cerr << "bevel: screen written to " << path.string() << "\n";
-    ShowInTitle("Saved " + path.filename().string());
+  const SavedPicture saved = SaveScreenPicture(machine, folder, PictureStem(std::time(nullptr)));
+  if (saved.error.empty()) {
+    std::cerr << "bevel: screen written to " << saved.path.string() << "\n";
+    ShowInTitle("Saved " + saved.path.filename().string());
     return;
   }
+  const std::string& error = saved.error;
   std::cerr << "bevel: " << error << "\n";
   // The message ends with the reason, after the file's quoted name.
   const auto reason_at = error.rfind("': ");

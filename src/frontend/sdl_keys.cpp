@@ -53,41 +53,4 @@ std::optional<machine::KeyPress> KeyForKeyDown(SDL_Keycode key, SDL_Keymod modif
   return std::nullopt;
 }
 
-std::string TextToLatin1(std::string_view utf8) {
-  std::string out;
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    int length = 1;
-    char32_t code = lead;
-    if (lead >= 0xF0) {
-      length = 4;
-      code = lead & 0x07;
-    } else if (lead >= 0xE0) {
-      length = 3;
-      code = lead & 0x0F;
-    } else if (lead >= 0xC0) {
-      length = 2;
-      code = lead & 0x1F;
-    } else if (lead >= 0x80) {
-      ++i;  // a stray continuation byte
-      continue;
-    }
-    if (i + static_cast<std::size_t>(length) > utf8.size()) break;
-    bool well_formed = true;
-    for (int k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
-      if ((next & 0xC0) != 0x80) well_formed = false;
-      code = code << 6 | (next & 0x3F);
-    }
-    if (!well_formed) {
-      ++i;  // resynchronise on the next byte
-      continue;
-    }
-    i += static_cast<std::size_t>(length);
-    if (code >= 0x20 && code <= 0xFF && code != 0x7F) out += static_cast<char>(code);
-  }
-  return out;
-}
-
 }  // namespace bevel::frontend

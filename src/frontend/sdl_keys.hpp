@@ -5,8 +5,6 @@
 #include <SDL2/SDL_keycode.h>
 
 #include <optional>
-#include <string>
-#include <string_view>
 
 #include "machine/keyboard_buffer.hpp"
 
@@ -16,9 +14,5 @@ namespace bevel::frontend {
 // Tab 9, Ctrl with a letter its control character, and the extended keys (character 0 and the
 // scan code). Empty for keys that arrive as text, or give nothing.
 std::optional<machine::KeyPress> KeyForKeyDown(SDL_Keycode key, SDL_Keymod modifiers);
-
-// Typed text (UTF-8) as the keyboard's one-byte characters: Latin-1 where the character has
-// one; characters outside it are dropped.
-std::string TextToLatin1(std::string_view utf8);
 
 }  // namespace bevel::frontend

@@ -124,6 +124,13 @@ bool DecodePng(std::FILE* file, Decoded& out) {
 std::string WritePng(const DisplayImage& image, const std::filesystem::path& path) {
   File file(std::fopen(path.c_str(), "wb"));
   if (!file) return CannotWrite(path, std::strerror(errno));
+  if (std::string error = WritePng(image, file.get(), path); !error.empty()) return error;
+  if (std::fclose(file.release()) != 0) return CannotWrite(path, std::strerror(errno));
+  return {};
+}
+
+std::string WritePng(const DisplayImage& image, std::FILE* file,
+                     const std::filesystem::path& path) {
   std::array<png_color, 256> palette{};
   for (std::size_t i = 0; i < palette.size(); ++i)
     palette[i] = {image.palette[i].red, image.palette[i].green, image.palette[i].blue};
@@ -132,11 +139,9 @@ std::string WritePng(const DisplayImage& image, const std::filesystem::path& pat
   for (std::size_t y = 0; y < rows.size(); ++y)
     rows[y] = &pixels[y * static_cast<std::size_t>(image.width)];
   PngMessage message;
-  if (!EncodePng(file.get(), image, palette.data(), rows.data(), message))
+  if (!EncodePng(file, image, palette.data(), rows.data(), message))
     return CannotWrite(path, message.text[0] != 0 ? message.text : "the PNG could not be encoded");
-  if (std::fflush(file.get()) != 0 || std::ferror(file.get()))
-    return CannotWrite(path, std::strerror(errno));
-  if (std::fclose(file.release()) != 0) return CannotWrite(path, std::strerror(errno));
+  if (std::fflush(file) != 0 || std::ferror(file)) return CannotWrite(path, std::strerror(errno));
   return {};
 }
 

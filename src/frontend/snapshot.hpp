@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,6 +22,8 @@ std::string WriteSnapshot(const machine::Machine& machine, const std::filesystem
 
 // An 8-bit palette PNG of `image`, one index a pixel.
 std::string WritePng(const DisplayImage& image, const std::filesystem::path& path);
+// The same into an open file, left open; `path` only names it in a message.
+std::string WritePng(const DisplayImage& image, std::FILE* file, const std::filesystem::path& path);
 
 struct PngIndices {
   int width = 0;

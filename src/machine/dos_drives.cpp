@@ -61,6 +61,8 @@ DosDrives::DosDrives(fs::path drive_c, fs::path current_folder)
     : drive_c_(std::move(drive_c)), current_(std::move(current_folder)) {}
 
 ResolvedName DosDrives::ResolveFile(std::string_view dos_name, AboveRoot above_root) const {
+  // No DOS name holds character 0, and the host would end the name there.
+  if (dos_name.find('\0') != std::string_view::npos) return {{}, DosError::FileNotFound};
   std::string_view rest = dos_name;
   fs::path root = current_;
   if (rest.size() >= 2 && rest[1] == ':') {
@@ -103,14 +105,22 @@ ResolvedName DosDrives::ResolveFile(std::string_view dos_name, AboveRoot above_r
       return {{}, DosError::PathNotFound};
     stack.push_back(next);
   }
-  if (parts.back() == ".." && above_root == AboveRoot::LeavesDrive && stack.size() == 1)
-    return {{}, DosError::OutsideDrive};
+  // "." and ".." name folders, and never one above the root.
+  if (parts.back() == "." || parts.back() == "..") {
+    if (parts.back() == "..") {
+      if (stack.size() > 1)
+        stack.pop_back();
+      else if (above_root == AboveRoot::LeavesDrive)
+        return {{}, DosError::OutsideDrive};
+    }
+    return {stack.back(), DosError::NotAFile};
+  }
   fs::path file;
   bool is_folder = false;
-  if (!FindEntry(stack.back(), parts.back(), file, is_folder) || is_folder)
-    return {{}, DosError::FileNotFound};
+  if (!FindEntry(stack.back(), parts.back(), file, is_folder)) return {{}, DosError::FileNotFound};
   if (above_root == AboveRoot::LeavesDrive && !Within(file, drive_c_) && !Within(file, current_))
     return {{}, DosError::OutsideDrive};
+  if (is_folder) return {file, DosError::NotAFile};
   return {file, DosError::None};
 }
 

@@ -7,8 +7,9 @@
 
 namespace bevel::machine {
 
-// OutsideDrive: the name leads out of the drives (only when asked to refuse that).
-enum class DosError { None, FileNotFound, PathNotFound, OutsideDrive };
+// NotAFile: the name finds a folder (its path is given). OutsideDrive: the name leads out of the
+// drives (only when asked to refuse that).
+enum class DosError { None, FileNotFound, PathNotFound, NotAFile, OutsideDrive };
 
 // What ".." above the root of a drive does: stays at the root, or leads out of the drive.
 enum class AboveRoot { StayAtRoot, LeavesDrive };

@@ -1,6 +1,7 @@
 #include "platform/failure.hpp"
 
 #include <cstdio>
+#include <utility>
 
 namespace bevel::platform {
 

@@ -46,6 +46,7 @@ inline constexpr std::string_view kInputPastEnd = "Input past end of file";
 inline constexpr std::string_view kBadFileNameOrNumber = "Bad file name or number";
 inline constexpr std::string_view kIllegalFunctionCall = "Illegal function call";
 inline constexpr std::string_view kOutOfMemory = "Out of memory";
+inline constexpr std::string_view kDeviceIoError = "Device I/O error";
 inline constexpr std::string_view kOverflow = "Overflow";
 inline constexpr std::string_view kSubscriptOutOfRange = "Subscript out of range";
 }  // namespace message

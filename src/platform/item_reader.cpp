@@ -9,16 +9,27 @@ namespace {
 constexpr char kEndOfFileMark = 26;
 constexpr int kEnd = -1;  // what Peek gives at the end of the file
 
+// True when there is a byte at the position, taking the next piece of the file when the bytes
+// at hand are used up.
+bool HasByte(ItemCursor& cursor) {
+  while (cursor.position >= cursor.data.size()) {
+    if (cursor.more == nullptr) return false;
+    cursor.data = cursor.more->NextPiece();
+    cursor.position = 0;
+    if (cursor.data.empty()) cursor.more = nullptr;  // the end: the source is asked no more
+  }
+  return true;
+}
+
 // Character 0 is dropped wherever it stands, so reading steps over it as if it were not there.
 void SkipNuls(ItemCursor& cursor) {
-  while (cursor.position < cursor.data.size() && cursor.data[cursor.position] == '\0')
-    ++cursor.position;
+  while (HasByte(cursor) && cursor.data[cursor.position] == '\0') ++cursor.position;
 }
 
 // The next character, or kEnd at the end of the bytes or at character 26.
 int Peek(ItemCursor& cursor) {
   SkipNuls(cursor);
-  if (cursor.position >= cursor.data.size()) return kEnd;
+  if (!HasByte(cursor)) return kEnd;
   const char c = cursor.data[cursor.position];
   return c == kEndOfFileMark ? kEnd : static_cast<unsigned char>(c);
 }
@@ -73,10 +84,8 @@ std::string ReadQuoted(ItemCursor& cursor) {
 
 }  // namespace
 
-bool AtEndOfFile(const ItemCursor& cursor) {
-  std::size_t at = cursor.position;
-  while (at < cursor.data.size() && cursor.data[at] == '\0') ++at;
-  return at >= cursor.data.size() || cursor.data[at] == kEndOfFileMark;
+bool AtEndOfFile(ItemCursor& cursor) {
+  return Peek(cursor) == kEnd;
 }
 
 std::optional<std::string> ReadTextItem(ItemCursor& cursor) {

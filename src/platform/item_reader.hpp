@@ -11,14 +11,23 @@
 
 namespace bevel::platform {
 
-// Where reading stands in a file's bytes.
+// The rest of a file that is read a piece at a time.
+class ItemSource {
+ public:
+  virtual ~ItemSource() = default;
+  // The next bytes of the file; empty at its end. The bytes stay valid until the next call.
+  virtual std::string_view NextPiece() = 0;
+};
+
+// Where reading stands in a file's bytes: in `data`, and after it in `more` when there is one.
 struct ItemCursor {
   std::string_view data;
   std::size_t position = 0;
+  ItemSource* more = nullptr;
 };
 
 // True when nothing is left to read (the end of the bytes, or character 26).
-bool AtEndOfFile(const ItemCursor& cursor);
+bool AtEndOfFile(ItemCursor& cursor);
 
 // The next text item; nullopt when the file is already at its end.
 std::optional<std::string> ReadTextItem(ItemCursor& cursor);

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "machine/console_font.hpp"
+#include "machine/host_file.hpp"
 #include "platform/item_reader.hpp"
 
 namespace bevel::platform {
@@ -24,29 +23,66 @@ std::uint8_t DrawnColour(int colour) {
   return static_cast<std::uint8_t>(std::min(low, 15));
 }
 
+// The line on standard error that says why a file that is there was not read.
+std::string CannotRead(std::string_view name, const std::filesystem::path& path,
+                       std::string_view reason) {
+  return "cannot read '" + std::string(name) + "' (" + path.string() + "): " + std::string(reason);
+}
+
 }  // namespace
 
-// A file read whole when it is opened; items are then taken from its bytes.
-struct Platform::Channel {
-  std::string bytes;
-  ItemCursor cursor;
+// An open file, read a piece at a time as its items are taken. Line ends are counted as reading
+// passes them, so a message can name the line an item began on.
+struct Platform::Channel : ItemSource {
+  Channel(machine::HostFile opened, std::string dos_name, std::filesystem::path host_path,
+          std::size_t piece_bytes)
+      : file(std::move(opened)),
+        name(std::move(dos_name)),
+        host_path(std::move(host_path)),
+        piece(piece_bytes) {
+    cursor.more = this;
+  }
+
+  std::string_view NextPiece() override {
+    CountLinesTo(cursor.data.size());
+    consumed += cursor.data.size();
+    counted_to = 0;
+    const std::size_t got = file.Read(piece);
+    return {piece.data(), got};
+  }
+
+  // Marks the cursor's place as where the next item begins.
+  void MarkItemStart() {
+    CountLinesTo(cursor.position);
+    item_start = consumed + cursor.position;
+    item_line = line;
+  }
+
+  // A carriage return, a line feed, or the two together end a line.
+  void CountLinesTo(std::size_t end) {
+    for (; counted_to < end && counted_to < cursor.data.size(); ++counted_to) {
+      const char c = cursor.data[counted_to];
+      const bool second_half = c == '\n' && after_cr;
+      after_cr = c == '\r';
+      if ((c == '\r' || c == '\n') && !second_half) ++line;
+    }
+  }
+
+  machine::HostFile file;
   std::string name;
   std::filesystem::path host_path;
-  std::size_t item_start = 0;  // where the item read last began
+  std::vector<char> piece;
+  ItemCursor cursor;
+  std::size_t consumed = 0;    // bytes of the pieces before the one at hand
+  std::size_t counted_to = 0;  // in the piece at hand
+  int line = 1;
+  bool after_cr = false;
+  std::size_t item_start = 0;  // where the item read last began, from the file's start
+  int item_line = 1;
   std::uint64_t last_read = 0;
 };
 
 namespace {
-
-// Line ends before `end`: a carriage return, a line feed, or the two together.
-int LineAt(std::string_view bytes, std::size_t end) {
-  int line = 1;
-  for (std::size_t i = 0; i < end && i < bytes.size(); ++i) {
-    if (bytes[i] == '\r' && i + 1 < end && bytes[i + 1] == '\n') ++i;
-    if (bytes[i] == '\r' || bytes[i] == '\n') ++line;
-  }
-  return line;
-}
 
 // Why reading found nothing more.
 std::string EndedEarly(std::size_t item_start) {
@@ -55,8 +91,11 @@ std::string EndedEarly(std::size_t item_start) {
 
 }  // namespace
 
-Platform::Platform(machine::Machine& machine, std::ostream* messages)
-    : machine_(machine), messages_(messages) {}
+Platform::Platform(machine::Machine& machine, std::ostream* messages,
+                   std::size_t file_piece_bytes)
+    : machine_(machine),
+      messages_(messages),
+      file_piece_bytes_(std::max<std::size_t>(file_piece_bytes, 1)) {}
 
 Platform::~Platform() = default;
 
@@ -225,23 +264,31 @@ void Platform::OpenForReading(std::string_view name, int channel, Where where) {
     Fail(message::kBadFileNameOrNumber, where);
   if (channels_.contains(channel)) Fail(message::kFileAlreadyOpen, where);
   const machine::ResolvedName resolved = machine_.drives().ResolveFile(name);
-  if (resolved.error == machine::DosError::PathNotFound)
-    FailOpening(message::kPathNotFound, name, where);
-  if (resolved.error != machine::DosError::None) FailOpening(message::kFileNotFound, name, where);
+  switch (resolved.error) {
+    case machine::DosError::None:
+      break;
+    case machine::DosError::PathNotFound:
+    case machine::DosError::OutsideDrive:
+      FailOpening(message::kPathNotFound, name, where);
+    case machine::DosError::FileNotFound:
+      FailOpening(message::kFileNotFound, name, where);
+    case machine::DosError::NotAFile:
+      Fail(message::kFileNotFound, where, CannotRead(name, resolved.path, "a folder, not a file"), WhyKind::NamesFile);
+  }
 
-  // A file that is there but cannot be read is, to the shell, not there.
-  std::ifstream in(resolved.path, std::ios::binary);
-  if (!in) FailOpening(message::kFileNotFound, name, where);
-  auto opened = std::make_unique<Channel>();
-  // In blocks, not a character at a time: pictures are opened twice on every desktop build.
-  std::ostringstream contents;
-  if (in.peek() != std::ifstream::traits_type::eof()) contents << in.rdbuf();
-  if (in.bad() || contents.fail()) FailOpening(message::kFileNotFound, name, where);
-  opened->bytes = std::move(contents).str();
-  opened->cursor = ItemCursor{opened->bytes, 0};
-  opened->name = std::string(name);
-  opened->host_path = resolved.path;
-  channels_.emplace(channel, std::move(opened));
+  machine::OpenedHostFile opened = machine::OpenHostFileForReading(resolved.path);
+  switch (opened.error) {
+    case machine::HostFileError::None:
+      break;
+    case machine::HostFileError::TooLarge:
+      Fail(message::kOutOfMemory, where, CannotRead(name, resolved.path, opened.reason), WhyKind::NamesFile);
+    case machine::HostFileError::CannotOpen:
+    case machine::HostFileError::NotAFile:
+      // A file that is there but cannot be read is, to the shell, not there.
+      Fail(message::kFileNotFound, where, CannotRead(name, resolved.path, opened.reason), WhyKind::NamesFile);
+  }
+  channels_.emplace(channel, std::make_unique<Channel>(std::move(*opened.file), std::string(name),
+                                                       resolved.path, file_piece_bytes_));
 }
 
 void Platform::FailOpening(std::string_view words, std::string_view name, Where where) {
@@ -257,9 +304,21 @@ Platform::Channel& Platform::OpenChannel(int channel, Where where) {
   return *found->second;
 }
 
+void Platform::CheckRead(const Channel& open, Where where) {
+  switch (open.file.error()) {
+    case machine::HostFileError::None:
+      return;
+    case machine::HostFileError::TooLarge:
+      Fail(message::kOutOfMemory, where, CannotRead(open.name, open.host_path, open.file.reason()), WhyKind::NamesFile);
+    case machine::HostFileError::CannotOpen:
+    case machine::HostFileError::NotAFile:
+      Fail(message::kDeviceIoError, where, CannotRead(open.name, open.host_path, open.file.reason()), WhyKind::NamesFile);
+  }
+}
+
 Platform::Channel& Platform::ReadingChannel(int channel, Where where) {
   Channel& open = OpenChannel(channel, where);
-  open.item_start = open.cursor.position;
+  open.MarkItemStart();
   open.last_read = ++reads_;
   return open;
 }
@@ -267,6 +326,7 @@ Platform::Channel& Platform::ReadingChannel(int channel, Where where) {
 std::string Platform::ReadItem(int channel, Where where) {
   Channel& open = ReadingChannel(channel, where);
   auto item = ReadTextItem(open.cursor);
+  CheckRead(open, where);
   if (!item) Fail(message::kInputPastEnd, where, EndedEarly(open.item_start));
   return std::move(*item);
 }
@@ -274,6 +334,7 @@ std::string Platform::ReadItem(int channel, Where where) {
 std::int16_t Platform::ReadInteger(int channel, Where where) {
   Channel& open = ReadingChannel(channel, where);
   const auto text = ReadIntegerItemText(open.cursor);
+  CheckRead(open, where);
   if (!text) Fail(message::kInputPastEnd, where, EndedEarly(open.item_start));
   const auto value = ConvertNumberText(*text);
   if (!value)
@@ -282,7 +343,10 @@ std::int16_t Platform::ReadInteger(int channel, Where where) {
 }
 
 bool Platform::EndOfFile(int channel, Where where) {
-  return AtEndOfFile(OpenChannel(channel, where).cursor);
+  Channel& open = OpenChannel(channel, where);
+  const bool at_end = AtEndOfFile(open.cursor);
+  CheckRead(open, where);
+  return at_end;
 }
 
 void Platform::Close(int channel) {
@@ -299,7 +363,7 @@ std::optional<ReadingPlace> Platform::ReadingAt() const {
     if (open->last_read > 0 && (latest == nullptr || open->last_read > latest->last_read))
       latest = open.get();
   if (latest == nullptr) return std::nullopt;
-  return ReadingPlace{latest->name, latest->host_path, LineAt(latest->bytes, latest->item_start)};
+  return ReadingPlace{latest->name, latest->host_path, latest->item_line};
 }
 
 void Platform::Warn(const std::string& line) {

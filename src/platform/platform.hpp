@@ -44,8 +44,11 @@ struct ReadingPlace {
 
 class Platform {
  public:
-  // Warnings go to `messages` (none when null).
-  explicit Platform(machine::Machine& machine, std::ostream* messages = nullptr);
+  // Warnings go to `messages` (none when null). Files are read `file_piece_bytes` at a time as
+  // their items are taken.
+  static constexpr std::size_t kFilePieceBytes = 16384;
+  explicit Platform(machine::Machine& machine, std::ostream* messages = nullptr,
+                    std::size_t file_piece_bytes = kFilePieceBytes);
   ~Platform();
 
   machine::Machine& machine() { return machine_; }
@@ -61,7 +64,8 @@ class Platform {
   void Line(int x1, int y1, int x2, int y2, int colour);
   void Box(int x1, int y1, int x2, int y2, int colour);
   void FilledBox(int x1, int y1, int x2, int y2, int colour);
-  void SaveBlock(int x1, int y1, int x2, int y2, BlockBuffer& buffer, Where where = Where::current());
+  void SaveBlock(int x1, int y1, int x2, int y2, BlockBuffer& buffer,
+                 Where where = Where::current());
   void PutBlock(int x, int y, const BlockBuffer& buffer, PutMode mode,
                 Where where = Where::current());
 
@@ -115,10 +119,13 @@ class Platform {
   // The channel, marked as where the next item is read.
   Channel& ReadingChannel(int channel, Where where);
   [[noreturn]] void FailOpening(std::string_view words, std::string_view name, Where where);
+  // Fails when reading the channel's file met an error.
+  static void CheckRead(const Channel& open, Where where);
 
   machine::Machine& machine_;
   std::ostream* messages_;
   std::set<std::string> warned_;
+  std::size_t file_piece_bytes_;
   int current_colour_ = 15;
   std::map<int, std::unique_ptr<Channel>> channels_;
   std::uint64_t reads_ = 0;  // orders the channels by their last read

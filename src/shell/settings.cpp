@@ -113,12 +113,16 @@ void ConvertSettings(SettingsReading& reading, platform::Where where) {
 
 void ReadSettings(Shell& shell) {
   platform::Platform& p = shell.platform;
+  ReadSettings(shell, [&p](std::string_view line) { p.RunCommandLine(line); });
+}
+
+void ReadSettings(Shell& shell, const RunCommandLineFn& run_command) {
+  platform::Platform& p = shell.platform;
   SettingsReading reading{shell.state.ShellSettings, {}, {}, {}};
-  const RunCommandLineFn run = [&p](std::string_view line) { p.RunCommandLine(line); };
   p.OpenForReading("OS.INI", 1);
   do {
     const std::string item = p.ReadItem(1);
-    ApplySettingsItem(item, reading, run);
+    ApplySettingsItem(item, reading, run_command);
   } while (!p.EndOfFile(1));
   p.Close(1);
   ConvertSettings(reading);

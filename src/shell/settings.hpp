@@ -37,5 +37,7 @@ void ConvertSettings(SettingsReading& reading, platform::Where where = platform:
 
 // Reads "OS.INI" from the current folder into ShellSettings, running its DOS command lines.
 void ReadSettings(Shell& shell);
+// The same, handing each DOS command line to `run_command` instead.
+void ReadSettings(Shell& shell, const RunCommandLineFn& run_command);
 
 }  // namespace bevel::shell

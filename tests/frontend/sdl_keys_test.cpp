@@ -50,27 +50,6 @@ TEST(SdlKeys, KeysThatTypeNoTextGiveTheirCodes) {
         << "key " << c.key << " modifiers " << c.modifiers;
 }
 
-TEST(SdlKeys, TextBecomesLatin1) {
-  struct Case {
-    std::string_view utf8, latin1;
-  } cases[] = {
-      {"abc", "abc"},
-      {"\xC3\xA9", "\xE9"},  // é
-      {"\xC2\xA3"
-       "5",
-       "\xA3"
-       "5"},                         // £5
-      {"\xE2\x82\xAC", ""},          // € has no Latin-1 character
-      {"x\xF0\x9F\x98\x80y", "xy"},  // nor an emoji
-      {"\xC3", ""},                  // cut short
-      {"\xC3z", "z"},                // a broken sequence does not eat the next key
-      {"\x80"
-       "a",
-       "a"},  // a stray continuation byte
-  };
-  for (const Case& c : cases) EXPECT_EQ(TextToLatin1(c.utf8), c.latin1) << c.utf8;
-}
-
 }  // namespace
 }  // namespace bevel::frontend
 

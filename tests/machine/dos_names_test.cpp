@@ -18,8 +18,9 @@ TEST(DosDrives, NamesResolveAsDosFindsThem) {
   std::ofstream(c.path() / "Pics" / "run.ico") << "x";
   std::ofstream(current.path() / "OS.INI") << "x";
   const DosDrives drives(c.path(), current.path());
+  using namespace std::string_view_literals;
   struct Case {
-    const char* name;
+    std::string_view name;
     DosError error;
     std::filesystem::path expected;
   } cases[] = {
@@ -34,12 +35,18 @@ TEST(DosDrives, NamesResolveAsDosFindsThem) {
       {"C:\\NoFolder\\run.ico", DosError::PathNotFound, {}},
       {"D:\\Desk.ini", DosError::PathNotFound, {}},
       {".ico", DosError::FileNotFound, {}},
-      {"C:\\Pics", DosError::FileNotFound, {}},  // a folder is not a file
+      {"C:\\Pics", DosError::NotAFile, c.path() / "Pics"},  // a folder is not a file
+      {"C:\\Pics\\.", DosError::NotAFile, c.path() / "Pics"},
+      {"C:\\Pics\\..", DosError::NotAFile, c.path()},
+      {"\\..", DosError::NotAFile, c.path()},  // not the folder above C:
+      // Character 0 would end the name on the host: the folder above C: there.
+      {"C:\\..\0"sv, DosError::FileNotFound, {}},
+      {"C:\\Desk.ini\0"sv, DosError::FileNotFound, {}},
   };
   for (const Case& k : cases) {
     const ResolvedName r = drives.ResolveFile(k.name);
     EXPECT_EQ(r.error, k.error) << k.name;
-    if (k.error == DosError::None) {
+    if (k.error == DosError::None || k.error == DosError::NotAFile) {
       EXPECT_EQ(r.path, k.expected) << k.name;
     }
   }

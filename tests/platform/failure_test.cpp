@@ -138,6 +138,15 @@ TEST(WhatToFix, NamesTheFileAndLineBeingRead) {
     EXPECT_EQ(place->name, "a.ini");
     EXPECT_EQ(place->host_path, rig.folder.path() / "A.INI");
   }
+  // The same lines however the file is cut into pieces, a line end split between two included.
+  for (std::size_t piece = 1; piece <= 8; ++piece) {
+    Platform small(rig.machine, nullptr, piece);
+    small.OpenForReading("a.ini", 1);
+    for (const int line : lines) {
+      small.ReadItem(1);
+      EXPECT_EQ(small.ReadingAt()->line, line) << "pieces of " << piece;
+    }
+  }
   // The file read from last is the one named.
   rig.WriteFile("b.ico", "1,2");
   rig.platform.OpenForReading("b.ico", 2);

@@ -11,9 +11,26 @@ namespace {
 
 using namespace std::string_literals;
 
-// Every text item up to the end of the file.
-std::vector<std::string> TextItems(std::string_view bytes) {
-  ItemCursor cursor{bytes, 0};
+// The bytes handed over `piece` bytes at a time, as a file is read.
+class Pieces : public ItemSource {
+ public:
+  Pieces(std::string_view bytes, std::size_t piece) : rest_(bytes), piece_(piece) {}
+  std::string_view NextPiece() override {
+    const std::string_view next = rest_.substr(0, piece_);
+    rest_.remove_prefix(next.size());
+    return next;
+  }
+
+ private:
+  std::string_view rest_;
+  std::size_t piece_;
+};
+
+// Every text item up to the end of the file: from bytes in memory (piece 0), or read `piece`
+// bytes at a time.
+std::vector<std::string> TextItems(std::string_view bytes, std::size_t piece = 0) {
+  Pieces source(bytes, piece);
+  ItemCursor cursor = piece == 0 ? ItemCursor{bytes, 0} : ItemCursor{{}, 0, &source};
   std::vector<std::string> items;
   while (!AtEndOfFile(cursor)) items.push_back(ReadTextItem(cursor).value());
   return items;
@@ -54,12 +71,16 @@ TEST(ItemReader, TextItemsAcrossSeparatorsAndLineEnds) {
       {"a   ", {"a"}},
       {"a,\r\n", {"a", ""}},
   };
-  for (const Case& c : cases) EXPECT_EQ(Show(TextItems(c.bytes)), Show(c.items)) << c.bytes;
+  // Read whole, and a piece at a time, so that every rule meets a piece's end in every place.
+  for (const Case& c : cases)
+    for (const std::size_t piece : {0, 1, 2, 3})
+      EXPECT_EQ(Show(TextItems(c.bytes, piece)), Show(c.items)) << c.bytes << " / " << piece;
 }
 
 TEST(ItemReader, LongItemHasNoLimit) {
   const std::string long_item(100000, 'x');
   EXPECT_EQ(TextItems(long_item + ",y"), (std::vector<std::string>{long_item, "y"}));
+  EXPECT_EQ(TextItems(long_item + ",y", 4096), (std::vector<std::string>{long_item, "y"}));
 }
 
 TEST(ItemReader, ReadingAtTheEndGivesNothingAndStays) {

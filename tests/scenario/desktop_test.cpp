@@ -2,6 +2,7 @@
 // across the day, missing pictures, the same run giving the same picture, and the mouse on the
 // taskbar and on the edges of the desktop.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -130,6 +131,35 @@ TEST(DesktopScenario, MissingPictureEndsStartUp) {
     const Scenario::Result result = desk.Run("wait 1\n");
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.err.find("File not found"), std::string::npos) << result.err;
+  }
+}
+
+TEST(DesktopScenario, FilesThatAreNotFilesEndStartUpWithAReportNotAHang) {
+  struct Case {
+    const char* name;
+    const char* kind;  // what the line on standard error calls it
+    void (*plant)(const std::filesystem::path&);
+  } cases[] = {
+      {"run.ico", "a character device, not a regular file",
+       [](const std::filesystem::path& at) { std::filesystem::create_symlink("/dev/zero", at); }},
+      {"OS.INI", "a named pipe, not a regular file",
+       [](const std::filesystem::path& at) { ::mkfifo(at.c_str(), 0600); }},
+      {"bg8.ico", "a folder, not a file",
+       [](const std::filesystem::path& at) { std::filesystem::create_directory(at); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scenario desk;
+    std::filesystem::remove(desk.path() / c.name);
+    c.plant(desk.path() / c.name);
+    const Scenario::Result result = desk.Run("wait 1\n");
+    EXPECT_EQ(result.status, 1);
+    const std::string line = "bevel: cannot read '" + std::string(c.name) + "' (" +
+                             (desk.path() / c.name).string() + "): " + c.kind + "\n";
+    // The report as it always stands, then the line that says what to fix.
+    const std::size_t report = result.err.find("File not found in module BEVEL");
+    ASSERT_NE(report, std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("\n" + line, report), std::string::npos) << result.err;
   }
 }
 

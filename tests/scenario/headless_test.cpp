@@ -1,6 +1,7 @@
 // The real bevel binary run headless in a fresh folder: exit status, standard error and the
 // snapshot it leaves.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -80,7 +81,12 @@ TEST_F(HeadlessRun, CommandLineMistakesExitWithStatusTwo) {
        {Case{"--bogus", "unknown option '--bogus'"},
         Case{"--snapshot x.png", "--snapshot needs --headless"},
         Case{"--headless --clock 99:00:00", "--clock '99:00:00'"},
-        Case{"--headless --script missing.txt", "cannot read script 'missing.txt'"}}) {
+        Case{"--headless --script missing.txt", "cannot read script 'missing.txt'"},
+        // Only a regular file is a script: nothing else is waited on or read without end.
+        Case{"--headless --script .", "cannot read script '.': a folder, not a regular file"},
+        Case{"--headless --script /dev/zero", "'/dev/zero': a character device, not a regular"},
+        Case{"--headless --script pipe", "'pipe': a named pipe, not a regular file"}}) {
+    if (!Exists("pipe")) ::mkfifo((folder.path() / "pipe").c_str(), 0600);
     const Result result = Run(c.args);
     EXPECT_EQ(result.status, 2) << c.args;
     EXPECT_NE(result.err.find(c.expected), std::string::npos) << c.args << " -> " << result.err;
