@@ -38,6 +38,8 @@ void TerminalFilter::Feed(std::span<const char> bytes, Sink& sink) {
       while (end < limit && printable(bytes[end])) ++end;
       out_.append(bytes.data() + i, end - i);
       last_glyph_.assign(1, bytes[end - 1]);
+      last_glyph_mark_ = false;
+      marks_ = 0;
       i = end;
       if (out_.size() >= kPieceBytes) Flush();
       continue;
@@ -134,9 +136,11 @@ void TerminalFilter::Text(unsigned char c) {
     // U+0080..U+009F are C1 controls. The library would print them with a width of -1 and walk
     // the cursor off the left edge, so they go.
     const bool c1_control = pending_length_ == 2 && byte(0) == 0xC2 && byte(1) < 0xA0;
+    char32_t code = byte(0) & (0x7Fu >> pending_length_);
+    for (int i = 1; i < pending_length_; ++i) code = code << 6 | (byte(i) & 0x3F);
     pending_needed_ = 0;
     pending_length_ = 0;
-    if (!c1_control) Glyph(character);
+    if (!c1_control) Glyph(character, sink_->Combines(code));
     return;
   }
   // Well-formed UTF-8 only: no overlong forms, no surrogates, nothing past U+10FFFF.
@@ -289,7 +293,8 @@ void TerminalFilter::Repeat(int count) {
   if (last_glyph_.empty()) return;
   count = std::clamp(count, 1, kMaxRepeat);
   const std::string glyph = last_glyph_;
-  for (int i = 0; i < count; ++i) Glyph(glyph);
+  const bool mark = last_glyph_mark_;
+  for (int i = 0; i < count; ++i) Glyph(glyph, mark);
 }
 
 void TerminalFilter::BeginString(StringKind kind) {
@@ -317,8 +322,17 @@ void TerminalFilter::FinishString() {
                                    : std::string_view("\x1bP0$r\x1b\\"));
 }
 
-void TerminalFilter::Glyph(std::string_view bytes) {
+void TerminalFilter::Glyph(std::string_view bytes, bool mark) {
   last_glyph_.assign(bytes);
+  last_glyph_mark_ = mark;
+  // Counted whatever comes between: controls and sequences that leave the cursor where it is
+  // still let the library stack the next mark on the same character.
+  if (!mark)
+    marks_ = 0;
+  else if (marks_ < kMaxMarks)
+    ++marks_;
+  else
+    return;
   Unit(bytes);
 }
 

@@ -24,6 +24,8 @@ class TerminalFilter {
     virtual void Pass(std::string_view bytes) = 0;
     // The terminal's own answer to the program, for a request the library would answer wrongly.
     virtual void Reply(std::string_view bytes) = 0;
+    // Whether the library stacks `character` on the character before it as a combining mark.
+    virtual bool Combines(char32_t character) = 0;
   };
 
   // The library's parser holds 16 parameters; more overflow it.
@@ -36,6 +38,9 @@ class TerminalFilter {
   static constexpr std::size_t kPieceBytes = 4096;
   // A device control string longer than this is no request the library answers.
   static constexpr std::size_t kMaxControlString = 64;
+  // The library rescans a character's whole stack of combining marks for each run of text that
+  // adds to it, and its cells keep five at most; more on one character are dropped.
+  static constexpr int kMaxMarks = 5;
 
   void Feed(std::span<const char> bytes, Sink& sink);
 
@@ -59,7 +64,7 @@ class TerminalFilter {
   void BeginString(StringKind kind);
   void BeginEscape();
 
-  void Glyph(std::string_view bytes);
+  void Glyph(std::string_view bytes, bool mark = false);
   void Replacement();
   void DropPendingCharacter();
   void Unit(std::string_view bytes);
@@ -74,8 +79,11 @@ class TerminalFilter {
   int pending_length_ = 0;
   int pending_needed_ = 0;
   unsigned char second_low_ = 0x80, second_high_ = 0xBF;
-  // The last character printed, for REP.
+  // The last character printed, for REP, and whether it is a combining mark.
   std::string last_glyph_;
+  bool last_glyph_mark_ = false;
+  // Combining marks passed since the last character that is none.
+  int marks_ = 0;
 
   // ESC sequences: how many intermediate bytes, and the first.
   int escape_intermediates_ = 0;

@@ -153,6 +153,29 @@ struct TerminalScreen::Callbacks {
       self.cells().EraseUnmarked(CellRect{row, row + 1, kHalf, TerminalCells::kColumns}, self.pen_);
     return 1;
   }
+  // The probe's character follows an 'a' in one write: stacked on it, it is a combining mark.
+  static int OnProbeGlyph(VTermGlyphInfo* info, VTermPos, void* user) {
+    TerminalScreen& self = Self(user);
+    if (info->chars[0] == U'a')
+      self.probe_combines_ = info->chars[1] == static_cast<std::uint32_t>(self.probe_character_);
+    return 1;
+  }
+  static const VTermStateCallbacks& ProbeTable() {
+    static const VTermStateCallbacks table = {
+        .putglyph = &OnProbeGlyph,
+        .movecursor = nullptr,
+        .scrollrect = nullptr,
+        .moverect = nullptr,
+        .erase = nullptr,
+        .initpen = nullptr,
+        .setpenattr = nullptr,
+        .settermprop = nullptr,
+        .bell = nullptr,
+        .resize = nullptr,
+        .setlineinfo = nullptr,
+    };
+    return table;
+  }
   static void OnOutput(const char* bytes, std::size_t length, void* user) {
     Self(user).output_(std::string_view(bytes, length));
   }
@@ -212,6 +235,7 @@ void TerminalScreen::Write(std::span<const char> bytes) {
       vterm_input_write(self.vt_.get(), text.data(), text.size());
     }
     void Reply(std::string_view text) override { self.output_(text); }
+    bool Combines(char32_t character) override { return self.LibraryCombines(character); }
   } sink(*this);
   filter_.Feed(bytes, sink);
   if (resize_after_write_) {
@@ -224,6 +248,42 @@ void TerminalScreen::Write(std::span<const char> bytes) {
       cells().MarkAll();
     }
   }
+}
+
+bool TerminalScreen::LibraryCombines(char32_t character) {
+  if (character < 0x80 || character > 0x10FFFF) return false;
+  if (combining_.empty()) {
+    probe_.reset(vterm_new(1, kTextColumns));
+    if (!probe_) throw std::bad_alloc();
+    vterm_set_utf8(probe_.get(), 1);
+    VTermState* state = vterm_obtain_state(probe_.get());
+    vterm_state_set_callbacks(state, &Callbacks::ProbeTable(), this);
+    vterm_state_reset(state, 1);
+    combining_.resize((0x110000 + 3) / 4);
+  }
+  std::uint8_t& bits = combining_[character / 4];
+  const int shift = static_cast<int>(character % 4) * 2;
+  if ((bits >> shift & 1) == 0) {
+    probe_character_ = character;
+    probe_combines_ = false;
+    // From the line's start, so that no wide character wraps.
+    char bytes[8] = {'\r', 'a'};
+    int length = 2;
+    if (character < 0x800) {
+      bytes[length++] = static_cast<char>(0xC0 | character >> 6);
+    } else if (character < 0x10000) {
+      bytes[length++] = static_cast<char>(0xE0 | character >> 12);
+      bytes[length++] = static_cast<char>(0x80 | (character >> 6 & 0x3F));
+    } else {
+      bytes[length++] = static_cast<char>(0xF0 | character >> 18);
+      bytes[length++] = static_cast<char>(0x80 | (character >> 12 & 0x3F));
+      bytes[length++] = static_cast<char>(0x80 | (character >> 6 & 0x3F));
+    }
+    bytes[length++] = static_cast<char>(0x80 | (character & 0x3F));
+    vterm_input_write(probe_.get(), bytes, static_cast<std::size_t>(length));
+    bits = static_cast<std::uint8_t>(bits | (1 | (probe_combines_ ? 2 : 0)) << shift);
+  }
+  return (bits >> (shift + 1) & 1) != 0;
 }
 
 bool TerminalScreen::ShowsText() const {

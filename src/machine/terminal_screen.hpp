@@ -69,6 +69,7 @@ class TerminalScreen {
   void SetSize(int rows);
   bool ShowsText() const;
   void DiscardPending();
+  bool LibraryCombines(char32_t character);
 
   Machine& machine_;
   Output output_;
@@ -80,6 +81,12 @@ class TerminalScreen {
   int rows_;
   // Everything the program prints passes the filter before the library sees it.
   TerminalFilter filter_;
+  // A terminal of its own that tells which characters the library takes as combining marks, and
+  // its answers: two bits a code point (asked, combines), made on the first such question.
+  std::unique_ptr<VTerm, VTermDeleter> probe_;
+  char32_t probe_character_ = 0;
+  bool probe_combines_ = false;
+  std::vector<std::uint8_t> combining_;
 
   TerminalCells primary_cells_;
   TerminalCells alternate_cells_;

@@ -9,7 +9,8 @@
 namespace bevel::machine {
 namespace {
 
-// What the filter passed on and answered, and the pieces it passed.
+// What the filter passed on and answered, and the pieces it passed. Combining marks are those of
+// U+0300..U+036F here.
 struct Recorder : TerminalFilter::Sink {
   std::string passed;
   std::string replies;
@@ -23,6 +24,7 @@ struct Recorder : TerminalFilter::Sink {
     replies.append("@" + std::to_string(passed.size()) + ":");
     replies.append(bytes);
   }
+  bool Combines(char32_t c) override { return c >= 0x300 && c <= 0x36F; }
 };
 
 Recorder Filtered(const std::vector<std::string>& chunks) {
@@ -52,6 +54,7 @@ std::string Repeated(const std::string& text, int times) {
 }
 
 const std::string kFffd = "\xEF\xBF\xBD";
+const std::string kAcute = "\xcc\x81";  // U+0301, combining
 
 struct Case {
   const char* what;
@@ -117,6 +120,13 @@ const std::vector<Case>& Cases() {
        "A\x1b]0;x\x1a"
        "B",
        "AB", ""},
+      {"at most five combining marks stack on a character, whatever comes between",
+       "e" + Repeated(kAcute + "\a", 7) + "\x1b[m" + kAcute + "\xcd\xaf",
+       "e" + Repeated(kAcute + "\a", 5) + "\a\a\x1b[m", ""},
+      {"a character that is no mark starts a new stack",
+       "e" + Repeated(kAcute, 6) + "x" + kAcute + "\xc3\xa9" + Repeated(kAcute, 6),
+       "e" + Repeated(kAcute, 5) + "x" + kAcute + "\xc3\xa9" + Repeated(kAcute, 5), ""},
+      {"REP of a mark stacks no more", "e" + kAcute + "\x1b[9b", "e" + Repeated(kAcute, 5), ""},
       {"NUL and DEL are ignored", std::string("a\0b\x7f", 4), "ab", ""},
       {"private modes and replies pass", "\x1b[?1049h\x1b[6n\x1b[>c", "\x1b[?1049h\x1b[6n\x1b[>c",
        ""},

@@ -20,7 +20,12 @@ TEST(TerminalScenario, HostileOutputLeavesTheShellRunningAndResponsive) {
              "printf '\\033[;;;;;;;;;;;;;;;;9A'\n"
              "printf '\\033P$qx\\033\\\\'\n"
              "printf 'x\\033[99999999999b\\r\\n'\n"
+             "cat marks.txt\n"
              "echo survived\n");
+  // A character under a great many combining marks, each in a run of its own.
+  std::string marks = "e";
+  for (int i = 0; i < 100000; ++i) marks += "\xcc\x81\a";
+  desk.Write("marks.txt", marks + "\r\n");
   const Scenario::Result result = desk.Run(
       "wait 0.5\nsnapshot after.txt\nclick 20 465\nwait 0.2\nsnapshot dialog.png\nkey esc\n");
   ASSERT_EQ(result.status, 0) << result.err;
