@@ -40,11 +40,13 @@ void LoadDesktopIcons(shell::Shell& shell) {
     const std::string item = p.ReadItem(2);
     ++n;
     switch (n) {
+      // clang-format off
       case 1: t.IconFile[Entry(s.IconCount)] = item; break;
       case 2: t.IconX[Entry(s.IconCount)] = Coordinate(item); break;
       case 3: t.IconY[Entry(s.IconCount)] = Coordinate(item); break;
       case 4: t.IconProgram[Entry(s.IconCount)] = item; break;
       case 5: t.IconLabel[Entry(s.IconCount)] = item; break;
+      // clang-format on
       default:
         n = 0;
         s.IconCount += 1;

@@ -58,14 +58,13 @@ DisplayImage CaptureDisplay(const machine::Machine& machine) {
     for (int column = 0; column < machine::kTextColumns; ++column) {
       const machine::TextCell& cell = text.Cell(row, column);
       const unsigned char* glyph = machine::GlyphFor(cell.character);
-      const bool cursor = text.cursor_visible() && text.cursor_row() == row &&
-                          text.cursor_column() == column;
+      const bool cursor =
+          text.cursor_visible() && text.cursor_row() == row && text.cursor_column() == column;
       for (int r = 0; r < machine::kCharHeight; ++r) {
         std::uint8_t bits = glyph[r];
         if (cursor && r >= 13 && r <= 14) bits = 0xFF;  // the underline cursor of text mode
-        std::uint8_t* out =
-            &image.indices[static_cast<std::size_t>((row * machine::kCharHeight + r) * image.width +
-                                                    column * machine::kCharWidth)];
+        std::uint8_t* out = &image.indices[static_cast<std::size_t>(
+            (row * machine::kCharHeight + r) * image.width + column * machine::kCharWidth)];
         for (int c = 0; c < machine::kCharWidth; ++c)
           out[c] = ((bits >> (7 - c)) & 1) ? cell.foreground : cell.background;
       }

@@ -91,8 +91,7 @@ std::string EndedEarly(std::size_t item_start) {
 
 }  // namespace
 
-Platform::Platform(machine::Machine& machine, std::ostream* messages,
-                   std::size_t file_piece_bytes)
+Platform::Platform(machine::Machine& machine, std::ostream* messages, std::size_t file_piece_bytes)
     : machine_(machine),
       messages_(messages),
       file_piece_bytes_(std::max<std::size_t>(file_piece_bytes, 1)) {}
@@ -273,7 +272,8 @@ void Platform::OpenForReading(std::string_view name, int channel, Where where) {
     case machine::DosError::FileNotFound:
       FailOpening(message::kFileNotFound, name, where);
     case machine::DosError::NotAFile:
-      Fail(message::kFileNotFound, where, CannotRead(name, resolved.path, "a folder, not a file"), WhyKind::NamesFile);
+      Fail(message::kFileNotFound, where, CannotRead(name, resolved.path, "a folder, not a file"),
+           WhyKind::NamesFile);
   }
 
   machine::OpenedHostFile opened = machine::OpenHostFileForReading(resolved.path);
@@ -281,11 +281,13 @@ void Platform::OpenForReading(std::string_view name, int channel, Where where) {
     case machine::HostFileError::None:
       break;
     case machine::HostFileError::TooLarge:
-      Fail(message::kOutOfMemory, where, CannotRead(name, resolved.path, opened.reason), WhyKind::NamesFile);
+      Fail(message::kOutOfMemory, where, CannotRead(name, resolved.path, opened.reason),
+           WhyKind::NamesFile);
     case machine::HostFileError::CannotOpen:
     case machine::HostFileError::NotAFile:
       // A file that is there but cannot be read is, to the shell, not there.
-      Fail(message::kFileNotFound, where, CannotRead(name, resolved.path, opened.reason), WhyKind::NamesFile);
+      Fail(message::kFileNotFound, where, CannotRead(name, resolved.path, opened.reason),
+           WhyKind::NamesFile);
   }
   channels_.emplace(channel, std::make_unique<Channel>(std::move(*opened.file), std::string(name),
                                                        resolved.path, file_piece_bytes_));
@@ -309,10 +311,12 @@ void Platform::CheckRead(const Channel& open, Where where) {
     case machine::HostFileError::None:
       return;
     case machine::HostFileError::TooLarge:
-      Fail(message::kOutOfMemory, where, CannotRead(open.name, open.host_path, open.file.reason()), WhyKind::NamesFile);
+      Fail(message::kOutOfMemory, where, CannotRead(open.name, open.host_path, open.file.reason()),
+           WhyKind::NamesFile);
     case machine::HostFileError::CannotOpen:
     case machine::HostFileError::NotAFile:
-      Fail(message::kDeviceIoError, where, CannotRead(open.name, open.host_path, open.file.reason()), WhyKind::NamesFile);
+      Fail(message::kDeviceIoError, where,
+           CannotRead(open.name, open.host_path, open.file.reason()), WhyKind::NamesFile);
   }
 }
 
