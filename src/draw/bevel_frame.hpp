@@ -1,13 +1,16 @@
-// Bevelled buttons and windows in the colour roles of the shell settings. They paint straight onto
-// the screen in a fixed order of lines, so where two lines meet the later one owns the corner.
+// Buttons and windows in the colour roles of the shell settings, bevelled by the bevel painter.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "draw/bevel.hpp"
 #include "shell/shared_state.hpp"
 
 namespace bevel::draw {
+
+// The settings' colour roles as the bevel painter takes them.
+BevelColours FrameColours(const shell::Settings& settings);
 
 // Button states; any other value draws nothing.
 inline constexpr int kButtonRaised = 1;

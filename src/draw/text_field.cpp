@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "draw/bevel.hpp"
+
 namespace bevel::draw {
 
 namespace {
@@ -36,19 +38,8 @@ std::string WaitForKey(shell::Shell& shell, int row, int column) {
 EditEnding TextField(shell::Shell& shell, int x, int y, int width, int height, int maximum_length,
                      int row, int column) {
   platform::Platform& platform = shell.platform;
-  const int w = width;
-  const int h = height;
   shell::Mouse(shell, "hide");
-  // Each line overwrites where it meets an earlier one, which gives the corners their colours.
-  platform.FilledBox(x, y, x + w, y + h, 0);
-  platform.Line(x, y, x, y + h, 0);
-  platform.Line(x, y, x + w, y, 0);
-  platform.Line(x + 1, y + 1, x + 1, y + h - 2, 8);
-  platform.Line(x + 1, y + 1, x + w - 2, y + 1, 8);
-  platform.Line(x + w, y, x + w, y + h, 8);
-  platform.Line(x, y + h, x + w, y + h, 8);
-  platform.Line(x + w - 1, y + 1, x + w - 1, y + h - 1, 7);
-  platform.Line(x + 1, y + h - 1, x + w - 1, y + h - 1, 7);
+  PaintBevel(platform, {}, Rect::Sized(x, y, width, height), Bevel::SunkenField);
   shell::Mouse(shell, "show");
   platform.SetColour(15);
   platform.SetTextPosition(row, column);
