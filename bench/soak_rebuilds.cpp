@@ -112,7 +112,7 @@ void RunSoak(benchmark::State& state, Soak soak) {
     machine::Machine machine(host, {folder.path(), folder.path()});
     machine.clock().SetVirtual({2026, 12, 22, 9, 5, 0}, 0);
     platform::Platform platform(machine);
-    shell::Shell shell(platform);
+    context::Shell shell(platform);
     int status = -1;
     try {
       shell::ShellMain(shell);

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "context/shell_context.hpp"
 #include "platform/failure.hpp"
-#include "shell/shared_state.hpp"
 #include "support/test_rig.hpp"
 
 namespace bevel::fuzzing {
@@ -55,7 +55,7 @@ class FuzzRig {
       platform.SelectGraphicsScreen();
     }
     platform::Platform platform;
-    shell::Shell shell;
+    context::Shell shell;
   };
   std::unique_ptr<Session> NewSession(
       std::size_t piece_bytes = platform::Platform::kFilePieceBytes) {

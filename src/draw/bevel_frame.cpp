@@ -19,17 +19,16 @@ constexpr int kTitleOffsetY = 10;
 
 }  // namespace
 
-void DrawButton(shell::Shell& shell, std::string_view label, int x, int y, int width, int height,
-                int state) {
-  const shell::Settings& settings = shell.state.ShellSettings;
+void DrawButton(platform::Platform& screen, const context::Settings& settings,
+                std::string_view label, int x, int y, int width, int height, int state) {
   if (state != kButtonRaised && state != kButtonPressed) return;
-  PaintBevel(shell.platform, FrameColours(settings), Rect::Sized(x, y, width, height),
+  PaintBevel(screen, FrameColours(settings), Rect::Sized(x, y, width, height),
              state == kButtonRaised ? Bevel::Raised : Bevel::Pressed);
   // The label stays put in both states; only the bevel tells them apart.
-  DrawText(shell, label, x + kLabelOffsetX, y + kLabelOffsetY, settings.TextColour, kNoShadow);
+  DrawText(screen, label, x + kLabelOffsetX, y + kLabelOffsetY, settings.TextColour, kNoShadow);
 }
 
-BevelColours FrameColours(const shell::Settings& s) {
+BevelColours FrameColours(const context::Settings& s) {
   return {s.ForegroundColour, s.Border1Colour, s.BorderLight1Colour, s.Border2Colour,
           s.BorderLight2Colour};
 }
@@ -50,18 +49,16 @@ std::string_view MessageLine(std::string_view message, int line, int line_length
   return message.substr(start, static_cast<std::size_t>(line_length));
 }
 
-void DrawWindow(shell::Shell& shell, int x, int y, int width, int height, std::string_view title,
-                std::string_view message, int line_length) {
-  platform::Platform& screen = shell.platform;
-  const shell::Settings& s = shell.state.ShellSettings;
+void DrawWindow(platform::Platform& screen, const context::Settings& s, int x, int y, int width,
+                int height, std::string_view title, std::string_view message, int line_length) {
   PaintBevel(screen, FrameColours(s), Rect::Sized(x, y, width, height), Bevel::WindowFrame);
   // Inside the frame's lines for any window tall enough for its title and message.
   screen.FilledBox(x + 4, y + 4, x + width - 4, y + 20, s.TitleBarColour);
   for (int line = 1; line <= kMessageLines; ++line) {
-    DrawText(shell, MessageLine(message, line, line_length), x + kMessageOffsetX,
+    DrawText(screen, MessageLine(message, line, line_length), x + kMessageOffsetX,
              y + kMessageOffsetY + kMessageLineStep * (line - 1), s.TextColour, kNoShadow);
   }
-  DrawText(shell, ShownTitle(title, line_length), x + kTitleOffsetX, y + kTitleOffsetY,
+  DrawText(screen, ShownTitle(title, line_length), x + kTitleOffsetX, y + kTitleOffsetY,
            s.TextColour, kNoShadow);
 }
 

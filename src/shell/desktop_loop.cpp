@@ -15,20 +15,20 @@ namespace bevel::shell {
 
 namespace {
 
-bool PointerIn(const Shell& shell, const draw::Rect& area) {
+bool PointerIn(const context::Shell& shell, const draw::Rect& area) {
   return area.Contains(shell.state.MouseX, shell.state.MouseY);
 }
 
-void DrawTaskbarButton(Shell& shell, const TaskbarButton& button, int state) {
-  draw::DrawButton(shell, button.label, button.x, kTaskbarButtonY, button.width,
-                   kTaskbarButtonHeight, state);
+void DrawTaskbarButton(context::Shell& shell, const TaskbarButton& button, int state) {
+  draw::DrawButton(shell.platform, shell.state.ShellSettings, button.label, button.x,
+                   kTaskbarButtonY, button.width, kTaskbarButtonHeight, state);
 }
 
-void DrawTaskbarIcon(Shell& shell, const TaskbarButton& button) {
+void DrawTaskbarIcon(context::Shell& shell, const TaskbarButton& button) {
   desktop::DrawIcon(shell, button.icon, button.icon_x, kTaskbarIconY);
 }
 
-void WaitForLeftRelease(Shell& shell) {
+void WaitForLeftRelease(context::Shell& shell) {
   do {
     Mouse(shell, "get");
   } while (shell.state.MouseButtons == 1);
@@ -36,7 +36,8 @@ void WaitForLeftRelease(Shell& shell) {
 
 // A taskbar button drawn pressed while the left button is held on it; true when it was released
 // over it again.
-bool PressTaskbarButton(Shell& shell, const TaskbarButton& button, const draw::Rect& area) {
+bool PressTaskbarButton(context::Shell& shell, const TaskbarButton& button,
+                        const draw::Rect& area) {
   Mouse(shell, "hide");
   DrawTaskbarButton(shell, button, draw::kButtonPressed);
   DrawTaskbarIcon(shell, button);
@@ -44,7 +45,7 @@ bool PressTaskbarButton(Shell& shell, const TaskbarButton& button, const draw::R
   return PointerIn(shell, area);
 }
 
-PassFlow LeftButtonTests(Shell& shell, LoopState& loop) {
+PassFlow LeftButtonTests(context::Shell& shell, LoopState& loop) {
   const TaskbarButton& run = kTaskbarButtons[kRunButton];
   if (PointerIn(shell, kRunArea)) {
     const bool released_inside = PressTaskbarButton(shell, run, kRunArea);
@@ -77,7 +78,7 @@ PassFlow LeftButtonTests(Shell& shell, LoopState& loop) {
 
 }  // namespace
 
-LoopEnd DesktopLoop(Shell& shell) {
+LoopEnd DesktopLoop(context::Shell& shell) {
   LoopState loop;
   Mouse(shell, "position", 319, 239);
   Mouse(shell, "area", 0, 639, 0, 479);

@@ -12,9 +12,9 @@ namespace {
 
 constexpr int kMenuWidth = 100, kMenuHeight = 200;
 
-void DrawLabel(Shell& shell, int i, int colour) {
-  const IconTableColumns& t = shell.state.IconTable;
-  draw::DrawText(shell, t.IconLabel[static_cast<std::size_t>(i)],
+void DrawLabel(context::Shell& shell, int i, int colour) {
+  const context::IconTableColumns& t = shell.state.IconTable;
+  draw::DrawText(shell.platform, t.IconLabel[static_cast<std::size_t>(i)],
                  t.IconX[static_cast<std::size_t>(i)] - 20,
                  t.IconY[static_cast<std::size_t>(i)] + 44, colour, draw::kNoShadow);
 }
@@ -24,9 +24,9 @@ draw::Rect MenuBox(const LoopState& loop) {
 }
 
 // True when the open menu covers part of the label of icon i (its glyph cells, 7 rows high).
-bool LabelUnderMenu(const Shell& shell, const LoopState& loop, int i) {
+bool LabelUnderMenu(const context::Shell& shell, const LoopState& loop, int i) {
   if (loop.MenuOpen != 1) return false;
-  const IconTableColumns& t = shell.state.IconTable;
+  const context::IconTableColumns& t = shell.state.IconTable;
   const auto e = static_cast<std::size_t>(i);
   const int chars = static_cast<int>(t.IconLabel[e].size());
   if (chars == 0) return false;
@@ -38,17 +38,17 @@ bool LabelUnderMenu(const Shell& shell, const LoopState& loop, int i) {
 // A label that changes colour while the menu covers it is not drawn over the menu; closing the
 // menu draws it, since the saved block holds it as it was when the menu opened. The drawing
 // colour is left as drawing the label would leave it.
-void DrawLabelBesideMenu(Shell& shell, const LoopState& loop, int i, int colour) {
+void DrawLabelBesideMenu(context::Shell& shell, const LoopState& loop, int i, int colour) {
   if (LabelUnderMenu(shell, loop, i))
     shell.platform.SetColour(colour);
   else
     DrawLabel(shell, i, colour);
 }
 
-void CloseMenu(Shell& shell, LoopState& loop) {
+void CloseMenu(context::Shell& shell, LoopState& loop) {
   Mouse(shell, "hide");
   shell.platform.PutBlock(loop.MenuX, loop.MenuY, loop.MenuSave, platform::PutMode::Replace);
-  const Settings& s = shell.state.ShellSettings;
+  const context::Settings& s = shell.state.ShellSettings;
   const int entries = static_cast<int>(std::nearbyint(shell.state.IconCount));
   for (int i = 1; i <= entries; ++i)
     if (LabelUnderMenu(shell, loop, i))
@@ -59,11 +59,11 @@ void CloseMenu(Shell& shell, LoopState& loop) {
 
 }  // namespace
 
-int IconEntries(const SharedState& state) {
+int IconEntries(const context::SharedState& state) {
   return static_cast<int>(std::nearbyint(state.IconCount));
 }
 
-bool IconBoxContains(const SharedState& state, int i, int x, int y) {
+bool IconBoxContains(const context::SharedState& state, int i, int x, int y) {
   const auto index = static_cast<std::size_t>(i);
   if (index >= state.IconTable.IconX.size())
     platform::Fail(platform::message::kSubscriptOutOfRange);
@@ -78,14 +78,14 @@ void MenuPosition(int x, int y, std::int16_t& menu_x, std::int16_t& menu_y) {
   if (menu_x + kMenuWidth > 639) menu_x = static_cast<std::int16_t>(x - kMenuWidth);
 }
 
-void HighlightScheduling(Shell& shell, LoopState& loop) {
+void HighlightScheduling(context::Shell& shell, LoopState& loop) {
   if (loop.ActiveIcon != 0 && loop.HighlightTimed == 0) {
     loop.HighlightSecond = shell.platform.TimeText();
     loop.HighlightTimed = 1;
   }
 }
 
-void HighlightEnd(Shell& shell, LoopState& loop) {
+void HighlightEnd(context::Shell& shell, LoopState& loop) {
   if (shell.platform.TimeText() != loop.HighlightSecond && loop.HighlightTimed == 1) {
     DrawLabelBesideMenu(shell, loop, loop.ActiveIcon, shell.state.ShellSettings.TextColour);
     loop.ActiveIcon = 0;
@@ -93,8 +93,8 @@ void HighlightEnd(Shell& shell, LoopState& loop) {
   }
 }
 
-PassFlow LeftButtonInDesktop(Shell& shell, LoopState& loop) {
-  SharedState& s = shell.state;
+PassFlow LeftButtonInDesktop(context::Shell& shell, LoopState& loop) {
+  context::SharedState& s = shell.state;
   const int entries = IconEntries(s);
   if (loop.ActiveIcon != 0) {
     // A second click on any icon while one is lit rebuilds the desktop.
@@ -136,8 +136,8 @@ PassFlow LeftButtonInDesktop(Shell& shell, LoopState& loop) {
   return PassFlow::Continue;
 }
 
-void RightButtonInDesktop(Shell& shell, LoopState& loop) {
-  SharedState& s = shell.state;
+void RightButtonInDesktop(context::Shell& shell, LoopState& loop) {
+  context::SharedState& s = shell.state;
   do {
     Mouse(shell, "get");
   } while (s.MouseButtons != 0);
@@ -155,8 +155,8 @@ void RightButtonInDesktop(Shell& shell, LoopState& loop) {
     draw::PaintBevel(shell.platform, draw::FrameColours(s.ShellSettings), MenuBox(loop),
                      draw::Bevel::WindowFrame);
     if (loop.MenuIcon > 0)
-      draw::DrawText(shell, "Delete", loop.MenuX + 10, loop.MenuY + 10, s.ShellSettings.TextColour,
-                     draw::kNoShadow);
+      draw::DrawText(shell.platform, "Delete", loop.MenuX + 10, loop.MenuY + 10,
+                     s.ShellSettings.TextColour, draw::kNoShadow);
     Mouse(shell, "show");
     loop.MenuOpen = 1;
   } else if (!MenuBox(loop).Contains(s.MouseX, s.MouseY)) {

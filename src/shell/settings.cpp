@@ -37,7 +37,7 @@ constexpr std::array<KeyRule, 11> kKeys = {{
 }};
 
 std::string* Destination(Key key, SettingsReading& r) {
-  Settings& s = r.fields;
+  context::Settings& s = r.fields;
   // clang-format off
   switch (key) {
     case Key::Foreground: return &s.ForegroundValue;
@@ -105,7 +105,7 @@ void ApplySettingsItem(std::string_view item, SettingsReading& reading,
 }
 
 void ConvertSettings(SettingsReading& reading, platform::Where where) {
-  Settings& s = reading.fields;
+  context::Settings& s = reading.fields;
   SettingsReading& r = reading;
   s.TextColour = Convert("TEXT", r.text_value, Role::Text, r, where);
   s.ForegroundColour = Convert("FOREGROUND", s.ForegroundValue, Role::Frame, r, where);
@@ -117,12 +117,12 @@ void ConvertSettings(SettingsReading& reading, platform::Where where) {
   s.TextHighlightColour = Convert("TEXTHIGHLT", r.text_highlight_value, Role::Text, r, where);
 }
 
-void ReadSettings(Shell& shell) {
+void ReadSettings(context::Shell& shell) {
   platform::Platform& p = shell.platform;
   ReadSettings(shell, [&p](std::string_view line) { p.RunCommandLine(line); });
 }
 
-void ReadSettings(Shell& shell, const RunCommandLineFn& run_command) {
+void ReadSettings(context::Shell& shell, const RunCommandLineFn& run_command) {
   platform::Platform& p = shell.platform;
   SettingsReading reading{shell.state.ShellSettings, {}, {}, {}};
   p.OpenForReading("OS.INI", 1);

@@ -12,7 +12,7 @@ namespace bevel::shell {
 
 namespace {
 
-void BuildDesktop(Shell& shell) {
+void BuildDesktop(context::Shell& shell) {
   ReadSettings(shell);
   desktop::LoadBackground(shell);
   // The icon list is optional: without it the desktop simply has no icons.
@@ -21,8 +21,8 @@ void BuildDesktop(Shell& shell) {
   draw::PaintBevel(shell.platform, colours, kTaskbarFrame, draw::Bevel::Raised);
   // Every button first, then every icon, so no button covers a neighbour's icon.
   for (const TaskbarButton& b : kTaskbarButtons)
-    draw::DrawButton(shell, b.label, b.x, kTaskbarButtonY, b.width, kTaskbarButtonHeight,
-                     draw::kButtonRaised);
+    draw::DrawButton(shell.platform, shell.state.ShellSettings, b.label, b.x, kTaskbarButtonY,
+                     b.width, kTaskbarButtonHeight, draw::kButtonRaised);
   for (const TaskbarButton& b : kTaskbarButtons)
     desktop::DrawIcon(shell, b.icon, b.icon_x, kTaskbarIconY);
   draw::PaintBevel(shell.platform, colours, kClockBox, draw::Bevel::Pressed);
@@ -31,7 +31,7 @@ void BuildDesktop(Shell& shell) {
 
 }  // namespace
 
-void StartDesktop(Shell& shell) {
+void StartDesktop(context::Shell& shell) {
   for (;;) {
     BuildDesktop(shell);
     DesktopLoop(shell);  // it only ends to have the desktop rebuilt

@@ -62,7 +62,7 @@ struct Desk {
   Screen Pixels() const { return rig.machine.graphics().pixels(); }
 
   testing::TestRig rig;
-  Shell shell{rig.platform};
+  context::Shell shell{rig.platform};
 };
 
 // Pressed on a part of the taskbar, held, then released away from it: only Run and Shutdown show
