@@ -115,6 +115,33 @@ CivilTime Machine::ReadClock() {
   return t;
 }
 
+void Machine::WritePort(std::uint16_t port, std::uint8_t value) {
+  switch (port) {
+    case kDacReadIndexPort:
+      dac_.SetReadIndex(value);
+      break;
+    case kDacWriteIndexPort:
+      dac_.SetWriteIndex(value);
+      break;
+    case kDacDataPort:
+      dac_.WriteData(value);
+      break;
+    default:
+      break;  // nothing else is wired up
+  }
+}
+
+std::uint8_t Machine::ReadPort(std::uint16_t port) {
+  switch (port) {
+    case kDacDataPort:
+      return dac_.ReadData();
+    case kInputStatusPort:
+      return ReadInputStatus();
+    default:
+      return 0xFF;  // an open bus
+  }
+}
+
 std::uint8_t Machine::ReadInputStatus() {
   const std::uint64_t now = host_.NowMicros();
   const std::uint64_t frame = FrameAt(now);

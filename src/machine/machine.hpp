@@ -98,8 +98,14 @@ class Machine {
   // The time of day. Reading it again and again without polling input lets the host wait
   // until the next second.
   CivilTime ReadClock();
-  // Port 3DAh: bit 3 set while the vertical retrace is in progress. Reading the same state again
-  // lets the host wait for the next change.
+  // The adapter's I/O ports: the colour table's read index, write index and data, and the input
+  // status. Other ports are not wired up: a write goes nowhere, a read finds an open bus (FFh).
+  static constexpr std::uint16_t kDacReadIndexPort = 0x3C7, kDacWriteIndexPort = 0x3C8,
+                                 kDacDataPort = 0x3C9, kInputStatusPort = 0x3DA;
+  void WritePort(std::uint16_t port, std::uint8_t value);
+  std::uint8_t ReadPort(std::uint16_t port);
+  // The input status port: bit 3 set while the vertical retrace is in progress. Reading the same
+  // state again lets the host wait for the next change.
   std::uint8_t ReadInputStatus();
   std::uint64_t FrameCount() { return FrameAt(host_.NowMicros()); }
 

@@ -375,34 +375,14 @@ void Platform::Warn(const std::string& line) {
   *messages_ << "bevel: " << line << '\n' << std::flush;
 }
 
-// --- Ports.
+// --- Ports: the adapter decodes them.
 
 void Platform::WritePort(std::uint16_t port, std::uint8_t value) {
-  machine::VgaDac& dac = machine_.dac();
-  switch (port) {
-    case 0x3C7:
-      dac.SetReadIndex(value);
-      break;
-    case 0x3C8:
-      dac.SetWriteIndex(value);
-      break;
-    case 0x3C9:
-      dac.WriteData(value);
-      break;
-    default:
-      break;  // nothing else is wired up
-  }
+  machine_.WritePort(port, value);
 }
 
 std::uint8_t Platform::ReadPort(std::uint16_t port) {
-  switch (port) {
-    case 0x3C9:
-      return machine_.dac().ReadData();
-    case 0x3DA:
-      return machine_.ReadInputStatus();
-    default:
-      return 0xFF;  // an open bus
-  }
+  return machine_.ReadPort(port);
 }
 
 // --- The command interpreter.
