@@ -72,6 +72,30 @@ void Machine::Idle(WaitReason reason, std::uint64_t deadline_us) {
   host_.Wait(*this, reason, deadline_us);
 }
 
+namespace {
+// Where the four variables live in the routine's segment, and the driver's interrupt.
+constexpr std::array<std::uint16_t, 4> kVariableAddresses = {0x0100, 0x0102, 0x0104, 0x0106};
+constexpr std::uint8_t kMouseInterruptNumber = 0x33;
+}  // namespace
+
+bool Machine::CallMouseRoutine(std::span<const std::uint8_t> code,
+                               std::array<std::uint16_t, 4>& variables) {
+  InterruptRoutineCpu& cpu = routine_cpu_;
+  cpu.Reset();
+  for (std::size_t i = 0; i < variables.size(); ++i)
+    cpu.WriteWord(kVariableAddresses[i], variables[i]);
+  for (std::uint16_t address : kVariableAddresses) cpu.Push(address);
+  const bool returned = cpu.FarCall(code, 8, [this](std::uint8_t number, Registers& registers) {
+    if (number != kMouseInterruptNumber) return false;
+    MouseInterrupt(registers);
+    return true;
+  });
+  if (!returned) return false;
+  for (std::size_t i = 0; i < variables.size(); ++i)
+    variables[i] = cpu.ReadWord(kVariableAddresses[i]);
+  return true;
+}
+
 void Machine::MouseInterrupt(Registers& registers) {
   if (registers.ax == 3) {
     clock_reads_without_input_ = 0;

@@ -8,11 +8,13 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "machine/dos_drives.hpp"
 #include "machine/host.hpp"
+#include "machine/interrupt_routine_cpu.hpp"
 #include "machine/keyboard_buffer.hpp"
 #include "machine/machine_clock.hpp"
 #include "machine/mouse_driver.hpp"
@@ -90,6 +92,12 @@ class Machine {
 
   // INT 33h. A "get" (function 3) that finds nothing new lets the host wait for input.
   void MouseInterrupt(Registers& registers);
+  // The placed mouse-call routine `code` run on the machine's own small processor: a far call
+  // with the addresses of four word variables pushed, which hold AX, BX, CX and DX before and
+  // after; int 33h inside it is the mouse driver. False when the routine went astray (the
+  // variables are then left as they were).
+  [[nodiscard]] bool CallMouseRoutine(std::span<const std::uint8_t> code,
+                                      std::array<std::uint16_t, 4>& variables);
   // Keyboard read without waiting; an empty buffer lets the host wait for input.
   std::optional<KeyPress> ReadKey();
   // The key that stands first in the buffer, left there; an empty buffer lets the host wait.
@@ -146,6 +154,7 @@ class Machine {
   MouseDriver mouse_;
   KeyboardBuffer keyboard_;
   MachineClock clock_;
+  InterruptRoutineCpu routine_cpu_;
   std::unique_ptr<CommandInterpreter> interpreter_;
   VideoMode mode_ = VideoMode::Text;
   std::uint64_t mode_generation_ = 0;

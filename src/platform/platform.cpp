@@ -385,6 +385,22 @@ std::uint8_t Platform::ReadPort(std::uint16_t port) {
   return machine_.ReadPort(port);
 }
 
+void Platform::CallMouseRoutine(std::span<const std::uint8_t> code,
+                                std::array<std::uint16_t, 4>& variables, Where where) {
+  if (!machine_.CallMouseRoutine(code, variables)) Fail(message::kIllegalFunctionCall, where);
+}
+
+bool Platform::InteractiveKeyboard() const {
+  return machine_.host().InteractiveKeyboard();
+}
+
+void Platform::PauseAndDiscardKeys(std::uint64_t micros) {
+  machine::Host& host = machine_.host();
+  const std::uint64_t until = host.NowMicros() + micros;
+  while (host.NowMicros() < until) machine_.Idle(machine::WaitReason::Time, until);
+  machine_.keyboard().Clear();
+}
+
 // --- The command interpreter.
 
 void Platform::RunCommandLine(std::string_view text, Where where) {
