@@ -20,6 +20,8 @@ Machine::Machine(Host& host, MachineConfig config)
 
 Machine::~Machine() = default;
 
+HostTurn::HostTurn(Machine& machine) : input(machine), display(machine) {}
+
 void Machine::SetVideoMode(VideoMode mode) {
   mode_ = mode;
   ++mode_generation_;
@@ -219,6 +221,11 @@ void Machine::KeyTyped(KeyPress key) {
     interpreter_->SendKey(key);
   else
     keyboard_.Push(key);
+}
+
+void Machine::SetClock(std::string_view text) {
+  const std::uint64_t now = host_.NowMicros();
+  if (const auto t = ParseCivilTime(text, clock_.Now(now))) clock_.SetVirtual(*t, now);
 }
 
 DisplayedScreen Machine::displayed_screen() const {

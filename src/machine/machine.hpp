@@ -1,7 +1,7 @@
 // The emulated PC: VGA adapter (graphics screen, text screen, colour table, retrace), video BIOS
 // text output, mouse driver, keyboard buffer, clock, DOS drives and the command interpreter.
-// The shell reaches it through the platform layer; the frontend through Host and the input entry
-// points below.
+// The shell reaches it through the platform layer; its host (the frontend) is handed only an
+// input sink, a read-only view of the display and a command's wake handle.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +27,6 @@ namespace bevel::machine {
 class CommandInterpreter;
 
 enum class VideoMode { Graphics, Text };
-enum class DisplayedScreen { Graphics, Text };
 enum class CommandError { None, CannotStart, OutOfMemory };
 // Whether a display is there for programs that open windows of their own (DOSBox).
 enum class HostDisplay { Window, None };
@@ -51,7 +50,7 @@ constexpr std::uint64_t FrameAt(std::uint64_t now_us) {
 }
 constexpr std::uint64_t kRetraceMicros = 800;
 
-class Machine {
+class Machine final : public InputSink {
  public:
   Machine(Host& host, MachineConfig config);
   ~Machine();
@@ -125,19 +124,20 @@ class Machine {
   std::uint64_t commands_started() const { return commands_started_; }
   // The keyboard will type no more (a script is used up): a running command sees end of input,
   // once. True when this call gave it to the command.
-  bool EndOfInput();
+  bool EndOfInput() override;
   // Ends a running command and everything it started; RunCommand then returns.
-  void HangUpCommand();
+  void HangUpCommand() override;
 
-  // --- Input entry points for the frontend.
-  void PointerMoved(int x, int y);
-  void ButtonChanged(MouseButton button, bool down);
-  void KeyTyped(KeyPress key);
+  // --- The input sink its host is handed (see host.hpp).
+  void PointerMoved(int x, int y) override;
+  void ButtonChanged(MouseButton button, bool down) override;
+  void KeyTyped(KeyPress key) override;
+  void SetClock(std::string_view text) override;
   // The shell found nothing new: let the host wait (presenting, sleeping, or taking the next
   // script line).
   void Idle(WaitReason reason, std::uint64_t deadline_us);
 
-  // --- What the frontend shows.
+  // --- What the display shows, as its host sees it through a DisplayView.
   DisplayedScreen displayed_screen() const;
   // Changes whenever anything shown changes (pixels, colours, screen, pointer).
   std::uint64_t display_generation() const;
