@@ -16,7 +16,7 @@ namespace {
 
 using bevel::fuzzing::Check;
 namespace message = bevel::platform::message;
-namespace shell = bevel::shell;
+namespace context = bevel::context;
 
 struct Reading {
   context::IconTableColumns table;

@@ -50,7 +50,7 @@ class FuzzRig {
   // cleared.
   struct Session {
     Session(machine::Machine& machine, std::size_t piece_bytes)
-        : platform(machine, piece_bytes), shell(platform) {
+        : platform(machine, nullptr, piece_bytes), shell(platform) {
       machine.SetVideoMode(machine::VideoMode::Graphics);
       platform.SelectGraphicsScreen();
     }
