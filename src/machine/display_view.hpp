@@ -17,8 +17,7 @@ enum class DisplayedScreen { Graphics, Text };
 class DisplayView {
  public:
   // Implicit: wherever a view is asked for, the machine itself can be given.
-  DisplayView(const Machine& machine)
-      : machine_(&machine) {}  // NOLINT(google-explicit-constructor)
+  DisplayView(const Machine& machine) : machine_(&machine) {}
 
   DisplayedScreen displayed_screen() const;
   const VgaGraphics& graphics() const;

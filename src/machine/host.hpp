@@ -38,7 +38,7 @@ class InputSink {
 // What a host is handed at its turn.
 struct HostTurn {
   // Implicit: a machine hands its host its input sink and its display this way.
-  HostTurn(Machine& machine);  // NOLINT(google-explicit-constructor)
+  HostTurn(Machine& machine);
   InputSink& input;
   DisplayView display;
 };
