@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the suite, the suite once more under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and a short bounded run of each fuzzer.
+# Installs what is missing, checks the format, builds, and runs every test: the suite (warnings as
+# errors), the suite once more under AddressSanitizer and UndefinedBehaviorSanitizer, and a short
+# bounded run of each fuzzer.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 cd "$here"
 jobs="$(nproc)"
 "$here/scripts/deps.sh"
 
-echo "== debug build and tests"
-cmake --preset debug -DBEVEL_WERROR=ON >/dev/null
-cmake --build build/debug -j "$jobs"
-ctest --preset debug -j "$jobs"
+echo "== format"
+"$here/scripts/check_format.sh"
+
+echo "== debug build (warnings as errors) and tests"
+cmake --preset ci >/dev/null
+cmake --build --preset ci -j "$jobs"
+ctest --preset ci -j "$jobs"
 
 echo "== the suite under AddressSanitizer + UBSan"
 cmake --preset asan -DBEVEL_WERROR=ON >/dev/null

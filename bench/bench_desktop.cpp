@@ -65,7 +65,7 @@ class Desk {
   }
 
   bevel::testing::TestRig rig;
-  bevel::shell::Shell shell{rig.platform};
+  bevel::context::Shell shell{rig.platform};
   bool on_default_desktop = false;
 };
 

@@ -30,7 +30,7 @@ void BM_DrawIcon(benchmark::State& state) {
   TestRig rig;
   rig.platform.SelectGraphicsScreen();
   rig.WriteFile("icon.ico", SquarePicture(size));
-  bevel::shell::Shell shell(rig.platform);
+  bevel::context::Shell shell(rig.platform);
   for (auto _ : state) {
     bevel::desktop::DrawIcon(shell, "icon", 10, 400);
     benchmark::ClobberMemory();
@@ -43,9 +43,9 @@ BENCHMARK(BM_DrawIcon)->Arg(10)->Arg(32)->ArgName("size")->Unit(benchmark::kMicr
 void BM_DrawClockText(benchmark::State& state) {
   TestRig rig;
   rig.platform.SelectGraphicsScreen();
-  bevel::shell::Shell shell(rig.platform);
+  bevel::context::Shell shell(rig.platform);
   for (auto _ : state) {
-    bevel::draw::DrawText(shell, "12:05 PM", 580, 465, 0, bevel::draw::kNoShadow);
+    bevel::draw::DrawText(shell.platform, "12:05 PM", 580, 465, 0, bevel::draw::kNoShadow);
     benchmark::ClobberMemory();
   }
 }

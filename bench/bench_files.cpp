@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "context/shell_context.hpp"
 #include "desktop/picture.hpp"
-#include "shell/shared_state.hpp"
 #include "support/test_rig.hpp"
 
 namespace {
@@ -37,7 +37,7 @@ BENCHMARK(BM_OpenLargePictureForItsSize)->Unit(benchmark::kMicrosecond);
 void BM_DrawIcon200(benchmark::State& state) {
   bevel::testing::TestRig rig;
   rig.WriteFile("pic.ico", Picture(200, 200));
-  bevel::shell::Shell shell(rig.platform);
+  bevel::context::Shell shell(rig.platform);
   rig.platform.SelectGraphicsScreen();
   for (auto _ : state) bevel::desktop::DrawIcon(shell, "pic", 100, 100);
   state.SetItemsProcessed(state.iterations() * 200 * 200);

@@ -34,7 +34,7 @@ class DialogBench {
     bevel::platform::PlaceInterruptRoutine(shell_.state.InterruptRoutine);
     rig_.platform.SelectGraphicsScreen();
     rig_.WriteFile("run.ico", SixteenSquarePicture());
-    bevel::shell::Settings& s = shell_.state.ShellSettings;
+    bevel::context::Settings& s = shell_.state.ShellSettings;
     s.ForegroundColour = 7;
     s.BorderLight1Colour = 15;
     s.BorderLight2Colour = 8;
@@ -42,7 +42,7 @@ class DialogBench {
     s.TextColour = 0;
     s.TextHighlightColour = 4;
     rig_.platform.FilledBox(0, 0, 639, 479, 3);
-    bevel::shell::Mouse(shell_, "show");
+    bevel::context::Mouse(shell_, "show");
   }
 
   // One open, Enter on an empty field, and a click on Cancel.
@@ -65,7 +65,7 @@ class DialogBench {
 
  private:
   TestRig rig_;
-  bevel::shell::Shell shell_;
+  bevel::context::Shell shell_;
 };
 
 double Seconds(Clock::duration span) {

@@ -39,7 +39,7 @@ class SoakHost : public machine::Host {
 
   std::uint64_t NowMicros() override { return now_us_; }
 
-  void Wait(machine::Machine& machine, machine::WaitReason reason,
+  void Wait(const machine::HostTurn& turn, machine::WaitReason reason,
             std::uint64_t deadline_us) override {
     if (reason != machine::WaitReason::Input) {
       // Fades come before every command: the next command waited on is a new one.
@@ -52,19 +52,20 @@ class SoakHost : public machine::Host {
       throw machine::PowerOff{3};
     }
     StartRound();
-    machine.PointerMoved(300, 465);
-    machine.ButtonChanged(machine::MouseButton::Left, true);
-    machine.ButtonChanged(machine::MouseButton::Left, false);
+    turn.input.PointerMoved(300, 465);
+    turn.input.ButtonChanged(machine::MouseButton::Left, true);
+    turn.input.ButtonChanged(machine::MouseButton::Left, false);
   }
 
-  void WaitForCommand(machine::Machine& machine, int fd, std::uint64_t) override {
+  void WaitForCommand(const machine::HostTurn& turn, const machine::CommandWake& wake,
+                      std::uint64_t) override {
     if (new_command_) {
       new_command_ = false;
       if (soak_ == Soak::ScreenSaver) StartRound();
       const std::string keys = soak_ == Soak::Shutdown ? "exit\r" : "\r";
-      for (unsigned char c : keys) machine.KeyTyped({c, 0});
+      for (unsigned char c : keys) turn.input.KeyTyped({c, 0});
     }
-    pollfd p{fd, POLLIN, 0};
+    pollfd p{wake.poll_fd(), POLLIN, 0};
     ::poll(&p, 1, 20);
   }
 
@@ -112,7 +113,7 @@ void RunSoak(benchmark::State& state, Soak soak) {
     machine::Machine machine(host, {folder.path(), folder.path()});
     machine.clock().SetVirtual({2026, 12, 22, 9, 5, 0}, 0);
     platform::Platform platform(machine);
-    shell::Shell shell(platform);
+    context::Shell shell(platform);
     int status = -1;
     try {
       shell::ShellMain(shell);

@@ -107,13 +107,13 @@ void FuzzChannels(std::uint64_t choices, std::string_view bytes, std::size_t pie
 }
 
 struct SettingsOutcome {
-  bevel::shell::Settings settings;
+  bevel::context::Settings settings;
   std::vector<std::string> commands;
   std::string words;
 };
 
 bool Same(const SettingsOutcome& a, const SettingsOutcome& b) {
-  const bevel::shell::Settings &x = a.settings, &y = b.settings;
+  const bevel::context::Settings &x = a.settings, &y = b.settings;
   return a.words == b.words && a.commands == b.commands && x.ForegroundValue == y.ForegroundValue &&
          x.Border1Value == y.Border1Value && x.BorderLight1Value == y.BorderLight1Value &&
          x.Border2Value == y.Border2Value && x.BorderLight2Value == y.BorderLight2Value &&

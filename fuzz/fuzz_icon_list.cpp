@@ -16,10 +16,10 @@ namespace {
 
 using bevel::fuzzing::Check;
 namespace message = bevel::platform::message;
-namespace shell = bevel::shell;
+namespace context = bevel::context;
 
 struct Reading {
-  shell::IconTableColumns table;
+  context::IconTableColumns table;
   float count = 1;
   std::string words;  // empty when the whole list was read
 };
@@ -41,7 +41,7 @@ Reading ReferenceRead(std::string_view bytes) {
       continue;
     }
     const auto entry = static_cast<long>(std::nearbyint(r.count));
-    if (entry > shell::kIconTableEntries) {
+    if (entry > context::kIconTableEntries) {
       r.words = message::kSubscriptOutOfRange;
       return r;
     }
@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)pictures;
   rig.Write("Desk.ini", bytes);
   auto session = rig.NewSession();
-  shell::SharedState& state = session->shell.state;
+  context::SharedState& state = session->shell.state;
 
   const Reading reference = ReferenceRead(bytes);
   std::string words;
@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
          message::kSubscriptOutOfRange});
   }
   Check(state.IconCount == reference.count);
-  for (int i = 1; i <= shell::kIconTableEntries; ++i) {
+  for (int i = 1; i <= context::kIconTableEntries; ++i) {
     const auto e = static_cast<std::size_t>(i);
     Check(state.IconTable.IconFile[e] == reference.table.IconFile[e]);
     Check(state.IconTable.IconX[e] == reference.table.IconX[e]);

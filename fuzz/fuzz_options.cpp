@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(options.headless && options.clock.has_value());  // both given above; nothing undoes them
   CheckClock(*options.clock);
   Check(!options.scale && !options.fullscreen);
-  Check(!options.drive_c.empty() && !options.current_folder.empty());
+  // Drive C: stays empty until given; the desktop folder fills it in later.
+  Check(!options.current_folder.empty());
 
   // The clock's own reader on the whole input, with and without a date.
   if (const auto t = bevel::machine::ParseCivilTime(input, {2026, 12, 22, 0, 0, 0})) CheckClock(*t);

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "context/shell_context.hpp"
 #include "platform/failure.hpp"
-#include "shell/shared_state.hpp"
 #include "support/test_rig.hpp"
 
 namespace bevel::fuzzing {
@@ -50,12 +50,12 @@ class FuzzRig {
   // cleared.
   struct Session {
     Session(machine::Machine& machine, std::size_t piece_bytes)
-        : platform(machine, piece_bytes), shell(platform) {
+        : platform(machine, nullptr, piece_bytes), shell(platform) {
       machine.SetVideoMode(machine::VideoMode::Graphics);
       platform.SelectGraphicsScreen();
     }
     platform::Platform platform;
-    shell::Shell shell;
+    context::Shell shell;
   };
   std::unique_ptr<Session> NewSession(
       std::size_t piece_bytes = platform::Platform::kFilePieceBytes) {

@@ -12,7 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  bevel::shell::Settings fields;
+  bevel::context::Settings fields;
   bevel::shell::SettingsReading reading{fields, {}, {}, {}};
   std::size_t commands = 0;
   const bevel::shell::RunCommandLineFn collect = [&](std::string_view line) {

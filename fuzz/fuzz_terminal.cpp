@@ -21,8 +21,8 @@ using namespace bevel::machine;
 class QuietHost : public Host {
  public:
   std::uint64_t NowMicros() override { return 0; }
-  void Wait(Machine&, WaitReason, std::uint64_t) override {}
-  void WaitForCommand(Machine&, int, std::uint64_t) override {}
+  void Wait(const HostTurn&, WaitReason, std::uint64_t) override {}
+  void WaitForCommand(const HostTurn&, const CommandWake&, std::uint64_t) override {}
   bool InteractiveKeyboard() const override { return false; }
 };
 

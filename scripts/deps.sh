@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config clang libclang-rt-dev
+  build-essential cmake ninja-build pkg-config clang libclang-rt-dev clang-format-14
   libsdl2-dev libvterm-dev libpng-dev zlib1g-dev
   libgtest-dev libbenchmark-dev
   console-setup-linux

@@ -12,10 +12,10 @@ namespace {
 
 std::size_t Entry(float icon_count) {
   const auto i = static_cast<long>(std::nearbyint(icon_count));
-  if (i < 1 || i > shell::kIconTableEntries)
+  if (i < 1 || i > context::kIconTableEntries)
     platform::Fail(
         platform::message::kSubscriptOutOfRange, platform::Where::current(),
-        "the icon list holds more than " + std::to_string(shell::kIconTableEntries) + " icons");
+        "the icon list holds more than " + std::to_string(context::kIconTableEntries) + " icons");
   return static_cast<std::size_t>(i);
 }
 
@@ -29,9 +29,9 @@ std::int16_t Coordinate(std::string_view text) {
 
 }  // namespace
 
-void LoadDesktopIcons(shell::Shell& shell) {
-  shell::SharedState& s = shell.state;
-  shell::IconTableColumns& t = s.IconTable;
+void LoadDesktopIcons(context::Shell& shell) {
+  context::SharedState& s = shell.state;
+  context::IconTableColumns& t = s.IconTable;
   platform::Platform& p = shell.platform;
   int n = 0;
   s.IconCount = 1;
@@ -40,11 +40,13 @@ void LoadDesktopIcons(shell::Shell& shell) {
     const std::string item = p.ReadItem(2);
     ++n;
     switch (n) {
+      // clang-format off
       case 1: t.IconFile[Entry(s.IconCount)] = item; break;
       case 2: t.IconX[Entry(s.IconCount)] = Coordinate(item); break;
       case 3: t.IconY[Entry(s.IconCount)] = Coordinate(item); break;
       case 4: t.IconProgram[Entry(s.IconCount)] = item; break;
       case 5: t.IconLabel[Entry(s.IconCount)] = item; break;
+      // clang-format on
       default:
         n = 0;
         s.IconCount += 1;
@@ -57,7 +59,7 @@ void LoadDesktopIcons(shell::Shell& shell) {
   for (int i = 1; i <= entries; ++i) {
     const std::size_t e = Entry(static_cast<float>(i));
     DrawIcon(shell, t.IconFile[e], t.IconX[e], t.IconY[e]);
-    draw::DrawText(shell, t.IconLabel[e], t.IconX[e] - 20, t.IconY[e] + 44,
+    draw::DrawText(shell.platform, t.IconLabel[e], t.IconX[e] - 20, t.IconY[e] + 44,
                    s.ShellSettings.TextColour, draw::kNoShadow);
   }
 }

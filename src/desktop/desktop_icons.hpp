@@ -2,7 +2,7 @@
 // separator) read into the icon table, then every icon drawn with its label under it.
 #pragma once
 
-#include "shell/shared_state.hpp"
+#include "context/shell_context.hpp"
 
 namespace bevel::desktop {
 
@@ -10,6 +10,6 @@ inline constexpr const char* kDesktopIconList = "C:\\Desk.ini";
 
 // Fills IconTable and IconCount from the list and draws the icons. The table holds 100 entries;
 // a list that reaches a 101st fails with "Subscript out of range".
-void LoadDesktopIcons(shell::Shell& shell);
+void LoadDesktopIcons(context::Shell& shell);
 
 }  // namespace bevel::desktop

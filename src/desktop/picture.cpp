@@ -41,7 +41,7 @@ PictureSize ReadPictureSize(platform::Platform& files, const std::string& file) 
 
 }  // namespace
 
-void DrawIcon(shell::Shell& shell, std::string_view name, int x, int y) {
+void DrawIcon(context::Shell& shell, std::string_view name, int x, int y) {
   platform::Platform& services = shell.platform;
   const std::string file = PictureFile(name);
   const PictureSize size = ReadPictureSize(services, file);
@@ -58,13 +58,14 @@ void DrawIcon(shell::Shell& shell, std::string_view name, int x, int y) {
   services.Close(kPixelChannel);
 }
 
-void LoadBackground(shell::Shell& shell) {
+void LoadBackground(context::Shell& shell) {
   platform::Platform& services = shell.platform;
   const PictureSize size = ReadPictureSize(services, PictureFile(kBackgroundPicture));
   const int w = size.highest_column;
   const int h = size.highest_row;
 
-  draw::DrawText(shell, kLoadingText, kLoadingX, kLoadingY, kLoadingColour, kLoadingShadow);
+  draw::DrawText(shell.platform, kLoadingText, kLoadingX, kLoadingY, kLoadingColour,
+                 kLoadingShadow);
   DrawIcon(shell, kBackgroundPicture, 0, 0);
   // The tile is taken from the screen, so its transparent pixels keep what lay under them.
   services.SaveBlock(0, 0, w, h, shell.state.TileImage);

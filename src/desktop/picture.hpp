@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "shell/shared_state.hpp"
+#include "context/shell_context.hpp"
 
 namespace bevel::desktop {
 
@@ -12,9 +12,9 @@ inline constexpr int kTransparent = 99;
 
 // Draws the picture `name` (without ".ico") with its top-left pixel at (x, y), one pixel at a
 // time as it is read. Uses file channels 1 and 2; the caller must not hold them open.
-void DrawIcon(shell::Shell& shell, std::string_view name, int x, int y);
+void DrawIcon(context::Shell& shell, std::string_view name, int x, int y);
 
 // Draws "bg8" at the top-left corner, keeps it in TileImage and copies it across the screen.
-void LoadBackground(shell::Shell& shell);
+void LoadBackground(context::Shell& shell);
 
 }  // namespace bevel::desktop

@@ -22,35 +22,37 @@ constexpr std::string_view kMessage =
     "Type The Name Of The Program You Wish To Run, And Press Enter. Press ESC To Cancel.";
 constexpr char kEscape = 27;
 
-draw::EditEnding EditField(shell::Shell& shell) {
+draw::EditEnding EditField(context::Shell& shell) {
   return draw::TextField(shell, 140, 237, 305, 21, 36, 16, 19);
 }
 
 // Black under the block first, so the exclusive-or put gives back the saved pixels exactly.
-void RestoreScreen(shell::Shell& shell, const platform::BlockBuffer& saved) {
+void RestoreScreen(context::Shell& shell, const platform::BlockBuffer& saved) {
   shell.platform.FilledBox(kRunDialogX, kRunDialogY, kDialogRight, kDialogBottom, 0);
   shell.platform.PutBlock(kRunDialogX, kRunDialogY, saved, platform::PutMode::ExclusiveOr);
 }
 
-void Cancel(shell::Shell& shell, const platform::BlockBuffer& saved) {
-  shell::Mouse(shell, "hide");
+void Cancel(context::Shell& shell, const platform::BlockBuffer& saved) {
+  context::Mouse(shell, "hide");
   RestoreScreen(shell, saved);
-  shell::Mouse(shell, "show");
+  context::Mouse(shell, "show");
 }
 
 // The OK button's feedback: pressed until the next second begins, then raised for a moment.
-void Confirm(shell::Shell& shell, const platform::BlockBuffer& saved) {
-  shell::Mouse(shell, "hide");
-  draw::DrawButton(shell, kOkLabel, 200, 275, 87, 21, draw::kButtonPressed);
+void Confirm(context::Shell& shell, const platform::BlockBuffer& saved) {
+  context::Mouse(shell, "hide");
+  draw::DrawButton(shell.platform, shell.state.ShellSettings, kOkLabel, 200, 275, 87, 21,
+                   draw::kButtonPressed);
   shell.state.LastClockText = shell.platform.TimeText();
   while (shell.platform.TimeText() == shell.state.LastClockText) {
   }
-  draw::DrawButton(shell, kOkLabel, 200, 275, 87, 21, draw::kButtonRaised);
+  draw::DrawButton(shell.platform, shell.state.ShellSettings, kOkLabel, 200, 275, 87, 21,
+                   draw::kButtonRaised);
   // A short pause that lasts as long as the processor takes to count to 60.
   for (int count = 1; count <= 60; ++count) {
   }
   RestoreScreen(shell, saved);
-  shell::Mouse(shell, "show");
+  context::Mouse(shell, "show");
 }
 
 enum class WaitOutcome { Cancelled, Confirmed };
@@ -60,16 +62,16 @@ enum class WaitOutcome { Cancelled, Confirmed };
 // buffer while the dialog waits; any other key stays there for the next editing. A press that
 // ended an editing is tested as it stands before the mouse is read again: the driver reports a
 // quick click's release on the very next "get", and reading first would lose the click.
-WaitOutcome WaitForClick(shell::Shell& shell, draw::EditEnding first_ending) {
+WaitOutcome WaitForClick(context::Shell& shell, draw::EditEnding first_ending) {
   const platform::MouseState& mouse = shell.state;
   auto hit = [&mouse] { return RunDialogHitTest(mouse.MouseX, mouse.MouseY, mouse.MouseButtons); };
   bool press_pending = first_ending == draw::EditEnding::MouseButton;
   for (;;) {
-    if (!press_pending) shell::Mouse(shell, "get");
+    if (!press_pending) context::Mouse(shell, "get");
     press_pending = false;
     if (hit() == RunDialogHit::Cancel) return WaitOutcome::Cancelled;
     if (hit() == RunDialogHit::Field) {
-      while (mouse.MouseButtons != 0) shell::Mouse(shell, "get");
+      while (mouse.MouseButtons != 0) context::Mouse(shell, "get");
       const draw::EditEnding ending = EditField(shell);
       if (ending == draw::EditEnding::Escape) return WaitOutcome::Cancelled;
       press_pending = ending == draw::EditEnding::MouseButton;
@@ -101,16 +103,18 @@ bool HasProgramExtension(std::string_view text) {
   return false;
 }
 
-void RunDialog(shell::Shell& shell) {
+void RunDialog(context::Shell& shell) {
   platform::BlockBuffer saved(kSaveBufferElements);
   shell.platform.SaveBlock(kRunDialogX, kRunDialogY, kDialogRight, kDialogBottom, saved);
-  draw::DrawWindow(shell, kRunDialogX, kRunDialogY, kRunDialogWidth, kRunDialogHeight, " Run",
-                   kMessage, 45);
+  draw::DrawWindow(shell.platform, shell.state.ShellSettings, kRunDialogX, kRunDialogY,
+                   kRunDialogWidth, kRunDialogHeight, " Run", kMessage, 45);
   DrawIcon(shell, "run", 136, 178);
-  draw::DrawButton(shell, kOkLabel, 200, 275, 87, 21, draw::kButtonRaised);
-  draw::DrawButton(shell, kCancelLabel, 290, 275, 87, 21, draw::kButtonRaised);
+  draw::DrawButton(shell.platform, shell.state.ShellSettings, kOkLabel, 200, 275, 87, 21,
+                   draw::kButtonRaised);
+  draw::DrawButton(shell.platform, shell.state.ShellSettings, kCancelLabel, 290, 275, 87, 21,
+                   draw::kButtonRaised);
   // The left button that clicked Run must be up, or the field would end its editing at once.
-  while (shell.state.MouseButtons == 1) shell::Mouse(shell, "get");
+  while (shell.state.MouseButtons == 1) context::Mouse(shell, "get");
 
   const draw::EditEnding ending = EditField(shell);
   if (ending == draw::EditEnding::Escape || WaitForClick(shell, ending) == WaitOutcome::Cancelled) {
@@ -123,7 +127,8 @@ void RunDialog(shell::Shell& shell) {
   // check: the dialog is already gone, and an error window would answer a cancel.
   if (shell.state.EntryText.empty() && EditField(shell) == draw::EditEnding::Escape) return;
   if (!HasProgramExtension(shell.state.EntryText)) {
-    draw::DrawWindow(shell, 150, 150, 250, 150, "Error!", "Not a Valid Program Extension!", 30);
+    draw::DrawWindow(shell.platform, shell.state.ShellSettings, 150, 150, 250, 150, "Error!",
+                     "Not a Valid Program Extension!", 30);
     return;
   }
   shell.platform.RunCommandLine(shell.state.EntryText);

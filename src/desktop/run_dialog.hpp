@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "shell/shared_state.hpp"
+#include "context/shell_context.hpp"
 
 namespace bevel::desktop {
 
@@ -25,6 +25,6 @@ RunDialogHit RunDialogHitTest(int x, int y, int buttons);
 bool HasProgramExtension(std::string_view text);
 
 // Opens the dialog with the pointer shown and returns when it has closed.
-void RunDialog(shell::Shell& shell);
+void RunDialog(context::Shell& shell);
 
 }  // namespace bevel::desktop

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "draw/bevel.hpp"
 #include "draw/pixel_font.hpp"
 
 namespace bevel::draw {
@@ -16,42 +17,20 @@ constexpr int kMessageLineStep = 10;
 constexpr int kTitleOffsetX = 9;
 constexpr int kTitleOffsetY = 10;
 
-void DrawRaised(platform::Platform& screen, const shell::Settings& s, int x, int y, int w, int h) {
-  screen.FilledBox(x, y, x + w, y + h, s.ForegroundColour);
-  screen.Line(x + 1, y + 1, x + 1, y + h - 2, s.BorderLight1Colour);
-  screen.Line(x + 1, y + 1, x + w - 2, y + 1, s.BorderLight1Colour);
-  screen.Line(x + w, y, x + w, y + h, s.Border2Colour);
-  screen.Line(x, y + h, x + w, y + h, s.Border2Colour);
-  screen.Line(x + w - 1, y + 1, x + w - 1, y + h - 1, s.BorderLight2Colour);
-  screen.Line(x + 1, y + h - 1, x + w - 1, y + h - 1, s.BorderLight2Colour);
-}
-
-void DrawPressed(platform::Platform& screen, const shell::Settings& s, int x, int y, int w, int h) {
-  screen.FilledBox(x, y, x + w, y + h, s.ForegroundColour);
-  screen.Line(x, y, x, y + h, s.Border2Colour);
-  screen.Line(x, y, x + w, y, s.Border2Colour);
-  screen.Line(x + 1, y + 1, x + 1, y + h - 2, s.BorderLight2Colour);
-  screen.Line(x + 1, y + 1, x + w - 2, y + 1, s.BorderLight2Colour);
-  screen.Line(x + w, y, x + w, y + h, s.BorderLight1Colour);
-  screen.Line(x, y + h, x + w, y + h, s.BorderLight1Colour);
-  screen.Line(x + w - 1, y + 1, x + w - 1, y + h - 1, s.Border1Colour);
-  screen.Line(x + 1, y + h - 1, x + w - 1, y + h - 1, s.Border1Colour);
-}
-
 }  // namespace
 
-void DrawButton(shell::Shell& shell, std::string_view label, int x, int y, int width, int height,
-                int state) {
-  const shell::Settings& settings = shell.state.ShellSettings;
-  if (state == kButtonRaised) {
-    DrawRaised(shell.platform, settings, x, y, width, height);
-  } else if (state == kButtonPressed) {
-    DrawPressed(shell.platform, settings, x, y, width, height);
-  } else {
-    return;
-  }
+void DrawButton(platform::Platform& screen, const context::Settings& settings,
+                std::string_view label, int x, int y, int width, int height, int state) {
+  if (state != kButtonRaised && state != kButtonPressed) return;
+  PaintBevel(screen, FrameColours(settings), Rect::Sized(x, y, width, height),
+             state == kButtonRaised ? Bevel::Raised : Bevel::Pressed);
   // The label stays put in both states; only the bevel tells them apart.
-  DrawText(shell, label, x + kLabelOffsetX, y + kLabelOffsetY, settings.TextColour, kNoShadow);
+  DrawText(screen, label, x + kLabelOffsetX, y + kLabelOffsetY, settings.TextColour, kNoShadow);
+}
+
+BevelColours FrameColours(const context::Settings& s) {
+  return {s.ForegroundColour, s.Border1Colour, s.BorderLight1Colour, s.Border2Colour,
+          s.BorderLight2Colour};
 }
 
 std::string ShownTitle(std::string_view title, int line_length) {
@@ -70,27 +49,16 @@ std::string_view MessageLine(std::string_view message, int line, int line_length
   return message.substr(start, static_cast<std::size_t>(line_length));
 }
 
-void DrawWindow(shell::Shell& shell, int x, int y, int width, int height, std::string_view title,
-                std::string_view message, int line_length) {
-  platform::Platform& screen = shell.platform;
-  const shell::Settings& s = shell.state.ShellSettings;
-  const int w = width;
-  const int h = height;
-  screen.FilledBox(x, y, x + w, y + h, s.ForegroundColour);
-  screen.FilledBox(x + 4, y + 4, x + w - 4, y + 20, s.TitleBarColour);
-  screen.Line(x, y, x + w - 1, y, s.Border1Colour);
-  screen.Line(x, y, x, y + h - 1, s.Border1Colour);
-  screen.Line(x + 1, y + 1, x + w - 2, y + 1, s.BorderLight1Colour);
-  screen.Line(x + 1, y + 1, x + 1, y + h - 2, s.BorderLight1Colour);
-  screen.Line(x + w, y, x + w, y + h, s.Border2Colour);
-  screen.Line(x, y + h, x + w, y + h, s.Border2Colour);
-  screen.Line(x + 1, y + h - 1, x + w - 1, y + h - 1, s.BorderLight2Colour);
-  screen.Line(x + w - 1, y + 1, x + w - 1, y + h - 1, s.BorderLight2Colour);
+void DrawWindow(platform::Platform& screen, const context::Settings& s, int x, int y, int width,
+                int height, std::string_view title, std::string_view message, int line_length) {
+  BevelColours colours = FrameColours(s);
+  colours.title_bar = s.TitleBarColour;
+  PaintBevel(screen, colours, Rect::Sized(x, y, width, height), Bevel::WindowFrame);
   for (int line = 1; line <= kMessageLines; ++line) {
-    DrawText(shell, MessageLine(message, line, line_length), x + kMessageOffsetX,
+    DrawText(screen, MessageLine(message, line, line_length), x + kMessageOffsetX,
              y + kMessageOffsetY + kMessageLineStep * (line - 1), s.TextColour, kNoShadow);
   }
-  DrawText(shell, ShownTitle(title, line_length), x + kTitleOffsetX, y + kTitleOffsetY,
+  DrawText(screen, ShownTitle(title, line_length), x + kTitleOffsetX, y + kTitleOffsetY,
            s.TextColour, kNoShadow);
 }
 

@@ -103,9 +103,8 @@ void DrawGlyph(platform::Platform& screen, const GlyphPixels& glyph, int origin_
 
 }  // namespace
 
-void DrawText(shell::Shell& shell, std::string_view text, int x, int y, int colour,
+void DrawText(platform::Platform& screen, std::string_view text, int x, int y, int colour,
               int shadow_colour) {
-  platform::Platform& screen = shell.platform;
   int pen_x = x;
   for (char byte : text) {
     const GlyphPixels& glyph = kFont.glyphs[UpperCase(static_cast<unsigned char>(byte))];

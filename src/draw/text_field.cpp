@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "draw/bevel.hpp"
+
 namespace bevel::draw {
 
 namespace {
@@ -19,9 +21,9 @@ void WriteCell(platform::Platform& platform, int row, int column, std::string_vi
 
 // Polls mouse and keyboard until a key arrives. A reported button ends the wait without a key:
 // the cursor is erased and the press is left in the mouse state for the caller.
-std::string WaitForKey(shell::Shell& shell, int row, int column) {
+std::string WaitForKey(context::Shell& shell, int row, int column) {
   for (;;) {
-    shell::Mouse(shell, "get");
+    context::Mouse(shell, "get");
     if (shell.state.MouseButtons != 0) {
       WriteCell(shell.platform, row, column, " ");
       return {};
@@ -33,29 +35,18 @@ std::string WaitForKey(shell::Shell& shell, int row, int column) {
 
 }  // namespace
 
-EditEnding TextField(shell::Shell& shell, int x, int y, int width, int height, int maximum_length,
+EditEnding TextField(context::Shell& shell, int x, int y, int width, int height, int maximum_length,
                      int row, int column) {
   platform::Platform& platform = shell.platform;
-  const int w = width;
-  const int h = height;
-  shell::Mouse(shell, "hide");
-  // Each line overwrites where it meets an earlier one, which gives the corners their colours.
-  platform.FilledBox(x, y, x + w, y + h, 0);
-  platform.Line(x, y, x, y + h, 0);
-  platform.Line(x, y, x + w, y, 0);
-  platform.Line(x + 1, y + 1, x + 1, y + h - 2, 8);
-  platform.Line(x + 1, y + 1, x + w - 2, y + 1, 8);
-  platform.Line(x + w, y, x + w, y + h, 8);
-  platform.Line(x, y + h, x + w, y + h, 8);
-  platform.Line(x + w - 1, y + 1, x + w - 1, y + h - 1, 7);
-  platform.Line(x + 1, y + h - 1, x + w - 1, y + h - 1, 7);
-  shell::Mouse(shell, "show");
+  context::Mouse(shell, "hide");
+  PaintBevel(platform, {}, Rect::Sized(x, y, width, height), Bevel::SunkenField);
+  context::Mouse(shell, "show");
   platform.SetColour(15);
   platform.SetTextPosition(row, column);
   return EditLine(shell, maximum_length);
 }
 
-EditEnding EditLine(shell::Shell& shell, int maximum_length) {
+EditEnding EditLine(context::Shell& shell, int maximum_length) {
   platform::Platform& platform = shell.platform;
   std::string& text = shell.state.EntryText;
   text.clear();
@@ -68,13 +59,13 @@ EditEnding EditLine(shell::Shell& shell, int maximum_length) {
   int count = 0;
   char last_key = 0;
   while (shell.state.MouseButtons != 1 && last_key != kEnter && last_key != kEscape) {
-    shell::Mouse(shell, "hide");
+    context::Mouse(shell, "hide");
     platform.SetTextPosition(row, column + count);
     platform.SetColour(shell.state.ShellSettings.TextHighlightColour);
     platform.WriteText("I", true);
     platform.SetColour(shell.state.ShellSettings.TextColour);
     last_key = 0;
-    shell::Mouse(shell, "show");
+    context::Mouse(shell, "show");
 
     const std::string key = WaitForKey(shell, row, column + count);
     if (key.empty()) return EditEnding::MouseButton;
@@ -82,24 +73,24 @@ EditEnding EditLine(shell::Shell& shell, int maximum_length) {
     const auto code = static_cast<unsigned char>(last_key);
 
     if (code >= 32 && code <= 126 && count != limit) {
-      shell::Mouse(shell, "hide");
+      context::Mouse(shell, "hide");
       WriteCell(platform, row, column + count, key);
       text += key;
       ++count;
-      shell::Mouse(shell, "show");
+      context::Mouse(shell, "show");
     } else if (last_key == kBackspace && count > 0) {
-      shell::Mouse(shell, "hide");
+      context::Mouse(shell, "hide");
       --count;
       text.pop_back();
       // The cursor stood behind the dropped character; the next pass covers the character.
       WriteCell(platform, row, column + count + 1, " ");
-      shell::Mouse(shell, "show");
+      context::Mouse(shell, "show");
     }
   }
 
-  shell::Mouse(shell, "hide");
+  context::Mouse(shell, "hide");
   WriteCell(platform, row, column + count, " ");
-  shell::Mouse(shell, "show");
+  context::Mouse(shell, "show");
   if (last_key == kEnter) return EditEnding::Enter;
   if (last_key == kEscape) return EditEnding::Escape;
   return EditEnding::ButtonDown;

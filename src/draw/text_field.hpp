@@ -2,7 +2,7 @@
 // screen's own character cells, not the pixel font, so typed text keeps its case.
 #pragma once
 
-#include "shell/shared_state.hpp"
+#include "context/shell_context.hpp"
 
 namespace bevel::draw {
 
@@ -17,10 +17,10 @@ enum class EditEnding {
 
 // Draws the sunken field covering columns x..x+width and rows y..y+height, then edits from text
 // cell (row, column) with at most `maximum_length` characters.
-EditEnding TextField(shell::Shell& shell, int x, int y, int width, int height, int maximum_length,
+EditEnding TextField(context::Shell& shell, int x, int y, int width, int height, int maximum_length,
                      int row, int column);
 
 // Empties EntryText and edits at the current text position until Enter, Escape or a mouse button.
-EditEnding EditLine(shell::Shell& shell, int maximum_length);
+EditEnding EditLine(context::Shell& shell, int maximum_length);
 
 }  // namespace bevel::draw

@@ -36,14 +36,14 @@ std::array<Rgb8, 256> ExpandPalette(const std::array<machine::Rgb6, 256>& entrie
   return palette;
 }
 
-DisplayImage CaptureDisplay(const machine::Machine& machine) {
+DisplayImage CaptureDisplay(const machine::DisplayView& display) {
   DisplayImage image;
-  if (machine.displayed_screen() == machine::DisplayedScreen::Graphics) {
+  if (display.displayed_screen() == machine::DisplayedScreen::Graphics) {
     image.width = machine::kScreenWidth;
     image.height = machine::kScreenHeight;
-    const auto& pixels = machine.graphics().pixels();
+    const auto& pixels = display.graphics().pixels();
     image.indices.assign(pixels.begin(), pixels.end());
-    image.palette = ExpandPalette(machine.dac().entries());
+    image.palette = ExpandPalette(display.dac().entries());
     return image;
   }
   std::array<machine::Rgb6, 256> standard{};
@@ -53,19 +53,18 @@ DisplayImage CaptureDisplay(const machine::Machine& machine) {
   image.width = machine::kTextColumns * machine::kCharWidth;
   image.height = machine::kTextRows * machine::kCharHeight;
   image.indices.assign(static_cast<std::size_t>(image.width * image.height), 0);
-  const machine::VgaText& text = machine.text();
+  const machine::VgaText& text = display.text();
   for (int row = 0; row < machine::kTextRows; ++row) {
     for (int column = 0; column < machine::kTextColumns; ++column) {
       const machine::TextCell& cell = text.Cell(row, column);
       const unsigned char* glyph = machine::GlyphFor(cell.character);
-      const bool cursor = text.cursor_visible() && text.cursor_row() == row &&
-                          text.cursor_column() == column;
+      const bool cursor =
+          text.cursor_visible() && text.cursor_row() == row && text.cursor_column() == column;
       for (int r = 0; r < machine::kCharHeight; ++r) {
         std::uint8_t bits = glyph[r];
         if (cursor && r >= 13 && r <= 14) bits = 0xFF;  // the underline cursor of text mode
-        std::uint8_t* out =
-            &image.indices[static_cast<std::size_t>((row * machine::kCharHeight + r) * image.width +
-                                                    column * machine::kCharWidth)];
+        std::uint8_t* out = &image.indices[static_cast<std::size_t>(
+            (row * machine::kCharHeight + r) * image.width + column * machine::kCharWidth)];
         for (int c = 0; c < machine::kCharWidth; ++c)
           out[c] = ((bits >> (7 - c)) & 1) ? cell.foreground : cell.background;
       }
@@ -74,15 +73,15 @@ DisplayImage CaptureDisplay(const machine::Machine& machine) {
   return image;
 }
 
-std::string CaptureText(const machine::Machine& machine) {
+std::string CaptureText(const machine::DisplayView& display) {
   std::string out;
-  const bool graphics = machine.displayed_screen() == machine::DisplayedScreen::Graphics;
+  const bool graphics = display.displayed_screen() == machine::DisplayedScreen::Graphics;
   const int rows = graphics ? machine::kGraphicsTextRows : machine::kTextRows;
   for (int row = 0; row < rows; ++row) {
     std::string line;
     for (int column = 0; column < machine::kTextColumns; ++column) {
-      const char32_t c = graphics ? machine.graphics().CellCharacter(row, column)
-                                  : machine.text().Cell(row, column).character;
+      const char32_t c = graphics ? display.graphics().CellCharacter(row, column)
+                                  : display.text().Cell(row, column).character;
       AppendUtf8(line, c == 0 ? U' ' : c);
     }
     while (!line.empty() && line.back() == ' ') line.pop_back();

@@ -24,12 +24,12 @@ struct DisplayImage {
 
 // The graphics screen is 640 x 480 with the colour table of this moment as its palette; the text
 // screen is 640 x 400 (80 x 25 cells of 8 x 16) in the standard colours.
-DisplayImage CaptureDisplay(const machine::Machine& machine);
+DisplayImage CaptureDisplay(const machine::DisplayView& display);
 
 // The characters of the text cells, one line per row with trailing blanks removed, in UTF-8:
 // the text screen's rows, or on the graphics screen the characters last written into its text
 // cells.
-std::string CaptureText(const machine::Machine& machine);
+std::string CaptureText(const machine::DisplayView& display);
 
 // The 8-bit palette the colour table gives, each 6-bit value v as round(v * 255 / 63).
 std::array<Rgb8, 256> ExpandPalette(const std::array<machine::Rgb6, 256>& entries);

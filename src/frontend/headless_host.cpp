@@ -33,9 +33,9 @@ void HeadlessHost::StartWait(std::uint64_t micros) {
   in_wait_ = true;
 }
 
-void HeadlessHost::Snapshot(machine::Machine& machine, const std::filesystem::path& file,
+void HeadlessHost::Snapshot(const machine::DisplayView& display, const std::filesystem::path& file,
                             int line) {
-  const std::string error = WriteSnapshot(machine, file);
+  const std::string error = WriteSnapshot(display, file);
   if (error.empty()) return;
   // A snapshot the script asked for and did not get is a failed run, not a quiet one.
   err_ << "bevel: script line " << line << ": " << error << "\n";
@@ -50,7 +50,8 @@ void HeadlessHost::StopOnSignal() {
   }
 }
 
-HeadlessHost::Taken HeadlessHost::TakeLines(machine::Machine& machine) {
+HeadlessHost::Taken HeadlessHost::TakeLines(const machine::HostTurn& turn) {
+  machine::InputSink& input = turn.input;
   while (next_ < script_.size()) {
     const ScriptLine& line = script_[next_++];
     const Taken taken = std::visit(
@@ -61,30 +62,28 @@ HeadlessHost::Taken HeadlessHost::TakeLines(machine::Machine& machine) {
             // A wait the shell's busy time has already used up gives way to the next line.
             return pending_wait_us_ == 0 ? Taken::Nothing : Taken::Wait;
           } else if constexpr (std::is_same_v<T, ClockAction>) {
-            const machine::CivilTime today = machine.clock().Now(now_us_);
-            if (const auto t = machine::ParseCivilTime(action.text, today))
-              machine.clock().SetVirtual(*t, now_us_);
+            input.SetClock(action.text);
             return Taken::Nothing;
           } else if constexpr (std::is_same_v<T, SnapshotAction>) {
-            Snapshot(machine, action.file, line.line);
+            Snapshot(turn.display, action.file, line.line);
             return Taken::Nothing;
           } else {
             // Input: delivered now, and the script's time goes on from here.
             in_wait_ = false;
             overrun_us_ = 0;
             if constexpr (std::is_same_v<T, MoveAction>) {
-              machine.PointerMoved(action.x, action.y);
+              input.PointerMoved(action.x, action.y);
             } else if constexpr (std::is_same_v<T, ButtonAction>) {
-              machine.ButtonChanged(action.button, action.down);
+              input.ButtonChanged(action.button, action.down);
             } else if constexpr (std::is_same_v<T, ClickAction>) {
               // All three at once: the mouse driver queues them, so a "get" sees the press and
               // then the release.
-              machine.PointerMoved(action.x, action.y);
-              machine.ButtonChanged(action.button, true);
-              machine.ButtonChanged(action.button, false);
+              input.PointerMoved(action.x, action.y);
+              input.ButtonChanged(action.button, true);
+              input.ButtonChanged(action.button, false);
             } else {
               static_assert(std::is_same_v<T, KeysAction>);
-              for (const machine::KeyPress& key : action.keys) machine.KeyTyped(key);
+              for (const machine::KeyPress& key : action.keys) input.KeyTyped(key);
             }
             return Taken::Input;
           }
@@ -95,7 +94,7 @@ HeadlessHost::Taken HeadlessHost::TakeLines(machine::Machine& machine) {
   return Taken::Nothing;
 }
 
-void HeadlessHost::Wait(machine::Machine& machine, machine::WaitReason reason,
+void HeadlessHost::Wait(const machine::HostTurn& turn, machine::WaitReason reason,
                         std::uint64_t deadline_us) {
   StopOnSignal();
   // No command runs now. A wait that one left standing goes on in virtual time from where it
@@ -118,7 +117,7 @@ void HeadlessHost::Wait(machine::Machine& machine, machine::WaitReason reason,
       break;
   }
   if (pending_wait_us_ == 0) {
-    const Taken taken = TakeLines(machine);
+    const Taken taken = TakeLines(turn);
     if (taken == Taken::Input) return;
     // The shell waits for input and the script has none left: the run is over.
     if (taken == Taken::Nothing) throw machine::PowerOff{0};
@@ -126,22 +125,22 @@ void HeadlessHost::Wait(machine::Machine& machine, machine::WaitReason reason,
   Advance(std::min(frame_step, pending_wait_us_));
 }
 
-void HeadlessHost::PollCommand(int terminal_fd, RealTime until) {
+void HeadlessHost::PollCommand(const machine::CommandWake& wake, RealTime until) {
   const auto left = until - std::chrono::steady_clock::now();
   const auto slice = std::clamp<std::chrono::steady_clock::duration>(
       left, std::chrono::steady_clock::duration::zero(), kRealWaitSlice);
-  pollfd watched[2] = {{terminal_fd, POLLIN, 0},
+  pollfd watched[2] = {{wake.poll_fd(), POLLIN, 0},
                        {signals_ != nullptr ? signals_->fd() : -1, POLLIN, 0}};
   ::poll(watched, 2, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(slice).count()));
   StopOnSignal();
 }
 
-void HeadlessHost::WaitForCommand(machine::Machine& machine, int terminal_fd,
+void HeadlessHost::WaitForCommand(const machine::HostTurn& turn, const machine::CommandWake& wake,
                                   std::uint64_t /*deadline_us*/) {
   StopOnSignal();
   const RealTime now = std::chrono::steady_clock::now();
-  if (machine.commands_started() != command_) {
-    command_ = machine.commands_started();
+  if (wake.command() != command_) {
+    command_ = wake.command();
     real_wait_until_.reset();
     hang_up_at_.reset();
   }
@@ -151,14 +150,14 @@ void HeadlessHost::WaitForCommand(machine::Machine& machine, int terminal_fd,
   if (pending_wait_us_ > 0) {
     if (!real_wait_until_) real_wait_until_ = now + std::chrono::microseconds(pending_wait_us_);
     if (now < *real_wait_until_) {
-      PollCommand(terminal_fd, *real_wait_until_);
+      PollCommand(wake, *real_wait_until_);
       return;
     }
     // Used up in real time: the command had all of it.
     pending_wait_us_ = 0;
     real_wait_until_.reset();
   }
-  switch (TakeLines(machine)) {
+  switch (TakeLines(turn)) {
     case Taken::Input:
     case Taken::Wait:
       return;
@@ -168,14 +167,14 @@ void HeadlessHost::WaitForCommand(machine::Machine& machine, int terminal_fd,
   // The script is used up: the keyboard types no more, so a command reading it (an interactive
   // prompt) sees end of input, once. One that still runs after a grace is hung up, and the shell
   // goes on to its next input wait, where the run ends.
-  machine.EndOfInput();
+  turn.input.EndOfInput();
   if (!hang_up_at_) hang_up_at_ = now + kEndOfScriptGrace;
   if (now >= *hang_up_at_) {
     hang_up_at_.reset();
-    machine.HangUpCommand();
+    turn.input.HangUpCommand();
     return;
   }
-  PollCommand(terminal_fd, *hang_up_at_);
+  PollCommand(wake, *hang_up_at_);
 }
 
 }  // namespace bevel::frontend

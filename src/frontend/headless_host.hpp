@@ -28,9 +28,9 @@ class HeadlessHost : public machine::Host {
   HeadlessHost(std::vector<ScriptLine> script, std::ostream& err, StopSignals* signals = nullptr);
 
   std::uint64_t NowMicros() override { return now_us_; }
-  void Wait(machine::Machine& machine, machine::WaitReason reason,
+  void Wait(const machine::HostTurn& turn, machine::WaitReason reason,
             std::uint64_t deadline_us) override;
-  void WaitForCommand(machine::Machine& machine, int terminal_fd,
+  void WaitForCommand(const machine::HostTurn& turn, const machine::CommandWake& wake,
                       std::uint64_t deadline_us) override;
   bool InteractiveKeyboard() const override { return false; }
 
@@ -47,15 +47,15 @@ class HeadlessHost : public machine::Host {
 
   // Takes script lines until one gives input or a wait; clock and snapshot lines are done on
   // the way. `Nothing` when the script is used up.
-  Taken TakeLines(machine::Machine& machine);
+  Taken TakeLines(const machine::HostTurn& turn);
   // Moves virtual time on by `step_us`, counting it against a pending wait.
   void Advance(std::uint64_t step_us);
   void StartWait(std::uint64_t micros);
-  void Snapshot(machine::Machine& machine, const std::filesystem::path& file, int line);
+  void Snapshot(const machine::DisplayView& display, const std::filesystem::path& file, int line);
   // Throws PowerOff when a stop signal has arrived.
   void StopOnSignal();
-  // Waits for output of the command on `terminal_fd`, a stop signal, or `until`.
-  void PollCommand(int terminal_fd, RealTime until);
+  // Waits for output of the command (`wake` readable), a stop signal, or `until`.
+  void PollCommand(const machine::CommandWake& wake, RealTime until);
 
   std::vector<ScriptLine> script_;
   std::ostream& err_;

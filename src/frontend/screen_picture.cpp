@@ -37,8 +37,8 @@ std::string PictureStem(std::time_t now) {
   return stamp;
 }
 
-SavedPicture SaveScreenPicture(const machine::Machine& machine, const std::filesystem::path& folder,
-                               const std::string& stem) {
+SavedPicture SaveScreenPicture(const machine::DisplayView& display,
+                               const std::filesystem::path& folder, const std::string& stem) {
   // The name is taken by creating it: a check first and an open after would leave a gap in which
   // a link could be planted. O_EXCL refuses any entry of that name, a link included.
   SavedPicture saved;
@@ -61,7 +61,7 @@ SavedPicture SaveScreenPicture(const machine::Machine& machine, const std::files
     saved.error = "cannot write '" + saved.path.string() + "': " + std::strerror(errno);
     ::close(fd);
   } else {
-    saved.error = WritePng(CaptureDisplay(machine), file.get(), saved.path);
+    saved.error = WritePng(CaptureDisplay(display), file.get(), saved.path);
     if (std::fclose(file.release()) != 0 && saved.error.empty())
       saved.error = "cannot write '" + saved.path.string() + "': " + std::strerror(errno);
   }

@@ -22,7 +22,7 @@ struct SavedPicture {
 
 // Writes the screen as shown into a new file `stem`.png in `folder` (or the next free name).
 // A picture that cannot be written whole leaves no file behind.
-SavedPicture SaveScreenPicture(const machine::Machine& machine, const std::filesystem::path& folder,
-                               const std::string& stem);
+SavedPicture SaveScreenPicture(const machine::DisplayView& display,
+                               const std::filesystem::path& folder, const std::string& stem);
 
 }  // namespace bevel::frontend

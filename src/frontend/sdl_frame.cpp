@@ -27,23 +27,23 @@ void ScreenFrame::MarkChanged(int y) {
   }
 }
 
-bool ScreenFrame::Update(const machine::Machine& machine) {
+bool ScreenFrame::Update(const machine::DisplayView& display) {
   std::fill(changed_.begin(), changed_.end(), 0);
   changed_span_ = {};
-  const machine::DisplayedScreen screen = machine.displayed_screen();
+  const machine::DisplayedScreen screen = display.displayed_screen();
   const bool all = !valid_ || screen != screen_;
   screen_ = screen;
   valid_ = true;
-  return screen == machine::DisplayedScreen::Graphics ? UpdateGraphics(machine, all)
-                                                      : UpdateText(machine, all);
+  return screen == machine::DisplayedScreen::Graphics ? UpdateGraphics(display, all)
+                                                      : UpdateText(display, all);
 }
 
-bool ScreenFrame::UpdateGraphics(const machine::Machine& machine, bool all) {
+bool ScreenFrame::UpdateGraphics(const machine::DisplayView& display, bool all) {
   if (width_ != machine::kScreenWidth || height_ != machine::kScreenHeight) {
     Resize(machine::kScreenWidth, machine::kScreenHeight);
     all = true;
   }
-  const machine::VgaDac& dac = machine.dac();
+  const machine::VgaDac& dac = display.dac();
   if (all || dac.generation() != dac_generation_) {
     dac_generation_ = dac.generation();
     for (std::size_t i = 0; i < colours_.size(); ++i) {
@@ -53,7 +53,7 @@ bool ScreenFrame::UpdateGraphics(const machine::Machine& machine, bool all) {
     }
     all = true;
   }
-  const machine::VgaGraphics& graphics = machine.graphics();
+  const machine::VgaGraphics& graphics = display.graphics();
   const std::uint8_t* source = graphics.pixels().data();
   for (int y = 0; y < height_; ++y) {
     const std::uint64_t generation = graphics.RowGeneration(y);
@@ -67,13 +67,13 @@ bool ScreenFrame::UpdateGraphics(const machine::Machine& machine, bool all) {
   return changed_span_.first <= changed_span_.last;
 }
 
-bool ScreenFrame::UpdateText(const machine::Machine& machine, bool all) {
+bool ScreenFrame::UpdateText(const machine::DisplayView& display, bool all) {
   // The text screen changes rarely; converting it whole keeps this simple, and only rows that
   // differ are reported.
-  const std::uint64_t generation = machine.text().generation();
+  const std::uint64_t generation = display.text().generation();
   if (!all && generation == text_generation_ && !text_indices_.empty()) return false;
   text_generation_ = generation;
-  const DisplayImage image = CaptureDisplay(machine);
+  const DisplayImage image = CaptureDisplay(display);
   if (image.width != width_ || image.height != height_) {
     Resize(image.width, image.height);
     all = true;

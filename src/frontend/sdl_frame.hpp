@@ -29,7 +29,7 @@ class ScreenFrame {
 
   // Brings the frame up to what the machine shows; true when any row changed. The changed rows
   // stay marked until the next update.
-  bool Update(const machine::Machine& machine);
+  bool Update(const machine::DisplayView& display);
   // The next update converts every row again.
   void Invalidate() { valid_ = false; }
 
@@ -45,8 +45,8 @@ class ScreenFrame {
   RowSpan changed_span() const { return changed_span_; }
 
  private:
-  bool UpdateGraphics(const machine::Machine& machine, bool all);
-  bool UpdateText(const machine::Machine& machine, bool all);
+  bool UpdateGraphics(const machine::DisplayView& display, bool all);
+  bool UpdateText(const machine::DisplayView& display, bool all);
   void Resize(int width, int height);
   void MarkChanged(int y);
 

@@ -59,18 +59,18 @@ std::uint64_t SdlHost::NowMicros() {
                                         .count());
 }
 
-void SdlHost::Wait(machine::Machine& machine, machine::WaitReason reason,
+void SdlHost::Wait(const machine::HostTurn& turn, machine::WaitReason reason,
                    std::uint64_t deadline_us) {
   RestoreTitle();
-  if (Pump(machine)) {
+  if (Pump(turn)) {
     // The shell takes the input first; what it changes is presented at its next wait.
-    if (NowMicros() >= last_present_us_ + 2 * kMinPresentMicros) PresentIfChanged(machine);
+    if (NowMicros() >= last_present_us_ + 2 * kMinPresentMicros) PresentIfChanged(turn.display);
     return;
   }
   // Retrace waits pace a fade: each step is shown in the frame it was made for.
   const bool retrace = reason == machine::WaitReason::Retrace;
   if (retrace || NowMicros() >= last_present_us_ + kMinPresentMicros) {
-    PresentIfChanged(machine);
+    PresentIfChanged(turn.display);
   } else {
     // Too soon after the last present: come back for what may have changed since.
     deadline_us = std::min(deadline_us, last_present_us_ + kMinPresentMicros);
@@ -78,13 +78,13 @@ void SdlHost::Wait(machine::Machine& machine, machine::WaitReason reason,
   Sleep(deadline_us, retrace);
 }
 
-void SdlHost::WaitForCommand(machine::Machine& machine, int terminal_fd,
+void SdlHost::WaitForCommand(const machine::HostTurn& turn, const machine::CommandWake& wake,
                              std::uint64_t deadline_us) {
   RestoreTitle();
-  if (Pump(machine)) return;  // keys reach the command through the machine
+  if (Pump(turn)) return;  // keys reach the command through the machine
   std::uint64_t now = NowMicros();
   if (now >= last_present_us_ + kCommandPresentMicros) {
-    PresentIfChanged(machine);
+    PresentIfChanged(turn.display);
   } else {
     deadline_us = std::min(deadline_us, last_present_us_ + kCommandPresentMicros);
   }
@@ -93,7 +93,7 @@ void SdlHost::WaitForCommand(machine::Machine& machine, int terminal_fd,
     if (now >= deadline_us) return;
     const std::uint64_t left_ms = (deadline_us - now + 999) / 1000;
     const int signal_fd = signals_ != nullptr ? signals_->fd() : -1;
-    pollfd watched[2] = {{terminal_fd, POLLIN, 0}, {signal_fd, POLLIN, 0}};
+    pollfd watched[2] = {{wake.poll_fd(), POLLIN, 0}, {signal_fd, POLLIN, 0}};
     const int timeout = static_cast<int>(std::min<std::uint64_t>(left_ms, kCommandSliceMillis));
     if (::poll(watched, 2, timeout) != 0) {
       StopOnSignal();
@@ -104,12 +104,12 @@ void SdlHost::WaitForCommand(machine::Machine& machine, int terminal_fd,
   }
 }
 
-void SdlHost::PresentIfChanged(const machine::Machine& machine) {
-  const PointerView pointer{machine.pointer_shown(), machine.mouse().x(), machine.mouse().y()};
-  const std::uint64_t generation = machine.display_generation();
+void SdlHost::PresentIfChanged(const machine::DisplayView& display) {
+  const PointerView pointer{display.pointer_shown(), display.pointer_x(), display.pointer_y()};
+  const std::uint64_t generation = display.display_generation();
   if (shown_once_ && !whole_ && generation == shown_generation_ && pointer == shown_pointer_)
     return;
-  frame_.Update(machine);
+  frame_.Update(display);
   presenter_->Present(frame_, pointer, whole_ || !shown_once_);
   shown_generation_ = generation;
   shown_pointer_ = pointer;
@@ -127,7 +127,8 @@ void SdlHost::StopOnSignal() {
   }
 }
 
-bool SdlHost::Pump(machine::Machine& machine) {
+bool SdlHost::Pump(const machine::HostTurn& turn) {
+  machine::InputSink& sink = turn.input;
   bool input = false;
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
@@ -146,7 +147,7 @@ bool SdlHost::Pump(machine::Machine& machine) {
         break;
       case SDL_MOUSEMOTION: {
         const ScreenPoint at = WindowToScreen(presenter_->layout(), event.motion.x, event.motion.y);
-        machine.PointerMoved(at.x, at.y);
+        sink.PointerMoved(at.x, at.y);
         input = true;
         break;
       }
@@ -155,17 +156,17 @@ bool SdlHost::Pump(machine::Machine& machine) {
         const auto button = ButtonFor(event.button.button);
         if (!button) break;
         const ScreenPoint at = WindowToScreen(presenter_->layout(), event.button.x, event.button.y);
-        machine.PointerMoved(at.x, at.y);
-        machine.ButtonChanged(*button, event.type == SDL_MOUSEBUTTONDOWN);
+        sink.PointerMoved(at.x, at.y);
+        sink.ButtonChanged(*button, event.type == SDL_MOUSEBUTTONDOWN);
         input = true;
         break;
       }
       case SDL_KEYDOWN:
-        input = HandleKey(machine, event.key) || input;
+        input = HandleKey(turn, event.key) || input;
         break;
       case SDL_TEXTINPUT:
         for (const char c : TextToLatin1(event.text.text)) {
-          machine.KeyTyped({static_cast<std::uint8_t>(c), 0});
+          sink.KeyTyped({static_cast<std::uint8_t>(c), 0});
           input = true;
         }
         break;
@@ -176,7 +177,7 @@ bool SdlHost::Pump(machine::Machine& machine) {
   return input;
 }
 
-bool SdlHost::HandleKey(machine::Machine& machine, const SDL_KeyboardEvent& key) {
+bool SdlHost::HandleKey(const machine::HostTurn& turn, const SDL_KeyboardEvent& key) {
   const SDL_Keycode code = key.keysym.sym;
   const auto modifiers = static_cast<SDL_Keymod>(key.keysym.mod);
   if ((code == SDLK_RETURN || code == SDLK_KP_ENTER) && (modifiers & KMOD_ALT) != 0) {
@@ -184,12 +185,12 @@ bool SdlHost::HandleKey(machine::Machine& machine, const SDL_KeyboardEvent& key)
     return false;
   }
   if (code == SDLK_PRINTSCREEN) {
-    if (key.repeat == 0) PrintScreen(machine);
+    if (key.repeat == 0) PrintScreen(turn.display);
     return false;
   }
   const auto typed = KeyForKeyDown(code, modifiers);
   if (!typed) return false;
-  machine.KeyTyped(*typed);
+  turn.input.KeyTyped(*typed);
   return true;
 }
 
@@ -200,10 +201,10 @@ void SdlHost::ToggleFullScreen() {
   whole_ = true;
 }
 
-void SdlHost::PrintScreen(const machine::Machine& machine) {
+void SdlHost::PrintScreen(const machine::DisplayView& display) {
   // Reported on the terminal Bevel was started from, never on the emulated screen.
   const std::filesystem::path folder = picture_folder_();
-  const SavedPicture saved = SaveScreenPicture(machine, folder, PictureStem(std::time(nullptr)));
+  const SavedPicture saved = SaveScreenPicture(display, folder, PictureStem(std::time(nullptr)));
   if (saved.error.empty()) {
     std::cerr << "bevel: screen written to " << saved.path.string() << "\n";
     ShowInTitle("Saved " + saved.path.filename().string());

@@ -29,14 +29,14 @@ class SdlHost final : public machine::Host {
           std::function<std::filesystem::path()> picture_folder, StopSignals* signals = nullptr);
 
   std::uint64_t NowMicros() override;
-  void Wait(machine::Machine& machine, machine::WaitReason reason,
+  void Wait(const machine::HostTurn& turn, machine::WaitReason reason,
             std::uint64_t deadline_us) override;
-  void WaitForCommand(machine::Machine& machine, int terminal_fd,
+  void WaitForCommand(const machine::HostTurn& turn, const machine::CommandWake& wake,
                       std::uint64_t deadline_us) override;
   bool InteractiveKeyboard() const override { return true; }
 
   // Presents now if anything shown changed since the last time.
-  void PresentIfChanged(const machine::Machine& machine);
+  void PresentIfChanged(const machine::DisplayView& display);
   std::uint64_t presents() const { return presents_; }
   // The window was closed (the machine was switched off from here).
   bool closed() const { return closed_; }
@@ -46,11 +46,11 @@ class SdlHost final : public machine::Host {
  private:
   // Hands every waiting event to the machine, in order; true when input reached it. Throws
   // PowerOff{0} when the window is closed, PowerOff{128 + n} on a stop signal.
-  bool Pump(machine::Machine& machine);
+  bool Pump(const machine::HostTurn& turn);
   void StopOnSignal();
-  bool HandleKey(machine::Machine& machine, const SDL_KeyboardEvent& key);
+  bool HandleKey(const machine::HostTurn& turn, const SDL_KeyboardEvent& key);
   void ToggleFullScreen();
-  void PrintScreen(const machine::Machine& machine);
+  void PrintScreen(const machine::DisplayView& display);
   void ShowInTitle(const std::string& text);
   // Puts the plain title back once a message in it has stood long enough.
   void RestoreTitle();

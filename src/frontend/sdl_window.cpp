@@ -63,9 +63,9 @@ extern "C" int BevelRunWindow(const Options& given, bevel::frontend::StopSignals
     std::cerr << "bevel: " << error << "\n";
     return 1;
   }
-  SdlHost host(opened.video->window(), opened.video->TakePresenter(),
-               [env, fallback = options.current_folder] { return PicturesFolder(env, fallback); },
-               &signals);
+  SdlHost host(
+      opened.video->window(), opened.video->TakePresenter(),
+      [env, fallback = options.current_folder] { return PicturesFolder(env, fallback); }, &signals);
   const int status = RunShellSession(host, options, std::cerr, {});
   // A stop signal or closing the window ends Bevel so, even from the failure report.
   if (const auto signal = host.stop_signal()) return StopSignals::ExitStatus(*signal);

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "context/shell_context.hpp"
 #include "platform/failure_report.hpp"
 #include "platform/platform.hpp"
-#include "shell/shared_state.hpp"
 #include "shell/shell_main.hpp"
 
 namespace bevel::frontend {
@@ -33,7 +33,7 @@ int RunShellSession(machine::Host& host, const Options& options, std::ostream& e
   if (options.headless)
     machine.clock().SetVirtual(options.clock.value_or(machine::HostLocalTime()), 0);
   platform::Platform platform(machine, &err);
-  auto shell = std::make_unique<shell::Shell>(platform);
+  auto shell = std::make_unique<context::Shell>(platform);
 
   int status = 1;
   try {

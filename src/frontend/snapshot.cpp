@@ -145,11 +145,11 @@ std::string WritePng(const DisplayImage& image, std::FILE* file,
   return {};
 }
 
-std::string WriteSnapshot(const machine::Machine& machine, const std::filesystem::path& path) {
-  if (!IsTextName(path)) return WritePng(CaptureDisplay(machine), path);
+std::string WriteSnapshot(const machine::DisplayView& display, const std::filesystem::path& path) {
+  if (!IsTextName(path)) return WritePng(CaptureDisplay(display), path);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) return CannotWrite(path, std::strerror(errno));
-  out << CaptureText(machine);
+  out << CaptureText(display);
   out.close();
   if (!out) return CannotWrite(path, "the text could not be written");
   return {};

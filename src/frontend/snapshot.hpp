@@ -18,7 +18,7 @@ namespace bevel::frontend {
 
 // Writes the screen to `path`: text for a name ending in ".txt" (in any case), else a PNG.
 // Returns an empty string, or a one-line message saying why the file could not be written.
-std::string WriteSnapshot(const machine::Machine& machine, const std::filesystem::path& path);
+std::string WriteSnapshot(const machine::DisplayView& display, const std::filesystem::path& path);
 
 // An 8-bit palette PNG of `image`, one index a pixel.
 std::string WritePng(const DisplayImage& image, const std::filesystem::path& path);

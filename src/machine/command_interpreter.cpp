@@ -142,7 +142,8 @@ CommandError CommandInterpreter::Run(std::string_view command_line) {
       if (s.process.Exited()) break;
     }
     const std::uint64_t now = machine_.host().NowMicros();
-    machine_.host().WaitForCommand(machine_, s.process.fd(),
+    machine_.host().WaitForCommand(machine_,
+                                   CommandWake(s.process.fd(), machine_.commands_started()),
                                    status == ReadStatus::Data ? now : now + kQuietPollMicros);
   }
   s.Pump(buffer, kDrainLimit);

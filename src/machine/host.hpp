@@ -1,13 +1,61 @@
 // How the emulated PC meets the world: the frontend (a window, or headless with a script) is
 // the machine's host. The machine asks it for the time and hands it the moments when the shell
-// waits; the host pushes input into the machine through Machine's input entry points.
+// waits, with an input sink to push input into and a read-only view of the display; never the
+// machine itself.
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+
+#include "machine/display_view.hpp"
+#include "machine/keyboard_buffer.hpp"
+#include "machine/mouse_driver.hpp"
 
 namespace bevel::machine {
 
 class Machine;
+
+// Where a host puts what comes from outside: the pointer, its buttons and the keys; the clock
+// when a script sets it; and the end of a running command's input, or of the command.
+class InputSink {
+ public:
+  virtual void PointerMoved(int x, int y) = 0;
+  virtual void ButtonChanged(MouseButton button, bool down) = 0;
+  virtual void KeyTyped(KeyPress key) = 0;
+  // "HH:MM:SS" or "HH:MM:SS MM-DD-YYYY" (the date stays when not given); a text that is neither
+  // changes nothing.
+  virtual void SetClock(std::string_view text) = 0;
+  // The keyboard will type no more: a running command sees end of input, once. True when this
+  // call gave it to the command.
+  virtual bool EndOfInput() = 0;
+  // Ends a running command and everything it started.
+  virtual void HangUpCommand() = 0;
+
+ protected:
+  ~InputSink() = default;
+};
+
+// What a host is handed at its turn.
+struct HostTurn {
+  // Implicit: a machine hands its host its input sink and its display this way.
+  HostTurn(Machine& machine);
+  InputSink& input;
+  DisplayView display;
+};
+
+// A running command's pseudo-terminal as a host sees it: something to wait on (readable when
+// the command has output or hung up), and which command it belongs to. Nothing is read or
+// written through it.
+class CommandWake {
+ public:
+  CommandWake(int fd, std::uint64_t command) : fd_(fd), command_(command) {}
+  int poll_fd() const { return fd_; }
+  std::uint64_t command() const { return command_; }
+
+ private:
+  int fd_;
+  std::uint64_t command_;
+};
 
 // What the shell was polling when it found nothing new.
 enum class WaitReason {
@@ -31,11 +79,12 @@ class Host {
 
   // The shell found nothing new. Block until input may have arrived, or until `deadline_us`
   // (machine time). May throw PowerOff.
-  virtual void Wait(Machine& machine, WaitReason reason, std::uint64_t deadline_us) = 0;
+  virtual void Wait(const HostTurn& turn, WaitReason reason, std::uint64_t deadline_us) = 0;
 
-  // A command runs on the pseudo-terminal `terminal_fd`. Block until it may have output, input
-  // has arrived for it, or `deadline_us`. May throw PowerOff (the command is hung up first).
-  virtual void WaitForCommand(Machine& machine, int terminal_fd, std::uint64_t deadline_us) = 0;
+  // A command runs. Block until `wake` is readable (it may have output), input has arrived for
+  // it, or `deadline_us`. May throw PowerOff (the command is hung up first).
+  virtual void WaitForCommand(const HostTurn& turn, const CommandWake& wake,
+                              std::uint64_t deadline_us) = 0;
 
   // True when a person sits at the keyboard, so the failure report may wait for a key.
   virtual bool InteractiveKeyboard() const = 0;

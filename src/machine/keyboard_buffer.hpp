@@ -16,9 +16,9 @@ struct KeyPress {
 
 // Scan codes of the extended keys the frontends deliver.
 namespace scan {
-inline constexpr std::uint8_t kUp = 72, kDown = 80, kLeft = 75, kRight = 77, kHome = 71,
-                              kEnd = 79, kPageUp = 73, kPageDown = 81, kInsert = 82,
-                              kDelete = 83, kF1 = 59, kF10 = 68, kF11 = 133, kF12 = 134;
+inline constexpr std::uint8_t kUp = 72, kDown = 80, kLeft = 75, kRight = 77, kHome = 71, kEnd = 79,
+                              kPageUp = 73, kPageDown = 81, kInsert = 82, kDelete = 83, kF1 = 59,
+                              kF10 = 68, kF11 = 133, kF12 = 134;
 }
 
 class KeyboardBuffer {

@@ -20,6 +20,8 @@ Machine::Machine(Host& host, MachineConfig config)
 
 Machine::~Machine() = default;
 
+HostTurn::HostTurn(Machine& machine) : input(machine), display(machine) {}
+
 void Machine::SetVideoMode(VideoMode mode) {
   mode_ = mode;
   ++mode_generation_;
@@ -72,6 +74,30 @@ void Machine::Idle(WaitReason reason, std::uint64_t deadline_us) {
   host_.Wait(*this, reason, deadline_us);
 }
 
+namespace {
+// Where the four variables live in the routine's segment, and the driver's interrupt.
+constexpr std::array<std::uint16_t, 4> kVariableAddresses = {0x0100, 0x0102, 0x0104, 0x0106};
+constexpr std::uint8_t kMouseInterruptNumber = 0x33;
+}  // namespace
+
+bool Machine::CallMouseRoutine(std::span<const std::uint8_t> code,
+                               std::array<std::uint16_t, 4>& variables) {
+  InterruptRoutineCpu& cpu = routine_cpu_;
+  cpu.Reset();
+  for (std::size_t i = 0; i < variables.size(); ++i)
+    cpu.WriteWord(kVariableAddresses[i], variables[i]);
+  for (std::uint16_t address : kVariableAddresses) cpu.Push(address);
+  const bool returned = cpu.FarCall(code, 8, [this](std::uint8_t number, Registers& registers) {
+    if (number != kMouseInterruptNumber) return false;
+    MouseInterrupt(registers);
+    return true;
+  });
+  if (!returned) return false;
+  for (std::size_t i = 0; i < variables.size(); ++i)
+    variables[i] = cpu.ReadWord(kVariableAddresses[i]);
+  return true;
+}
+
 void Machine::MouseInterrupt(Registers& registers) {
   if (registers.ax == 3) {
     clock_reads_without_input_ = 0;
@@ -113,6 +139,33 @@ CivilTime Machine::ReadClock() {
     t = clock_.Now(host_.NowMicros());
   }
   return t;
+}
+
+void Machine::WritePort(std::uint16_t port, std::uint8_t value) {
+  switch (port) {
+    case kDacReadIndexPort:
+      dac_.SetReadIndex(value);
+      break;
+    case kDacWriteIndexPort:
+      dac_.SetWriteIndex(value);
+      break;
+    case kDacDataPort:
+      dac_.WriteData(value);
+      break;
+    default:
+      break;  // nothing else is wired up
+  }
+}
+
+std::uint8_t Machine::ReadPort(std::uint16_t port) {
+  switch (port) {
+    case kDacDataPort:
+      return dac_.ReadData();
+    case kInputStatusPort:
+      return ReadInputStatus();
+    default:
+      return 0xFF;  // an open bus
+  }
 }
 
 std::uint8_t Machine::ReadInputStatus() {
@@ -168,6 +221,11 @@ void Machine::KeyTyped(KeyPress key) {
     interpreter_->SendKey(key);
   else
     keyboard_.Push(key);
+}
+
+void Machine::SetClock(std::string_view text) {
+  const std::uint64_t now = host_.NowMicros();
+  if (const auto t = ParseCivilTime(text, clock_.Now(now))) clock_.SetVirtual(*t, now);
 }
 
 DisplayedScreen Machine::displayed_screen() const {

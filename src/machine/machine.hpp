@@ -1,18 +1,20 @@
 // The emulated PC: VGA adapter (graphics screen, text screen, colour table, retrace), video BIOS
 // text output, mouse driver, keyboard buffer, clock, DOS drives and the command interpreter.
-// The shell reaches it through the platform layer; the frontend through Host and the input entry
-// points below.
+// The shell reaches it through the platform layer; its host (the frontend) is handed only an
+// input sink, a read-only view of the display and a command's wake handle.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "machine/dos_drives.hpp"
 #include "machine/host.hpp"
+#include "machine/interrupt_routine_cpu.hpp"
 #include "machine/keyboard_buffer.hpp"
 #include "machine/machine_clock.hpp"
 #include "machine/mouse_driver.hpp"
@@ -25,7 +27,6 @@ namespace bevel::machine {
 class CommandInterpreter;
 
 enum class VideoMode { Graphics, Text };
-enum class DisplayedScreen { Graphics, Text };
 enum class CommandError { None, CannotStart, OutOfMemory };
 // Whether a display is there for programs that open windows of their own (DOSBox).
 enum class HostDisplay { Window, None };
@@ -49,7 +50,7 @@ constexpr std::uint64_t FrameAt(std::uint64_t now_us) {
 }
 constexpr std::uint64_t kRetraceMicros = 800;
 
-class Machine {
+class Machine final : public InputSink {
  public:
   Machine(Host& host, MachineConfig config);
   ~Machine();
@@ -90,6 +91,12 @@ class Machine {
 
   // INT 33h. A "get" (function 3) that finds nothing new lets the host wait for input.
   void MouseInterrupt(Registers& registers);
+  // The placed mouse-call routine `code` run on the machine's own small processor: a far call
+  // with the addresses of four word variables pushed, which hold AX, BX, CX and DX before and
+  // after; int 33h inside it is the mouse driver. False when the routine went astray (the
+  // variables are then left as they were).
+  [[nodiscard]] bool CallMouseRoutine(std::span<const std::uint8_t> code,
+                                      std::array<std::uint16_t, 4>& variables);
   // Keyboard read without waiting; an empty buffer lets the host wait for input.
   std::optional<KeyPress> ReadKey();
   // The key that stands first in the buffer, left there; an empty buffer lets the host wait.
@@ -98,8 +105,14 @@ class Machine {
   // The time of day. Reading it again and again without polling input lets the host wait
   // until the next second.
   CivilTime ReadClock();
-  // Port 3DAh: bit 3 set while the vertical retrace is in progress. Reading the same state again
-  // lets the host wait for the next change.
+  // The adapter's I/O ports: the colour table's read index, write index and data, and the input
+  // status. Other ports are not wired up: a write goes nowhere, a read finds an open bus (FFh).
+  static constexpr std::uint16_t kDacReadIndexPort = 0x3C7, kDacWriteIndexPort = 0x3C8,
+                                 kDacDataPort = 0x3C9, kInputStatusPort = 0x3DA;
+  void WritePort(std::uint16_t port, std::uint8_t value);
+  std::uint8_t ReadPort(std::uint16_t port);
+  // The input status port: bit 3 set while the vertical retrace is in progress. Reading the same
+  // state again lets the host wait for the next change.
   std::uint8_t ReadInputStatus();
   std::uint64_t FrameCount() { return FrameAt(host_.NowMicros()); }
 
@@ -111,19 +124,20 @@ class Machine {
   std::uint64_t commands_started() const { return commands_started_; }
   // The keyboard will type no more (a script is used up): a running command sees end of input,
   // once. True when this call gave it to the command.
-  bool EndOfInput();
+  bool EndOfInput() override;
   // Ends a running command and everything it started; RunCommand then returns.
-  void HangUpCommand();
+  void HangUpCommand() override;
 
-  // --- Input entry points for the frontend.
-  void PointerMoved(int x, int y);
-  void ButtonChanged(MouseButton button, bool down);
-  void KeyTyped(KeyPress key);
+  // --- The input sink its host is handed (see host.hpp).
+  void PointerMoved(int x, int y) override;
+  void ButtonChanged(MouseButton button, bool down) override;
+  void KeyTyped(KeyPress key) override;
+  void SetClock(std::string_view text) override;
   // The shell found nothing new: let the host wait (presenting, sleeping, or taking the next
   // script line).
   void Idle(WaitReason reason, std::uint64_t deadline_us);
 
-  // --- What the frontend shows.
+  // --- What the display shows, as its host sees it through a DisplayView.
   DisplayedScreen displayed_screen() const;
   // Changes whenever anything shown changes (pixels, colours, screen, pointer).
   std::uint64_t display_generation() const;
@@ -140,6 +154,7 @@ class Machine {
   MouseDriver mouse_;
   KeyboardBuffer keyboard_;
   MachineClock clock_;
+  InterruptRoutineCpu routine_cpu_;
   std::unique_ptr<CommandInterpreter> interpreter_;
   VideoMode mode_ = VideoMode::Text;
   std::uint64_t mode_generation_ = 0;

@@ -5,11 +5,17 @@
 namespace bevel::machine {
 
 namespace {
-std::int16_t Signed(std::uint16_t v) { return static_cast<std::int16_t>(v); }
+std::int16_t Signed(std::uint16_t v) {
+  return static_cast<std::int16_t>(v);
+}
 }  // namespace
 
-int MouseDriver::ClampX(int x) const { return std::clamp(x, min_x_, max_x_); }
-int MouseDriver::ClampY(int y) const { return std::clamp(y, min_y_, max_y_); }
+int MouseDriver::ClampX(int x) const {
+  return std::clamp(x, min_x_, max_x_);
+}
+int MouseDriver::ClampY(int y) const {
+  return std::clamp(y, min_y_, max_y_);
+}
 
 void MouseDriver::HostMove(int x, int y) {
   host_x_ = ClampX(x);

@@ -2,11 +2,13 @@
 
 namespace bevel::machine {
 
+// clang-format off
 const std::array<Rgb6, 16> kStandardColours = {{
     {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},   {42, 0, 0},   {42, 0, 42},
     {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63},  {21, 63, 21}, {21, 63, 63},
     {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
 }};
+// clang-format on
 
 void VgaDac::SetReadIndex(std::uint8_t entry) {
   read_entry_ = entry;
@@ -30,8 +32,9 @@ std::uint8_t VgaDac::ReadData() {
 
 void VgaDac::WriteData(std::uint8_t value) {
   Rgb6& e = entries_[write_entry_];
-  std::uint8_t& component =
-      write_component_ == 0 ? e.red : write_component_ == 1 ? e.green : e.blue;
+  std::uint8_t& component = write_component_ == 0   ? e.red
+                            : write_component_ == 1 ? e.green
+                                                    : e.blue;
   value &= 0x3F;
   if (component != value) {
     component = value;

@@ -42,7 +42,9 @@ Failure::Failure(std::string_view words, Where where, std::string why, WhyKind w
       why_(std::move(why)),
       why_kind_(why_kind) {}
 
-void Fail(std::string_view words, Where where) { throw Failure(words, where); }
+void Fail(std::string_view words, Where where) {
+  throw Failure(words, where);
+}
 
 void Fail(std::string_view words, Where where, std::string why, WhyKind why_kind) {
   throw Failure(words, where, std::move(why), why_kind);

@@ -9,12 +9,6 @@ namespace {
 // Long enough for keys typed just before the failure to land, so they can be thrown away.
 constexpr std::uint64_t kPauseMicros = 500000;
 
-void Pause(machine::Machine& machine) {
-  machine::Host& host = machine.host();
-  const std::uint64_t until = host.NowMicros() + kPauseMicros;
-  while (host.NowMicros() < until) machine.Idle(machine::WaitReason::Time, until);
-}
-
 }  // namespace
 
 std::string WhatToFix(const Failure& failure, const std::optional<ReadingPlace>& place) {
@@ -33,13 +27,11 @@ void WriteFailureReport(Platform& platform, const Failure& failure, std::ostream
     err << "bevel: " << fix << '\n';
   err << std::flush;
 
-  machine::Machine& machine = platform.machine();
-  if (machine.host().InteractiveKeyboard()) {
+  if (platform.InteractiveKeyboard()) {
     platform.WriteText("", true);
     platform.WriteText("Hit any key to return to system", false);
     try {
-      Pause(machine);
-      machine.keyboard().Clear();
+      platform.PauseAndDiscardKeys(kPauseMicros);
       while (platform.ReadKey().empty()) {
       }
     } catch (const machine::PowerOff&) {

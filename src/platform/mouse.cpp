@@ -3,8 +3,6 @@
 #include <charconv>
 #include <limits>
 
-#include "platform/interrupt_routine_cpu.hpp"
-
 namespace bevel::platform {
 
 // Save the frame pointer, SI and DI; load AX, BX, CX and DX from the four variables whose
@@ -22,12 +20,6 @@ namespace {
 
 constexpr std::size_t kInterruptNumberByte = 26;
 constexpr std::uint8_t kMouseInterrupt = 0x33;
-
-// Where the register block lives in the routine's segment.
-constexpr std::uint16_t kAxAddress = 0x0100;
-constexpr std::uint16_t kBxAddress = 0x0102;
-constexpr std::uint16_t kCxAddress = 0x0104;
-constexpr std::uint16_t kDxAddress = 0x0106;
 
 std::uint8_t HexByte(std::string_view text) {
   unsigned value = 0;
@@ -71,27 +63,12 @@ void MouseInterrupt(Platform& platform, InterruptRoutineBytes& routine, std::int
   if (routine[0] == 0 && routine[1] == 0) return;
   routine[kInterruptNumberByte] = kMouseInterrupt;
 
-  InterruptRoutineCpu cpu;
-  cpu.WriteWord(kAxAddress, Bits(ax));
-  cpu.WriteWord(kBxAddress, Bits(bx));
-  cpu.WriteWord(kCxAddress, Bits(cx));
-  cpu.WriteWord(kDxAddress, Bits(dx));
-  cpu.Push(kAxAddress);
-  cpu.Push(kBxAddress);
-  cpu.Push(kCxAddress);
-  cpu.Push(kDxAddress);
-  cpu.FarCall(
-      routine, 8,
-      [&](std::uint8_t number, machine::Registers& registers) {
-        if (number != kMouseInterrupt) return false;
-        platform.machine().MouseInterrupt(registers);
-        return true;
-      },
-      where);
-  ax = Signed(cpu.ReadWord(kAxAddress));
-  bx = Signed(cpu.ReadWord(kBxAddress));
-  cx = Signed(cpu.ReadWord(kCxAddress));
-  dx = Signed(cpu.ReadWord(kDxAddress));
+  std::array<std::uint16_t, 4> variables = {Bits(ax), Bits(bx), Bits(cx), Bits(dx)};
+  platform.CallMouseRoutine(routine, variables, where);
+  ax = Signed(variables[0]);
+  bx = Signed(variables[1]);
+  cx = Signed(variables[2]);
+  dx = Signed(variables[3]);
 }
 
 void Mouse(Platform& platform, InterruptRoutineBytes& routine, MouseState& state,

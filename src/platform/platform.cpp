@@ -91,8 +91,7 @@ std::string EndedEarly(std::size_t item_start) {
 
 }  // namespace
 
-Platform::Platform(machine::Machine& machine, std::ostream* messages,
-                   std::size_t file_piece_bytes)
+Platform::Platform(machine::Machine& machine, std::ostream* messages, std::size_t file_piece_bytes)
     : machine_(machine),
       messages_(messages),
       file_piece_bytes_(std::max<std::size_t>(file_piece_bytes, 1)) {}
@@ -273,7 +272,8 @@ void Platform::OpenForReading(std::string_view name, int channel, Where where) {
     case machine::DosError::FileNotFound:
       FailOpening(message::kFileNotFound, name, where);
     case machine::DosError::NotAFile:
-      Fail(message::kFileNotFound, where, CannotRead(name, resolved.path, "a folder, not a file"), WhyKind::NamesFile);
+      Fail(message::kFileNotFound, where, CannotRead(name, resolved.path, "a folder, not a file"),
+           WhyKind::NamesFile);
   }
 
   machine::OpenedHostFile opened = machine::OpenHostFileForReading(resolved.path);
@@ -281,11 +281,13 @@ void Platform::OpenForReading(std::string_view name, int channel, Where where) {
     case machine::HostFileError::None:
       break;
     case machine::HostFileError::TooLarge:
-      Fail(message::kOutOfMemory, where, CannotRead(name, resolved.path, opened.reason), WhyKind::NamesFile);
+      Fail(message::kOutOfMemory, where, CannotRead(name, resolved.path, opened.reason),
+           WhyKind::NamesFile);
     case machine::HostFileError::CannotOpen:
     case machine::HostFileError::NotAFile:
       // A file that is there but cannot be read is, to the shell, not there.
-      Fail(message::kFileNotFound, where, CannotRead(name, resolved.path, opened.reason), WhyKind::NamesFile);
+      Fail(message::kFileNotFound, where, CannotRead(name, resolved.path, opened.reason),
+           WhyKind::NamesFile);
   }
   channels_.emplace(channel, std::make_unique<Channel>(std::move(*opened.file), std::string(name),
                                                        resolved.path, file_piece_bytes_));
@@ -309,10 +311,12 @@ void Platform::CheckRead(const Channel& open, Where where) {
     case machine::HostFileError::None:
       return;
     case machine::HostFileError::TooLarge:
-      Fail(message::kOutOfMemory, where, CannotRead(open.name, open.host_path, open.file.reason()), WhyKind::NamesFile);
+      Fail(message::kOutOfMemory, where, CannotRead(open.name, open.host_path, open.file.reason()),
+           WhyKind::NamesFile);
     case machine::HostFileError::CannotOpen:
     case machine::HostFileError::NotAFile:
-      Fail(message::kDeviceIoError, where, CannotRead(open.name, open.host_path, open.file.reason()), WhyKind::NamesFile);
+      Fail(message::kDeviceIoError, where,
+           CannotRead(open.name, open.host_path, open.file.reason()), WhyKind::NamesFile);
   }
 }
 
@@ -371,34 +375,30 @@ void Platform::Warn(const std::string& line) {
   *messages_ << "bevel: " << line << '\n' << std::flush;
 }
 
-// --- Ports.
+// --- Ports: the adapter decodes them.
 
 void Platform::WritePort(std::uint16_t port, std::uint8_t value) {
-  machine::VgaDac& dac = machine_.dac();
-  switch (port) {
-    case 0x3C7:
-      dac.SetReadIndex(value);
-      break;
-    case 0x3C8:
-      dac.SetWriteIndex(value);
-      break;
-    case 0x3C9:
-      dac.WriteData(value);
-      break;
-    default:
-      break;  // nothing else is wired up
-  }
+  machine_.WritePort(port, value);
 }
 
 std::uint8_t Platform::ReadPort(std::uint16_t port) {
-  switch (port) {
-    case 0x3C9:
-      return machine_.dac().ReadData();
-    case 0x3DA:
-      return machine_.ReadInputStatus();
-    default:
-      return 0xFF;  // an open bus
-  }
+  return machine_.ReadPort(port);
+}
+
+void Platform::CallMouseRoutine(std::span<const std::uint8_t> code,
+                                std::array<std::uint16_t, 4>& variables, Where where) {
+  if (!machine_.CallMouseRoutine(code, variables)) Fail(message::kIllegalFunctionCall, where);
+}
+
+bool Platform::InteractiveKeyboard() const {
+  return machine_.host().InteractiveKeyboard();
+}
+
+void Platform::PauseAndDiscardKeys(std::uint64_t micros) {
+  machine::Host& host = machine_.host();
+  const std::uint64_t until = host.NowMicros() + micros;
+  while (host.NowMicros() < until) machine_.Idle(machine::WaitReason::Time, until);
+  machine_.keyboard().Clear();
 }
 
 // --- The command interpreter.

@@ -3,6 +3,7 @@
 // naming the place that called it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -50,8 +51,6 @@ class Platform {
   explicit Platform(machine::Machine& machine, std::ostream* messages = nullptr,
                     std::size_t file_piece_bytes = kFilePieceBytes);
   ~Platform();
-
-  machine::Machine& machine() { return machine_; }
 
   // --- Screen. Coordinates are pixels; corners are inclusive.
   void SelectGraphicsScreen();  // nothing changes when it is already selected
@@ -109,6 +108,16 @@ class Platform {
   // --- The adapter's ports that the palette procedures program: 3C7h, 3C8h, 3C9h, 3DAh.
   void WritePort(std::uint16_t port, std::uint8_t value);
   std::uint8_t ReadPort(std::uint16_t port);
+
+  // --- The placed mouse-call routine, run by the machine (see Machine::CallMouseRoutine); a
+  // routine that goes astray fails.
+  void CallMouseRoutine(std::span<const std::uint8_t> code, std::array<std::uint16_t, 4>& variables,
+                        Where where = Where::current());
+
+  // --- The failure report's pause: true when a person sits at the keyboard; the pause lets
+  // keys typed just before the failure land, then throws them away.
+  bool InteractiveKeyboard() const;
+  void PauseAndDiscardKeys(std::uint64_t micros);
 
   // --- The command interpreter. An empty line gives the interactive prompt.
   void RunCommandLine(std::string_view text, Where where = Where::current());

@@ -8,17 +8,27 @@
 #include "shell/loop_state.hpp"
 #include "shell/screen_saver.hpp"
 #include "shell/shutdown.hpp"
+#include "shell/taskbar.hpp"
 #include "shell/taskbar_clock.hpp"
 
 namespace bevel::shell {
 
 namespace {
 
-bool PointerIn(const Shell& shell, const Area& area) {
+bool PointerIn(const context::Shell& shell, const draw::Rect& area) {
   return area.Contains(shell.state.MouseX, shell.state.MouseY);
 }
 
-void WaitForLeftRelease(Shell& shell) {
+void DrawTaskbarButton(context::Shell& shell, const TaskbarButton& button, int state) {
+  draw::DrawButton(shell.platform, shell.state.ShellSettings, button.label, button.x,
+                   kTaskbarButtonY, button.width, kTaskbarButtonHeight, state);
+}
+
+void DrawTaskbarIcon(context::Shell& shell, const TaskbarButton& button) {
+  desktop::DrawIcon(shell, button.icon, button.icon_x, kTaskbarIconY);
+}
+
+void WaitForLeftRelease(context::Shell& shell) {
   do {
     Mouse(shell, "get");
   } while (shell.state.MouseButtons == 1);
@@ -26,28 +36,29 @@ void WaitForLeftRelease(Shell& shell) {
 
 // A taskbar button drawn pressed while the left button is held on it; true when it was released
 // over it again.
-bool PressTaskbarButton(Shell& shell, std::string_view label, int x, int width,
-                        std::string_view icon, int icon_x, const Area& area) {
+bool PressTaskbarButton(context::Shell& shell, const TaskbarButton& button,
+                        const draw::Rect& area) {
   Mouse(shell, "hide");
-  draw::DrawButton(shell, label, x, 457, width, 20, draw::kButtonPressed);
-  desktop::DrawIcon(shell, icon, icon_x, 464);
+  DrawTaskbarButton(shell, button, draw::kButtonPressed);
+  DrawTaskbarIcon(shell, button);
   WaitForLeftRelease(shell);
   return PointerIn(shell, area);
 }
 
-PassFlow LeftButtonTests(Shell& shell, LoopState& loop) {
+PassFlow LeftButtonTests(context::Shell& shell, LoopState& loop) {
+  const TaskbarButton& run = kTaskbarButtons[kRunButton];
   if (PointerIn(shell, kRunArea)) {
-    const bool released_inside = PressTaskbarButton(shell, "Run", 3, 50, "run", 8, kRunArea);
-    draw::DrawButton(shell, "Run", 3, 457, 50, 20, draw::kButtonRaised);
+    const bool released_inside = PressTaskbarButton(shell, run, kRunArea);
+    DrawTaskbarButton(shell, run, draw::kButtonRaised);
     if (released_inside) Mouse(shell, "show");
-    desktop::DrawIcon(shell, "run", 8, 464);
+    DrawTaskbarIcon(shell, run);
     if (released_inside) desktop::RunDialog(shell);
   }
+  const TaskbarButton& shutdown = kTaskbarButtons[kShutdownButton];
   if (PointerIn(shell, kShutdownArea)) {
-    const bool released_inside =
-        PressTaskbarButton(shell, "Shutdown", 270, 85, "shutdwn", 275, kShutdownArea);
-    draw::DrawButton(shell, "Shutdown", 270, 457, 85, 20, draw::kButtonRaised);
-    desktop::DrawIcon(shell, "shutdwn", 275, 464);
+    const bool released_inside = PressTaskbarButton(shell, shutdown, kShutdownArea);
+    DrawTaskbarButton(shell, shutdown, draw::kButtonRaised);
+    DrawTaskbarIcon(shell, shutdown);
     if (released_inside) {
       Mouse(shell, "show");
       ShutdownSequence(shell);
@@ -67,7 +78,7 @@ PassFlow LeftButtonTests(Shell& shell, LoopState& loop) {
 
 }  // namespace
 
-LoopEnd DesktopLoop(Shell& shell) {
+LoopEnd DesktopLoop(context::Shell& shell) {
   LoopState loop;
   Mouse(shell, "position", 319, 239);
   Mouse(shell, "area", 0, 639, 0, 479);

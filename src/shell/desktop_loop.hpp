@@ -1,13 +1,13 @@
 // The desktop's one event loop.
 #pragma once
 
-#include "shell/shared_state.hpp"
+#include "context/shell_context.hpp"
 
 namespace bevel::shell {
 
 // How a run of the loop ends: it only ever ends by asking for the desktop to be rebuilt.
 enum class LoopEnd { Restart };
 
-LoopEnd DesktopLoop(Shell& shell);
+LoopEnd DesktopLoop(context::Shell& shell);
 
 }  // namespace bevel::shell

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "draw/bevel_frame.hpp"
 #include "draw/pixel_font.hpp"
+#include "draw/rect.hpp"
 
 namespace bevel::shell {
 
@@ -10,61 +12,43 @@ namespace {
 
 constexpr int kMenuWidth = 100, kMenuHeight = 200;
 
-void DrawLabel(Shell& shell, int i, int colour) {
-  const IconTableColumns& t = shell.state.IconTable;
-  draw::DrawText(shell, t.IconLabel[static_cast<std::size_t>(i)],
+void DrawLabel(context::Shell& shell, int i, int colour) {
+  const context::IconTableColumns& t = shell.state.IconTable;
+  draw::DrawText(shell.platform, t.IconLabel[static_cast<std::size_t>(i)],
                  t.IconX[static_cast<std::size_t>(i)] - 20,
                  t.IconY[static_cast<std::size_t>(i)] + 44, colour, draw::kNoShadow);
 }
 
-bool InMenuBox(const LoopState& loop, int x, int y) {
-  return x >= loop.MenuX && x <= loop.MenuX + kMenuWidth && y >= loop.MenuY &&
-         y <= loop.MenuY + kMenuHeight;
+draw::Rect MenuBox(const LoopState& loop) {
+  return draw::Rect::Sized(loop.MenuX, loop.MenuY, kMenuWidth, kMenuHeight);
 }
 
 // True when the open menu covers part of the label of icon i (its glyph cells, 7 rows high).
-bool LabelUnderMenu(const Shell& shell, const LoopState& loop, int i) {
+bool LabelUnderMenu(const context::Shell& shell, const LoopState& loop, int i) {
   if (loop.MenuOpen != 1) return false;
-  const IconTableColumns& t = shell.state.IconTable;
+  const context::IconTableColumns& t = shell.state.IconTable;
   const auto e = static_cast<std::size_t>(i);
   const int chars = static_cast<int>(t.IconLabel[e].size());
   if (chars == 0) return false;
   const int left = t.IconX[e] - 20, top = t.IconY[e] + 44;
-  const int right = left + chars * draw::kCharacterAdvance - 1, bottom = top + 6;
-  return left <= loop.MenuX + kMenuWidth && right >= loop.MenuX &&
-         top <= loop.MenuY + kMenuHeight && bottom >= loop.MenuY;
+  const draw::Rect label{left, top, left + chars * draw::kCharacterAdvance - 1, top + 6};
+  return label.Overlaps(MenuBox(loop));
 }
 
 // A label that changes colour while the menu covers it is not drawn over the menu; closing the
 // menu draws it, since the saved block holds it as it was when the menu opened. The drawing
 // colour is left as drawing the label would leave it.
-void DrawLabelBesideMenu(Shell& shell, const LoopState& loop, int i, int colour) {
+void DrawLabelBesideMenu(context::Shell& shell, const LoopState& loop, int i, int colour) {
   if (LabelUnderMenu(shell, loop, i))
     shell.platform.SetColour(colour);
   else
     DrawLabel(shell, i, colour);
 }
 
-// The frame of a window without its title bar.
-void DrawMenuBox(Shell& shell, int x, int y) {
-  const Settings& s = shell.state.ShellSettings;
-  platform::Platform& p = shell.platform;
-  const int x2 = x + kMenuWidth, y2 = y + kMenuHeight;
-  p.FilledBox(x, y, x2, y2, s.ForegroundColour);
-  p.Line(x, y, x2 - 1, y, s.Border1Colour);
-  p.Line(x, y, x, y2 - 1, s.Border1Colour);
-  p.Line(x + 1, y + 1, x2 - 2, y + 1, s.BorderLight1Colour);
-  p.Line(x + 1, y + 1, x + 1, y2 - 2, s.BorderLight1Colour);
-  p.Line(x2, y, x2, y2, s.Border2Colour);
-  p.Line(x, y2, x2, y2, s.Border2Colour);
-  p.Line(x + 1, y2 - 1, x2 - 1, y2 - 1, s.BorderLight2Colour);
-  p.Line(x2 - 1, y + 1, x2 - 1, y2 - 1, s.BorderLight2Colour);
-}
-
-void CloseMenu(Shell& shell, LoopState& loop) {
+void CloseMenu(context::Shell& shell, LoopState& loop) {
   Mouse(shell, "hide");
   shell.platform.PutBlock(loop.MenuX, loop.MenuY, loop.MenuSave, platform::PutMode::Replace);
-  const Settings& s = shell.state.ShellSettings;
+  const context::Settings& s = shell.state.ShellSettings;
   const int entries = static_cast<int>(std::nearbyint(shell.state.IconCount));
   for (int i = 1; i <= entries; ++i)
     if (LabelUnderMenu(shell, loop, i))
@@ -75,16 +59,16 @@ void CloseMenu(Shell& shell, LoopState& loop) {
 
 }  // namespace
 
-int IconEntries(const SharedState& state) {
+int IconEntries(const context::SharedState& state) {
   return static_cast<int>(std::nearbyint(state.IconCount));
 }
 
-bool IconBoxContains(const SharedState& state, int i, int x, int y) {
+bool IconBoxContains(const context::SharedState& state, int i, int x, int y) {
   const auto index = static_cast<std::size_t>(i);
   if (index >= state.IconTable.IconX.size())
     platform::Fail(platform::message::kSubscriptOutOfRange);
-  const int left = state.IconTable.IconX[index], top = state.IconTable.IconY[index];
-  return x >= left && x <= left + 32 && y >= top && y <= top + 32;
+  return draw::Rect::Sized(state.IconTable.IconX[index], state.IconTable.IconY[index], 32, 32)
+      .Contains(x, y);
 }
 
 void MenuPosition(int x, int y, std::int16_t& menu_x, std::int16_t& menu_y) {
@@ -94,14 +78,14 @@ void MenuPosition(int x, int y, std::int16_t& menu_x, std::int16_t& menu_y) {
   if (menu_x + kMenuWidth > 639) menu_x = static_cast<std::int16_t>(x - kMenuWidth);
 }
 
-void HighlightScheduling(Shell& shell, LoopState& loop) {
+void HighlightScheduling(context::Shell& shell, LoopState& loop) {
   if (loop.ActiveIcon != 0 && loop.HighlightTimed == 0) {
     loop.HighlightSecond = shell.platform.TimeText();
     loop.HighlightTimed = 1;
   }
 }
 
-void HighlightEnd(Shell& shell, LoopState& loop) {
+void HighlightEnd(context::Shell& shell, LoopState& loop) {
   if (shell.platform.TimeText() != loop.HighlightSecond && loop.HighlightTimed == 1) {
     DrawLabelBesideMenu(shell, loop, loop.ActiveIcon, shell.state.ShellSettings.TextColour);
     loop.ActiveIcon = 0;
@@ -109,8 +93,8 @@ void HighlightEnd(Shell& shell, LoopState& loop) {
   }
 }
 
-PassFlow LeftButtonInDesktop(Shell& shell, LoopState& loop) {
-  SharedState& s = shell.state;
+PassFlow LeftButtonInDesktop(context::Shell& shell, LoopState& loop) {
+  context::SharedState& s = shell.state;
   const int entries = IconEntries(s);
   if (loop.ActiveIcon != 0) {
     // A second click on any icon while one is lit rebuilds the desktop.
@@ -146,14 +130,14 @@ PassFlow LeftButtonInDesktop(Shell& shell, LoopState& loop) {
     }
   }
   if (loop.MenuOpen == 1) {
-    if (InMenuBox(loop, s.MouseX, s.MouseY)) return PassFlow::SkipToClock;
+    if (MenuBox(loop).Contains(s.MouseX, s.MouseY)) return PassFlow::SkipToClock;
     CloseMenu(shell, loop);
   }
   return PassFlow::Continue;
 }
 
-void RightButtonInDesktop(Shell& shell, LoopState& loop) {
-  SharedState& s = shell.state;
+void RightButtonInDesktop(context::Shell& shell, LoopState& loop) {
+  context::SharedState& s = shell.state;
   do {
     Mouse(shell, "get");
   } while (s.MouseButtons != 0);
@@ -167,13 +151,15 @@ void RightButtonInDesktop(Shell& shell, LoopState& loop) {
     Mouse(shell, "hide");
     shell.platform.SaveBlock(loop.MenuX, loop.MenuY, loop.MenuX + kMenuWidth,
                              loop.MenuY + kMenuHeight, loop.MenuSave);
-    DrawMenuBox(shell, loop.MenuX, loop.MenuY);
+    // The frame of a window without its title bar.
+    draw::PaintBevel(shell.platform, draw::FrameColours(s.ShellSettings), MenuBox(loop),
+                     draw::Bevel::WindowFrame);
     if (loop.MenuIcon > 0)
-      draw::DrawText(shell, "Delete", loop.MenuX + 10, loop.MenuY + 10, s.ShellSettings.TextColour,
-                     draw::kNoShadow);
+      draw::DrawText(shell.platform, "Delete", loop.MenuX + 10, loop.MenuY + 10,
+                     s.ShellSettings.TextColour, draw::kNoShadow);
     Mouse(shell, "show");
     loop.MenuOpen = 1;
-  } else if (!InMenuBox(loop, s.MouseX, s.MouseY)) {
+  } else if (!MenuBox(loop).Contains(s.MouseX, s.MouseY)) {
     CloseMenu(shell, loop);
   }
 }

@@ -2,25 +2,25 @@
 // second or two, a second click on an icon meanwhile rebuilds the desktop) and the context menu.
 #pragma once
 
+#include "context/shell_context.hpp"
 #include "shell/loop_state.hpp"
-#include "shell/shared_state.hpp"
 
 namespace bevel::shell {
 
 // Pass steps 1 and 2: note when a new highlight started, and end it when the second moves on.
-void HighlightScheduling(Shell& shell, LoopState& loop);
-void HighlightEnd(Shell& shell, LoopState& loop);
+void HighlightScheduling(context::Shell& shell, LoopState& loop);
+void HighlightEnd(context::Shell& shell, LoopState& loop);
 
 // The left button in the desktop area: second click, highlight, menu close.
-PassFlow LeftButtonInDesktop(Shell& shell, LoopState& loop);
+PassFlow LeftButtonInDesktop(context::Shell& shell, LoopState& loop);
 
 // The right button in the desktop area: after the release, open the menu or close it.
-void RightButtonInDesktop(Shell& shell, LoopState& loop);
+void RightButtonInDesktop(context::Shell& shell, LoopState& loop);
 
 // The icon box of entry i contains (x, y): columns IconX..IconX+32, rows IconY..IconY+32.
-bool IconBoxContains(const SharedState& state, int i, int x, int y);
+bool IconBoxContains(const context::SharedState& state, int i, int x, int y);
 // The number of entries in use, IconCount rounded.
-int IconEntries(const SharedState& state);
+int IconEntries(const context::SharedState& state);
 // Where the menu opens for a release at (x, y): moved up and left to stay clear of the taskbar
 // and the right edge.
 void MenuPosition(int x, int y, std::int16_t& menu_x, std::int16_t& menu_y);

@@ -10,25 +10,25 @@ std::string IdleText(float idle_seconds) {
   return std::to_string(static_cast<long long>(std::fabs(std::trunc(idle_seconds))));
 }
 
-void SetIdleMarks(Shell& shell, LoopState& loop) {
+void SetIdleMarks(context::Shell& shell, LoopState& loop) {
   loop.SecondMark = shell.platform.TimeText();
   loop.LastX = shell.state.MouseX;
   loop.LastY = shell.state.MouseY;
   loop.IdleSeconds = 0;
 }
 
-PassFlow ScreenSaverTest(Shell& shell, LoopState& loop) {
+PassFlow ScreenSaverTest(context::Shell& shell, LoopState& loop) {
   if (IdleText(loop.IdleSeconds) != shell.state.ShellSettings.ScreenSaverTimeout)
     return PassFlow::Continue;
   RunScreenSaver(shell);
   return PassFlow::Restart;
 }
 
-void MovementTest(Shell& shell, LoopState& loop) {
+void MovementTest(context::Shell& shell, LoopState& loop) {
   if (loop.LastX != shell.state.MouseX || loop.LastY != shell.state.MouseY) loop.IdleSeconds = 0;
 }
 
-void SecondCount(Shell& shell, LoopState& loop) {
+void SecondCount(context::Shell& shell, LoopState& loop) {
   const std::string now = shell.platform.TimeText();
   if (now == loop.SecondMark) return;
   loop.IdleSeconds += 1;
@@ -37,7 +37,7 @@ void SecondCount(Shell& shell, LoopState& loop) {
   loop.LastY = shell.state.MouseY;
 }
 
-void RunScreenSaver(Shell& shell) {
+void RunScreenSaver(context::Shell& shell) {
   std::int16_t red = 0, green = 0, blue = 0, steps = 100;
   platform::SavePalette(shell.platform, shell.state.SavedPalette);
   platform::FadeToColour(shell.platform, shell.state.SavedPalette, red, green, blue, steps);

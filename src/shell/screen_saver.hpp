@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "context/shell_context.hpp"
 #include "shell/loop_state.hpp"
-#include "shell/shared_state.hpp"
 
 namespace bevel::shell {
 
@@ -13,15 +13,15 @@ namespace bevel::shell {
 std::string IdleText(float idle_seconds);
 
 // At the start of every run of the loop.
-void SetIdleMarks(Shell& shell, LoopState& loop);
+void SetIdleMarks(context::Shell& shell, LoopState& loop);
 
 // Pass steps: the screen-saver test (Restart when the saver has run), the movement test and the
 // second count.
-PassFlow ScreenSaverTest(Shell& shell, LoopState& loop);
-void MovementTest(Shell& shell, LoopState& loop);
-void SecondCount(Shell& shell, LoopState& loop);
+PassFlow ScreenSaverTest(context::Shell& shell, LoopState& loop);
+void MovementTest(context::Shell& shell, LoopState& loop);
+void SecondCount(context::Shell& shell, LoopState& loop);
 
 // Fade out, run the screen-saver command line, fade back in.
-void RunScreenSaver(Shell& shell);
+void RunScreenSaver(context::Shell& shell);
 
 }  // namespace bevel::shell

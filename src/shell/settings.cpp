@@ -8,10 +8,12 @@ namespace bevel::shell {
 
 namespace {
 
+// clang-format off
 enum class Key {
   Dos, Foreground, Border1, BorderLight1, Border2, BorderLight2, TitleBar, ScreenSaver,
   ScreenSaverTimeout, Text, TextHighlight
 };
+// clang-format on
 
 struct KeyRule {
   Key key;
@@ -35,7 +37,8 @@ constexpr std::array<KeyRule, 11> kKeys = {{
 }};
 
 std::string* Destination(Key key, SettingsReading& r) {
-  Settings& s = r.fields;
+  context::Settings& s = r.fields;
+  // clang-format off
   switch (key) {
     case Key::Foreground: return &s.ForegroundValue;
     case Key::Border1: return &s.Border1Value;
@@ -49,6 +52,7 @@ std::string* Destination(Key key, SettingsReading& r) {
     case Key::TextHighlight: return &r.text_highlight_value;
     case Key::Dos: return nullptr;
   }
+  // clang-format on
   return nullptr;
 }
 
@@ -93,13 +97,15 @@ void ApplySettingsItem(std::string_view item, SettingsReading& reading,
                          std::string(rule.name) + " but has no room for a value; write " +
                          std::string(rule.name) + "=value");
     const std::string_view value = item.substr(rule.removed);
-    if (rule.key == Key::Dos) run_command(value);
-    else *Destination(rule.key, reading) = value;
+    if (rule.key == Key::Dos)
+      run_command(value);
+    else
+      *Destination(rule.key, reading) = value;
   }
 }
 
 void ConvertSettings(SettingsReading& reading, platform::Where where) {
-  Settings& s = reading.fields;
+  context::Settings& s = reading.fields;
   SettingsReading& r = reading;
   s.TextColour = Convert("TEXT", r.text_value, Role::Text, r, where);
   s.ForegroundColour = Convert("FOREGROUND", s.ForegroundValue, Role::Frame, r, where);
@@ -111,12 +117,12 @@ void ConvertSettings(SettingsReading& reading, platform::Where where) {
   s.TextHighlightColour = Convert("TEXTHIGHLT", r.text_highlight_value, Role::Text, r, where);
 }
 
-void ReadSettings(Shell& shell) {
+void ReadSettings(context::Shell& shell) {
   platform::Platform& p = shell.platform;
   ReadSettings(shell, [&p](std::string_view line) { p.RunCommandLine(line); });
 }
 
-void ReadSettings(Shell& shell, const RunCommandLineFn& run_command) {
+void ReadSettings(context::Shell& shell, const RunCommandLineFn& run_command) {
   platform::Platform& p = shell.platform;
   SettingsReading reading{shell.state.ShellSettings, {}, {}, {}};
   p.OpenForReading("OS.INI", 1);

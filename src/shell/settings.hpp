@@ -7,14 +7,14 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/shared_state.hpp"
+#include "context/shell_context.hpp"
 
 namespace bevel::shell {
 
 // What one reading of the file collects: the shared fields, and the TEXT and TEXTHIGHLT value
 // texts, which start empty on every reading.
 struct SettingsReading {
-  Settings& fields;
+  context::Settings& fields;
   std::string text_value;
   std::string text_highlight_value;
   // Lines for standard error about values that give a colour other than the one meant.
@@ -36,8 +36,8 @@ void ApplySettingsItem(std::string_view item, SettingsReading& reading,
 void ConvertSettings(SettingsReading& reading, platform::Where where = platform::Where::current());
 
 // Reads "OS.INI" from the current folder into ShellSettings, running its DOS command lines.
-void ReadSettings(Shell& shell);
+void ReadSettings(context::Shell& shell);
 // The same, handing each DOS command line to `run_command` instead.
-void ReadSettings(Shell& shell, const RunCommandLineFn& run_command);
+void ReadSettings(context::Shell& shell, const RunCommandLineFn& run_command);
 
 }  // namespace bevel::shell

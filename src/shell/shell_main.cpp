@@ -5,7 +5,7 @@
 
 namespace bevel::shell {
 
-void ShellMain(Shell& shell) {
+void ShellMain(context::Shell& shell) {
   platform::PlaceInterruptRoutine(shell.state.InterruptRoutine);
   shell.platform.SelectGraphicsScreen();
   shell.platform.ClearScreen();

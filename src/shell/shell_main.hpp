@@ -1,12 +1,12 @@
 // The shell's entry point.
 #pragma once
 
-#include "shell/shared_state.hpp"
+#include "context/shell_context.hpp"
 
 namespace bevel::shell {
 
 // Places the mouse-call routine, selects the graphics screen, clears it and builds the desktop.
 // Never returns: failures leave as platform::Failure, a switched-off machine as PowerOff.
-[[noreturn]] void ShellMain(Shell& shell);
+[[noreturn]] void ShellMain(context::Shell& shell);
 
 }  // namespace bevel::shell

@@ -4,14 +4,14 @@
 
 namespace bevel::shell {
 
-void ShutdownSequence(Shell& shell) {
+void ShutdownSequence(context::Shell& shell) {
   std::int16_t red = 0, green = 0, blue = 0, steps = 100;
   platform::SavePalette(shell.platform, shell.state.SavedPalette);
   platform::FadeToColour(shell.platform, shell.state.SavedPalette, red, green, blue, steps);
   ShutdownToPrompt(shell);
 }
 
-void ShutdownToPrompt(Shell& shell) {
+void ShutdownToPrompt(context::Shell& shell) {
   Mouse(shell, "hide");
   shell.platform.SelectTextScreen();
   shell.platform.ClearScreen();

@@ -2,14 +2,14 @@
 // text screen; leaving it brings back the graphics screen for a rebuilt desktop.
 #pragma once
 
-#include "shell/shared_state.hpp"
+#include "context/shell_context.hpp"
 
 namespace bevel::shell {
 
 // The whole sequence; the desktop is then rebuilt (the caller's loop ends with a restart).
-void ShutdownSequence(Shell& shell);
+void ShutdownSequence(context::Shell& shell);
 
 // The switch to the text screen, the interactive prompt and the switch back.
-void ShutdownToPrompt(Shell& shell);
+void ShutdownToPrompt(context::Shell& shell);
 
 }  // namespace bevel::shell

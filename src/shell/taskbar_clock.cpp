@@ -23,8 +23,8 @@ std::string ClockTimeText(std::string_view time_of_day) {
   return std::to_string(hour) + ":" + std::string(minutes) + " " + suffix;
 }
 
-void UpdateClock(Shell& shell) {
-  SharedState& s = shell.state;
+void UpdateClock(context::Shell& shell) {
+  context::SharedState& s = shell.state;
   std::string text;
   if (s.ClockMode == 0) text = ClockTimeText(shell.platform.TimeText());
   if (s.ClockMode == 1) text = shell.platform.DateText();
@@ -34,7 +34,7 @@ void UpdateClock(Shell& shell) {
                              s.ShellSettings.ForegroundColour);
   }
   const int x = text == shell.platform.DateText() ? kDateX : kTimeX;
-  draw::DrawText(shell, text, x, kTextY, s.ShellSettings.TextColour, draw::kNoShadow);
+  draw::DrawText(shell.platform, text, x, kTextY, s.ShellSettings.TextColour, draw::kNoShadow);
   s.LastClockText = text;
 }
 

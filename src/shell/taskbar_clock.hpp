@@ -5,13 +5,13 @@
 #include <string>
 #include <string_view>
 
-#include "shell/shared_state.hpp"
+#include "context/shell_context.hpp"
 
 namespace bevel::shell {
 
 // "9:05 AM" from a time-of-day text "09:05:xx": the hour without a leading zero, 0 and 12 as 12.
 std::string ClockTimeText(std::string_view time_of_day);
 
-void UpdateClock(Shell& shell);
+void UpdateClock(context::Shell& shell);
 
 }  // namespace bevel::shell

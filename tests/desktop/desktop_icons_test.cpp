@@ -49,10 +49,10 @@ class IconList : public ::testing::Test {
     return "";
   }
 
-  const shell::IconTableColumns& table() const { return shell.state.IconTable; }
+  const context::IconTableColumns& table() const { return shell.state.IconTable; }
 
   testing::TestRig rig;
-  shell::Shell shell{rig.platform};
+  context::Shell shell{rig.platform};
 };
 
 struct Entry {
@@ -115,7 +115,7 @@ TEST_F(IconList, ReadsGroupsOfSixItems) {
   };
   for (const Case& c : cases) {
     testing::TestRig fresh_rig;
-    shell::Shell fresh{fresh_rig.platform};
+    context::Shell fresh{fresh_rig.platform};
     fresh_rig.platform.SelectGraphicsScreen();
     fresh_rig.WriteFile("dot.ico", SolidPicture(3, 3, kIconColour));
     fresh_rig.WriteFile("Desk.ini", c.list);
@@ -128,7 +128,7 @@ TEST_F(IconList, ReadsGroupsOfSixItems) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(failure, c.failure);
     EXPECT_EQ(fresh.state.IconCount, c.count);
-    const shell::IconTableColumns& t = fresh.state.IconTable;
+    const context::IconTableColumns& t = fresh.state.IconTable;
     for (std::size_t i = 1; i <= c.entries.size(); ++i) {
       const Entry& e = c.entries[i - 1];
       EXPECT_EQ(t.IconFile[i], e.file) << "entry " << i;
@@ -144,11 +144,11 @@ TEST_F(IconList, DrawsEachIconThenItsLabelBelowAndLeft) {
   ASSERT_EQ(Load(Group("big", 100, 50, "Files") + Group("dot", 10, 300, "ok", true)), "");
   // The reference: the labels as DrawText draws them, upper case, at x - 20 and y + 44.
   testing::TestRig ref_rig;
-  shell::Shell ref{ref_rig.platform};
+  context::Shell ref{ref_rig.platform};
   ref_rig.platform.SelectGraphicsScreen();
   ref_rig.platform.FilledBox(0, 0, 639, 479, kPaper);
-  draw::DrawText(ref, "FILES", 80, 94, kText, draw::kNoShadow);
-  draw::DrawText(ref, "OK", -10, 344, kText, draw::kNoShadow);
+  draw::DrawText(ref.platform, "FILES", 80, 94, kText, draw::kNoShadow);
+  draw::DrawText(ref.platform, "OK", -10, 344, kText, draw::kNoShadow);
   int label_ink = 0;
   for (int y = 90; y < 360; ++y) {
     for (int x = 0; x < 140; ++x) {
@@ -201,7 +201,7 @@ TEST_F(IconList, Failures) {
   };
   for (const Case& c : cases) {
     testing::TestRig fresh_rig;
-    shell::Shell fresh{fresh_rig.platform};
+    context::Shell fresh{fresh_rig.platform};
     fresh_rig.platform.SelectGraphicsScreen();
     fresh_rig.WriteFile("dot.ico", SolidPicture(3, 3, kIconColour));
     if (c.write) fresh_rig.WriteFile("Desk.ini", c.list);
@@ -253,12 +253,12 @@ TEST(DefaultDesktopIcons, LoadAndStayOnTheDesktop) {
   const auto assets = std::filesystem::path(BEVEL_SOURCE_DIR) / "assets";
   if (!std::filesystem::exists(assets / "Desk.ini")) GTEST_SKIP() << "no icon list in assets/";
   testing::TestRig rig;
-  shell::Shell shell{rig.platform};
+  context::Shell shell{rig.platform};
   std::filesystem::copy(assets, rig.folder.path(), std::filesystem::copy_options::recursive);
   rig.platform.SelectGraphicsScreen();
   shell.state.ShellSettings.TextColour = kText;
   LoadDesktopIcons(shell);
-  const shell::IconTableColumns& t = shell.state.IconTable;
+  const context::IconTableColumns& t = shell.state.IconTable;
   const int count = static_cast<int>(shell.state.IconCount);
   EXPECT_GE(count, 1);
   for (int i = 1; i <= count; ++i) {

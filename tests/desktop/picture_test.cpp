@@ -38,7 +38,7 @@ class Picture : public ::testing::Test {
   }
 
   testing::TestRig rig;
-  shell::Shell shell{rig.platform};
+  context::Shell shell{rig.platform};
 };
 
 TEST_F(Picture, DrawsColumnByColumnWithTransparency) {
@@ -47,7 +47,7 @@ TEST_F(Picture, DrawsColumnByColumnWithTransparency) {
                                "1,1,4,99,14,4,7,7,7,7,7"};
   for (const std::string& file : files) {
     testing::TestRig fresh;
-    shell::Shell s{fresh.platform};
+    context::Shell s{fresh.platform};
     fresh.platform.SelectGraphicsScreen();
     fresh.platform.FilledBox(0, 0, 50, 50, kPaper);
     fresh.WriteFile("run.ico", file);
@@ -145,7 +145,7 @@ TEST_F(Background, CopiesOverlapByOneColumnAndMeetRowOnRow) {
   // exactly X = 630 and reaches column 639.
   for (int w : {29, 9}) {
     testing::TestRig fresh;
-    shell::Shell s{fresh.platform};
+    context::Shell s{fresh.platform};
     fresh.platform.SelectGraphicsScreen();
     fresh.platform.FilledBox(0, 0, 639, 479, kPaper);
     fresh.platform.Line(639, 0, 639, 479, 13);

@@ -22,7 +22,7 @@ struct Desk {
   Desk() {
     platform::PlaceInterruptRoutine(shell.state.InterruptRoutine);
     rig.platform.SelectGraphicsScreen();
-    shell::Settings& s = shell.state.ShellSettings;
+    context::Settings& s = shell.state.ShellSettings;
     s.ForegroundColour = 7;
     s.Border1Colour = 15;
     s.BorderLight1Colour = 15;
@@ -38,7 +38,7 @@ struct Desk {
       }
     }
     before = rig.machine.graphics().pixels();
-    shell::Mouse(shell, "show");  // the desktop loop opens the dialog with the pointer shown
+    context::Mouse(shell, "show");  // the desktop loop opens the dialog with the pointer shown
   }
 
   bool ScreenAsBefore() const { return rig.machine.graphics().pixels() == before; }
@@ -55,7 +55,7 @@ struct Desk {
   }
 
   testing::TestRig rig;
-  shell::Shell shell{rig.platform};
+  context::Shell shell{rig.platform};
   std::array<std::uint8_t, 640 * 480> before{};
 };
 

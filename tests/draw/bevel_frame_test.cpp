@@ -33,7 +33,7 @@ class BevelFrame : public ::testing::Test {
  protected:
   BevelFrame() {
     rig.platform.SelectGraphicsScreen();
-    shell::Settings& s = shell.state.ShellSettings;
+    context::Settings& s = shell.state.ShellSettings;
     s.ForegroundColour = kFace;
     s.Border1Colour = kBorder1;
     s.BorderLight1Colour = kLight1;
@@ -51,12 +51,12 @@ class BevelFrame : public ::testing::Test {
   }
 
   testing::TestRig rig;
-  shell::Shell shell{rig.platform};
+  context::Shell shell{rig.platform};
 };
 
 // Button rectangle used below: (100, 100), width 60, height 20, so the edges are 160 and 120.
 TEST_F(BevelFrame, RaisedButtonHasNoOuterTopOrLeftEdge) {
-  DrawButton(shell, "", 100, 100, 60, 20, kButtonRaised);
+  DrawButton(shell.platform, shell.state.ShellSettings, "", 100, 100, 60, 20, kButtonRaised);
   ExpectSpots({
       {100, 100, kFace, "top-left corner"},
       {130, 100, kFace, "top row"},
@@ -78,8 +78,9 @@ TEST_F(BevelFrame, RaisedButtonHasNoOuterTopOrLeftEdge) {
 }
 
 TEST_F(BevelFrame, PressedButtonSwapsTheBevel) {
-  DrawButton(shell, "", 100, 100, 60, 20, kButtonRaised);
-  DrawButton(shell, "", 100, 100, 60, 20, kButtonPressed);  // repaints the raised one fully
+  DrawButton(shell.platform, shell.state.ShellSettings, "", 100, 100, 60, 20, kButtonRaised);
+  DrawButton(shell.platform, shell.state.ShellSettings, "", 100, 100, 60, 20,
+             kButtonPressed);  // repaints the raised one fully
   ExpectSpots({
       {100, 100, kBorder2, "top-left corner"},
       {130, 100, kBorder2, "top row"},
@@ -100,7 +101,7 @@ TEST_F(BevelFrame, PressedButtonSwapsTheBevel) {
 TEST_F(BevelFrame, LabelStandsAtTheSamePlaceInBothStates) {
   for (int state : {kButtonRaised, kButtonPressed}) {
     SCOPED_TRACE("state " + std::to_string(state));
-    DrawButton(shell, "I", 100, 100, 60, 20, state);
+    DrawButton(shell.platform, shell.state.ShellSettings, "I", 100, 100, 60, 20, state);
     // "I" row 0 is columns 0 to 4 of its cell at (116, 108); row 1 only column 2.
     ExpectSpots({
         {116, 108, kText, "label row 0 start"},
@@ -117,7 +118,7 @@ TEST_F(BevelFrame, OtherButtonStatesLeaveTheScreenAlone) {
   rig.platform.FilledBox(90, 90, 170, 130, 9);
   rig.platform.SetColour(11);
   for (int state : {0, 3, -1}) {
-    DrawButton(shell, "Run", 100, 100, 60, 20, state);
+    DrawButton(shell.platform, shell.state.ShellSettings, "Run", 100, 100, 60, 20, state);
     for (int y = 90; y <= 130; ++y) {
       for (int x = 90; x <= 170; ++x) {
         ASSERT_EQ(rig.Pixel(x, y), 9) << "state " << state << " at (" << x << ", " << y << ")";
@@ -129,7 +130,7 @@ TEST_F(BevelFrame, OtherButtonStatesLeaveTheScreenAlone) {
 
 // Window rectangle: (50, 60), width 200, height 100, so the edges are 250 and 160.
 TEST_F(BevelFrame, WindowFrameAndTitleBar) {
-  DrawWindow(shell, 50, 60, 200, 100, "", "", 30);
+  DrawWindow(shell.platform, shell.state.ShellSettings, 50, 60, 200, 100, "", "", 30);
   ExpectSpots({
       {50, 60, kBorder1, "top-left corner"},
       {249, 60, kBorder1, "top edge end"},
@@ -152,11 +153,23 @@ TEST_F(BevelFrame, WindowFrameAndTitleBar) {
   });
 }
 
+// The title bar is filled before the frame's lines, so in a window too low for it (height 10,
+// bottom edge 70) the lines are drawn over it and only what lies below the window keeps it.
+TEST_F(BevelFrame, FrameLinesLieOverTheTitleBarOfALowWindow) {
+  DrawWindow(shell.platform, shell.state.ShellSettings, 50, 60, 200, 10, "", "", 30);
+  ExpectSpots({
+      {150, 70, kBorder2, "bottom edge over the title bar"},
+      {150, 69, kLight2, "inner bottom row over the title bar"},
+      {150, 66, kTitleBar, "title bar inside"},
+      {150, 75, kTitleBar, "title bar below the window"},
+  });
+}
+
 TEST_F(BevelFrame, WindowTextPlacesTitleAndEveryMessageLine) {
   // Five characters a line; "-" sits on each character skipped before lines 3 to 6, so a window
   // that did not skip it would start those lines with a hyphen instead of an "I".
   const std::string message = "I    I    -I    -I    -I    -I";
-  DrawWindow(shell, 50, 60, 200, 100, "I", message, 5);
+  DrawWindow(shell.platform, shell.state.ShellSettings, 50, 60, 200, 100, "I", message, 5);
   std::vector<Spot> spots = {{59, 70, kText, "title row 0"},
                              {58, 70, kTitleBar, "left of the title"},
                              {59, 71, kTitleBar, "title row 1"}};
@@ -221,7 +234,7 @@ TEST_F(BevelFrame, TextColourOutsideThePaletteFailsAfterTheFrame) {
   shell.state.ShellSettings.TextColour = 16;
   shell.state.ShellSettings.Border2Colour = 200;  // frames draw any colour, above 15 as 15
   try {
-    DrawButton(shell, "OK", 100, 100, 60, 20, kButtonRaised);
+    DrawButton(shell.platform, shell.state.ShellSettings, "OK", 100, 100, 60, 20, kButtonRaised);
     ADD_FAILURE() << "text colour 16 was accepted";
   } catch (const platform::Failure& failure) {
     EXPECT_EQ(failure.words(), platform::message::kIllegalFunctionCall);

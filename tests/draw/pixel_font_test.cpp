@@ -117,13 +117,12 @@ class PixelFont : public ::testing::Test {
   }
 
   testing::TestRig rig;
-  shell::Shell shell{rig.platform};
 };
 
 TEST_F(PixelFont, EveryGlyphMatchesTheSheet) {
   std::string all;
   for (const GlyphRows& glyph : kSheet) all += glyph.character;
-  DrawText(shell, all, 3, 100, 4, kNoShadow);
+  DrawText(rig.platform, all, 3, 100, 4, kNoShadow);
   ExpectTextOnScreen(all, 3, 100, 4, kNoShadow);
 }
 
@@ -138,7 +137,7 @@ TEST_F(PixelFont, TextsDrawAsTheirGlyphs) {
   };
   int y = 20;
   for (std::string_view text : texts) {
-    DrawText(shell, text, 10, y, 1, kNoShadow);
+    DrawText(rig.platform, text, 10, y, 1, kNoShadow);
     ExpectTextOnScreen(text, 10, y, 1, kNoShadow);
     y += 20;
   }
@@ -153,7 +152,7 @@ TEST_F(PixelFont, ShadowLiesOneRightAndOneBelowTheRaisedText) {
   int y = 30;
   for (const Case& c : cases) {
     SCOPED_TRACE("shadow " + std::to_string(c.shadow));
-    DrawText(shell, "Wait, A1:", 40, y, c.colour, c.shadow);
+    DrawText(rig.platform, "Wait, A1:", 40, y, c.colour, c.shadow);
     ExpectTextOnScreen("Wait, A1:", 40, y, c.colour, c.shadow);
     EXPECT_EQ(rig.platform.current_colour(), c.colour);
     y += 20;
@@ -162,12 +161,12 @@ TEST_F(PixelFont, ShadowLiesOneRightAndOneBelowTheRaisedText) {
 
 TEST_F(PixelFont, CurrentColourIsLeftAtTheTextColourUnlessTextIsEmpty) {
   rig.platform.SetColour(7);
-  DrawText(shell, "", 10, 10, 3, 300);
-  DrawText(shell, "", 10, 10, 99, 99);  // nothing is drawn, so nothing is refused either
+  DrawText(rig.platform, "", 10, 10, 3, 300);
+  DrawText(rig.platform, "", 10, 10, 99, 99);  // nothing is drawn, so nothing is refused either
   EXPECT_EQ(rig.platform.current_colour(), 7);
-  DrawText(shell, " ", 10, 10, 3, kNoShadow);
+  DrawText(rig.platform, " ", 10, 10, 3, kNoShadow);
   EXPECT_EQ(rig.platform.current_colour(), 3);
-  DrawText(shell, "(", 10, 10, 5, 2);
+  DrawText(rig.platform, "(", 10, 10, 5, 2);
   EXPECT_EQ(rig.platform.current_colour(), 5);
 }
 
@@ -179,7 +178,7 @@ TEST_F(PixelFont, ColoursOutsideThePaletteFailEvenWithoutAGlyph) {
   const Case cases[] = {{16, kNoShadow}, {-1, kNoShadow}, {5, 16}, {16, 5}, {5, 299}};
   for (const Case& c : cases) {
     try {
-      DrawText(shell, " ", 10, 10, c.colour, c.shadow);
+      DrawText(rig.platform, " ", 10, 10, c.colour, c.shadow);
       ADD_FAILURE() << "colour " << c.colour << " shadow " << c.shadow << " was accepted";
     } catch (const platform::Failure& failure) {
       EXPECT_EQ(failure.words(), platform::message::kIllegalFunctionCall)
@@ -189,8 +188,8 @@ TEST_F(PixelFont, ColoursOutsideThePaletteFailEvenWithoutAGlyph) {
 }
 
 TEST_F(PixelFont, TextRunsOffTheScreenWithoutFailing) {
-  DrawText(shell, "WWW", 634, 476, 2, 0);
-  DrawText(shell, "M", -3, -3, 2, kNoShadow);
+  DrawText(rig.platform, "WWW", 634, 476, 2, 0);
+  DrawText(rig.platform, "M", -3, -3, 2, kNoShadow);
   EXPECT_EQ(rig.Pixel(634, 475), 2);  // W row 0 column 0, raised by the shadow
   EXPECT_EQ(rig.Pixel(635, 476), 0);  // its shadow
   EXPECT_EQ(rig.Pixel(2, 0), 2);      // M row 3 column 5

@@ -66,7 +66,7 @@ class TextFieldTest : public ::testing::Test {
   }
 
   testing::TestRig rig;
-  shell::Shell shell{rig.platform};
+  context::Shell shell{rig.platform};
 };
 
 TEST_F(TextFieldTest, SunkenFrameGivesEachEdgeAndCornerItsColour) {
@@ -138,7 +138,7 @@ TEST_F(TextFieldTest, KeySequences) {
   };
   for (const Case& c : cases) {
     testing::TestRig case_rig;
-    shell::Shell case_shell(case_rig.platform);
+    context::Shell case_shell(case_rig.platform);
     platform::PlaceInterruptRoutine(case_shell.state.InterruptRoutine);
     case_rig.platform.SelectGraphicsScreen();
     case_shell.state.EntryText = "left over";
@@ -176,7 +176,7 @@ TEST_F(TextFieldTest, AnyButtonEndsTheEditingWithoutConsumingThePress) {
   } cases[] = {{MouseButton::Left, 1}, {MouseButton::Right, 2}, {MouseButton::Middle, 4}};
   for (const auto& c : cases) {
     testing::TestRig case_rig;
-    shell::Shell case_shell(case_rig.platform);
+    context::Shell case_shell(case_rig.platform);
     platform::PlaceInterruptRoutine(case_shell.state.InterruptRoutine);
     case_rig.platform.SelectGraphicsScreen();
     case_rig.Type("ab");

@@ -14,6 +14,11 @@ namespace {
 
 using machine::WaitReason;
 
+// The wake handle of the command the machine runs now, on `fd`.
+machine::CommandWake Wake(const machine::Machine& m, int fd) {
+  return {fd, m.commands_started()};
+}
+
 std::vector<ScriptLine> Script(std::string_view text) {
   auto parsed = ParseScript(text);
   if (auto* error = std::get_if<ScriptError>(&parsed)) ADD_FAILURE() << error->message;
@@ -169,7 +174,7 @@ TEST(HeadlessHost, CommandWaitsTakeLinesInRealTimeAndLeaveVirtualTimeAlone) {
   const std::uint64_t virtual_now = rig.host.NowMicros();
   int calls = 0;
   while (rig.host.lines_taken() < 3 && calls < 1000) {
-    rig.host.WaitForCommand(rig.machine, fds[0], 0);
+    rig.host.WaitForCommand(rig.machine, Wake(rig.machine, fds[0]), 0);
     ++calls;
   }
   EXPECT_EQ(rig.host.lines_taken(), 3u);
@@ -178,7 +183,7 @@ TEST(HeadlessHost, CommandWaitsTakeLinesInRealTimeAndLeaveVirtualTimeAlone) {
   // No command runs on this bare machine, so the key lands in the keyboard buffer.
   EXPECT_EQ(rig.machine.keyboard().Pop(), (machine::KeyPress{'x', 0}));
   // Used up during a command: the host keeps polling rather than switching off.
-  EXPECT_NO_THROW(rig.host.WaitForCommand(rig.machine, fds[0], 0));
+  EXPECT_NO_THROW(rig.host.WaitForCommand(rig.machine, Wake(rig.machine, fds[0]), 0));
   ::close(fds[0]);
   ::close(fds[1]);
 }
@@ -191,7 +196,7 @@ TEST(HeadlessHost, AWaitACommandCutIntoGoesOnInVirtualTimeFromWhereItStood) {
   const std::uint64_t left = rig.host.pending_wait_us();
   ASSERT_EQ(left, 1000000 - kFrameMicros);
   // The command runs a while (real time) and ends before the wait would have.
-  for (int i = 0; i < 3; ++i) rig.host.WaitForCommand(rig.machine, fds[0], 0);
+  for (int i = 0; i < 3; ++i) rig.host.WaitForCommand(rig.machine, Wake(rig.machine, fds[0]), 0);
   EXPECT_EQ(rig.host.pending_wait_us(), left);
   EXPECT_EQ(rig.host.NowMicros(), kFrameMicros);
   while (rig.host.lines_taken() < 2) rig.host.Wait(rig.machine, WaitReason::Input, 1000000);

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "platform/interrupt_routine_cpu.hpp"
 #include "support/test_rig.hpp"
 
 namespace bevel::platform {
@@ -81,50 +80,6 @@ TEST(InterruptRoutine, EachRegisterComesBackIntoItsOwnVariable) {
   EXPECT_EQ(bx, 4);
   EXPECT_EQ(cx, 17);
   EXPECT_EQ(dx, 400);
-}
-
-// The processor runs the routine itself: it loads the registers from the variables the caller
-// pushed, and refuses any interrupt the handler does not serve (the routine as placed asks
-// for 21h).
-TEST(InterruptRoutine, ProcessorPassesTheVariablesAndRefusesOtherInterrupts) {
-  InterruptRoutineCpu cpu;
-  const std::uint16_t addresses[] = {0x0200, 0x0210, 0x0220, 0x0230};  // AX, BX, CX, DX
-  for (int i = 0; i < 4; ++i) {
-    cpu.WriteWord(addresses[i], static_cast<std::uint16_t>(0x1111 * (i + 1)));
-    cpu.Push(addresses[i]);
-  }
-  const std::uint16_t sp_before = static_cast<std::uint16_t>(cpu.stack_pointer() + 8);
-  InterruptRoutineBytes routine = kPlacedRoutine;
-  routine[26] = 0x33;
-  machine::Registers seen;
-  cpu.FarCall(
-      routine, 8,
-      [&](std::uint8_t number, machine::Registers& registers) {
-        seen = registers;
-        registers = {0xA0A0, 0xB0B0, 0xC0C0, 0xD0D0};
-        return number == 0x33;
-      },
-      std::source_location::current());
-  EXPECT_EQ(seen.ax, 0x1111);
-  EXPECT_EQ(seen.bx, 0x2222);
-  EXPECT_EQ(seen.cx, 0x3333);
-  EXPECT_EQ(seen.dx, 0x4444);
-  EXPECT_EQ(cpu.ReadWord(addresses[0]), 0xA0A0);
-  EXPECT_EQ(cpu.ReadWord(addresses[1]), 0xB0B0);
-  EXPECT_EQ(cpu.ReadWord(addresses[2]), 0xC0C0);
-  EXPECT_EQ(cpu.ReadWord(addresses[3]), 0xD0D0);
-  EXPECT_EQ(cpu.stack_pointer(), sp_before);
-
-  InterruptRoutineCpu refusing;
-  for (std::uint16_t address : addresses) refusing.Push(address);
-  try {
-    refusing.FarCall(
-        kPlacedRoutine, 8, [](std::uint8_t number, machine::Registers&) { return number == 0x33; },
-        std::source_location::current());
-    FAIL() << "int 21h was served";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.words(), message::kIllegalFunctionCall);
-  }
 }
 
 // A damaged routine must end with the standard failure, never run on or corrupt the caller.

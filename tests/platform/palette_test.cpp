@@ -16,13 +16,14 @@ using Palette = std::array<machine::Rgb6, 256>;
 // about to begin: that is the palette shown in that frame, one per fade step.
 class RecordingHost : public testing::TestHost {
  public:
-  void Wait(machine::Machine& machine, machine::WaitReason reason,
+  void Wait(const machine::HostTurn& turn, machine::WaitReason reason,
             std::uint64_t deadline_us) override {
     if (reason == machine::WaitReason::Retrace) {
       const std::uint64_t frame_end = machine::FrameStartMicros(machine::FrameAt(now_us) + 1);
-      if (now_us + machine::kRetraceMicros < frame_end) shown.push_back(machine.dac().entries());
+      if (now_us + machine::kRetraceMicros < frame_end)
+        shown.push_back(turn.display.dac().entries());
     }
-    TestHost::Wait(machine, reason, deadline_us);
+    TestHost::Wait(turn, reason, deadline_us);
   }
   std::vector<Palette> shown;
 };

@@ -74,8 +74,7 @@ TEST(ScreenSaverScenario, ASaverRunTakesNoVirtualTimeFromTheWaitItFallsIn) {
   // cut into waits. The saver takes real time, which must not show in virtual time.
   std::string one_second_waits;
   for (int i = 0; i < 20; ++i) one_second_waits += "wait 1\n";
-  const std::string scripts[] = {"wait 20\n", "wait 10\nwait 10\n", one_second_waits,
-                                 "wait 20\n"};
+  const std::string scripts[] = {"wait 20\n", "wait 10\nwait 10\n", one_second_waits, "wait 20\n"};
   std::string first_end;
   for (const std::string& script : scripts) {
     SCOPED_TRACE(script);

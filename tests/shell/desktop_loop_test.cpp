@@ -18,7 +18,7 @@ namespace {
 TEST(HitAreas, BoundsAreInclusive) {
   struct Case {
     const char* name;
-    Area area;
+    draw::Rect area;
     int x1, x2, y1, y2;
   } cases[] = {
       {"Run", kRunArea, 5, 50, 459, 475},
@@ -37,7 +37,7 @@ TEST(HitAreas, BoundsAreInclusive) {
     EXPECT_FALSE(c.area.Contains(mid_x, c.y2 + 1));
   }
   // Programs and Control Panel have no area of their own.
-  for (const Area& area : {kRunArea, kShutdownArea, kClockArea, kDesktopArea}) {
+  for (const draw::Rect& area : {kRunArea, kShutdownArea, kClockArea, kDesktopArea}) {
     EXPECT_FALSE(area.Contains(100, 465));
     EXPECT_FALSE(area.Contains(200, 465));
   }
@@ -62,7 +62,7 @@ struct Desk {
   Screen Pixels() const { return rig.machine.graphics().pixels(); }
 
   testing::TestRig rig;
-  Shell shell{rig.platform};
+  context::Shell shell{rig.platform};
 };
 
 // Pressed on a part of the taskbar, held, then released away from it: only Run and Shutdown show

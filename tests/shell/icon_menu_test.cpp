@@ -20,7 +20,7 @@ constexpr int kPaper = 3, kForeground = 7, kBorder1 = 6, kBorderLight1 = 15, kBo
 
 TEST(IconBox, InclusiveOnAllFourSides) {
   testing::TestRig rig;
-  Shell shell{rig.platform};
+  context::Shell shell{rig.platform};
   shell.state.IconTable.IconX[1] = 100;
   shell.state.IconTable.IconY[1] = 50;
   shell.state.IconTable.IconX[2] = -10;
@@ -55,7 +55,7 @@ TEST(MenuPlacement, MovesUpOverTheTaskbarAndLeftAtTheRightEdge) {
 }
 
 TEST(IconEntriesCount, IconCountRounded) {
-  SharedState state;
+  context::SharedState state;
   for (const auto& [count, entries] :
        std::vector<std::pair<float, int>>{{0.0F, 0}, {1.0F, 1}, {2.0F, 2}, {100.0F, 100}}) {
     state.IconCount = count;
@@ -69,7 +69,7 @@ struct Desk {
     platform::PlaceInterruptRoutine(shell.state.InterruptRoutine);
     rig.platform.SelectGraphicsScreen();
     rig.platform.FilledBox(0, 0, 639, 479, kPaper);
-    Settings& s = shell.state.ShellSettings;
+    context::Settings& s = shell.state.ShellSettings;
     s.ForegroundColour = kForeground;
     s.Border1Colour = kBorder1;
     s.BorderLight1Colour = kBorderLight1;
@@ -85,12 +85,12 @@ struct Desk {
     shell.state.IconTable.IconY[i] = static_cast<std::int16_t>(y);
     shell.state.IconTable.IconLabel[i] = label;
     shell.state.IconCount += 1;
-    draw::DrawText(shell, label, x - 20, y + 44, kText, draw::kNoShadow);
+    draw::DrawText(shell.platform, label, x - 20, y + 44, kText, draw::kNoShadow);
   }
 
   // Pixels of `colour` where the label of icon i is drawn.
   int LabelInk(int i, int colour) const {
-    const IconTableColumns& t = shell.state.IconTable;
+    const context::IconTableColumns& t = shell.state.IconTable;
     const auto e = static_cast<std::size_t>(i);
     const int width = static_cast<int>(t.IconLabel[e].size()) * draw::kCharacterAdvance;
     int ink = 0;
@@ -131,7 +131,7 @@ struct Desk {
   }
 
   testing::TestRig rig;
-  Shell shell{rig.platform};
+  context::Shell shell{rig.platform};
   LoopState loop;
 };
 
@@ -186,7 +186,7 @@ TEST_F(DesktopClicks, SecondClickRebuildsOnlyOverAnIcon) {
   EXPECT_EQ(Screen(), lit);
   EXPECT_EQ(loop.ActiveIcon, 1);
   // On the other icon: its own label is redrawn plain, the lit one is left, no number printed.
-  draw::DrawText(shell, "Mail", 280, 144, kHighlight, draw::kNoShadow);
+  draw::DrawText(shell.platform, "Mail", 280, 144, kHighlight, draw::kNoShadow);
   EXPECT_EQ(LeftClick(332, 132), PassFlow::Restart);
   EXPECT_EQ(LabelInk(2, kHighlight), 0);
   EXPECT_GT(LabelInk(1, kHighlight), 0);
@@ -308,9 +308,9 @@ TEST_F(DesktopClicks, DeleteOnlyOverAnIcon) {
   RightClick(200, 150);
   EXPECT_EQ(loop.MenuIcon, 2);  // the last icon under the pointer
   testing::TestRig ref_rig;
-  Shell ref{ref_rig.platform};
+  context::Shell ref{ref_rig.platform};
   ref_rig.platform.SelectGraphicsScreen();
-  draw::DrawText(ref, "Delete", 210, 160, kText, draw::kNoShadow);
+  draw::DrawText(ref.platform, "Delete", 210, 160, kText, draw::kNoShadow);
   int ref_ink = 0;
   for (int y = 150; y <= 350; ++y) {
     for (int x = 200; x <= 300; ++x) {
@@ -394,7 +394,7 @@ TEST_F(DesktopClicks, ALabelThatChangesUnderTheMenuIsRightWhenItCloses) {
   EXPECT_TRUE(std::equal(closed.begin() + 32 * 640, closed.end(), plain.begin() + 32 * 640));
 
   // A highlight that begins under the open menu shows whole once the click has closed it.
-  draw::DrawText(shell, "Files", 80, 144, kText, draw::kNoShadow);
+  draw::DrawText(shell.platform, "Files", 80, 144, kText, draw::kNoShadow);
   RightClick(110, 110);
   ASSERT_EQ(LeftClick(105, 105), PassFlow::Continue);
   EXPECT_EQ(loop.ActiveIcon, 1);

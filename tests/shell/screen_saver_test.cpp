@@ -43,7 +43,7 @@ class IdleSteps : public ::testing::Test {
 
   testing::ScopedEnv comspec{"COMSPEC", "/bin/sh"};
   testing::TestRig rig;
-  Shell shell{rig.platform};
+  context::Shell shell{rig.platform};
 };
 
 // Timelines of passes, one character a pass: '.' a pass in the same second, 's' a pass in the

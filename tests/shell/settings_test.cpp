@@ -10,7 +10,7 @@ namespace bevel::shell {
 namespace {
 
 struct Applied {
-  Settings fields;
+  context::Settings fields;
   std::vector<std::string> commands;
 };
 
@@ -62,7 +62,7 @@ TEST(SettingsItems, ColoursThatAreNotWhatWasMeantGetOneWarningEach) {
       {{"FOREGROUND="}, {}},  // empty: no value was given
   };
   for (const Case& c : cases) {
-    Settings fields;
+    context::Settings fields;
     SettingsReading reading{fields, {}, {}, {}};
     for (const std::string& item : c.items)
       ApplySettingsItem(item, reading, [](std::string_view) {});
@@ -123,7 +123,7 @@ TEST(SettingsItems, ValueOutsideSixteenBitsIsAnOverflow) {
 class ReadSettingsTest : public ::testing::Test {
  protected:
   testing::TestRig rig;
-  Shell shell{rig.platform};
+  context::Shell shell{rig.platform};
 };
 
 TEST_F(ReadSettingsTest, ReadsLinuxAndDosLineEnds) {
@@ -131,7 +131,7 @@ TEST_F(ReadSettingsTest, ReadsLinuxAndDosLineEnds) {
     rig.WriteFile("OS.INI", std::string("; colours") + eol + "FOREGROUND=7" + eol + "TEXT=15" +
                                 eol + "BORDER1=8,TITLEBAR=1" + eol);
     ReadSettings(shell);
-    const Settings& s = shell.state.ShellSettings;
+    const context::Settings& s = shell.state.ShellSettings;
     EXPECT_EQ(s.ForegroundColour, 7) << "line end " << int(eol[0]);
     EXPECT_EQ(s.TextColour, 15);
     EXPECT_EQ(s.Border1Colour, 8);
@@ -144,7 +144,7 @@ TEST_F(ReadSettingsTest, MissingKeysKeepFramesButResetText) {
   ReadSettings(shell);
   rig.WriteFile("OS.INI", "SCRTIMEOUT=5   \n");
   ReadSettings(shell);
-  const Settings& s = shell.state.ShellSettings;
+  const context::Settings& s = shell.state.ShellSettings;
   EXPECT_EQ(s.ForegroundColour, 7);
   EXPECT_EQ(s.TextColour, 0);
   EXPECT_EQ(s.TextHighlightColour, 0);

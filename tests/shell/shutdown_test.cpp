@@ -29,7 +29,7 @@ class ShutdownTest : public ::testing::Test {
 
   testing::ScopedEnv comspec{"COMSPEC", "/bin/sh"};
   testing::TestRig rig;
-  Shell shell{rig.platform};
+  context::Shell shell{rig.platform};
 };
 
 TEST_F(ShutdownTest, FadesOutGivesThePromptOnTheTextScreenAndComesBackClearedInStandardColours) {
@@ -83,7 +83,7 @@ TEST_F(ShutdownTest, FadesOutGivesThePromptOnTheTextScreenAndComesBackClearedInS
   // The pointer waits hidden for the new loop to show it.
   EXPECT_FALSE(rig.machine.mouse().pointer_visible());
   // The saved palette keeps what was saved, though nothing uses it on the way back.
-  const SharedState& state = shell.state;
+  const context::SharedState& state = shell.state;
   EXPECT_EQ(state.SavedPalette.Red[3], 1);
   EXPECT_EQ(state.SavedPalette.Blue[16], 7);
   EXPECT_EQ(state.SavedPalette.Green[200], 20);

@@ -38,7 +38,7 @@ class StartDesktopTest : public ::testing::Test {
   }
 
   testing::TestRig rig;
-  Shell shell{rig.platform};
+  context::Shell shell{rig.platform};
 };
 
 using testing::ExpectedClockBox;

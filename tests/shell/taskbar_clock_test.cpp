@@ -45,7 +45,7 @@ class UpdateClockTest : public ::testing::Test {
     return ink;
   }
   testing::TestRig rig;
-  Shell shell{rig.platform};
+  context::Shell shell{rig.platform};
 };
 
 TEST_F(UpdateClockTest, ErasesOnlyWhenTheTextChanges) {

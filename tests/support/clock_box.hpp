@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "context/shell_context.hpp"
 #include "draw/pixel_font.hpp"
-#include "shell/shared_state.hpp"
 #include "support/scenario.hpp"
 #include "support/test_rig.hpp"
 
@@ -16,10 +16,10 @@ namespace bevel::testing {
 // The erase box, row by row, as a fresh box shows `text` drawn at column `x`.
 inline std::vector<std::uint8_t> ExpectedClockBox(const std::string& text, int x) {
   TestRig reference;
-  shell::Shell shell(reference.platform);
+  context::Shell shell(reference.platform);
   reference.platform.SelectGraphicsScreen();
   reference.platform.FilledBox(552, 459, 633, 474, scheme::kForeground);
-  draw::DrawText(shell, text, x, 465, scheme::kText, draw::kNoShadow);
+  draw::DrawText(shell.platform, text, x, 465, scheme::kText, draw::kNoShadow);
   std::vector<std::uint8_t> box;
   for (int y = 459; y <= 474; ++y)
     for (int cx = 552; cx <= 633; ++cx) box.push_back(reference.Pixel(cx, y));

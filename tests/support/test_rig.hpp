@@ -26,7 +26,7 @@ class TestHost : public machine::Host {
   // An input wait takes the next scripted input; with none left, one frame of time passes.
   // After `idle_limit` waits with nothing to take, the machine is switched off (status 99), so a
   // shell loop under test always ends.
-  void Wait(machine::Machine& machine, machine::WaitReason reason,
+  void Wait(const machine::HostTurn& turn, machine::WaitReason reason,
             std::uint64_t deadline_us) override {
     ++waits;
     if (reason == machine::WaitReason::Retrace) {
@@ -36,25 +36,32 @@ class TestHost : public machine::Host {
     if (reason == machine::WaitReason::Input && !inputs.empty()) {
       Input next = std::move(inputs.front());
       inputs.pop_front();
-      next(machine);
+      next(MachineOf(turn));
       return;
     }
     if (++idle_waits > idle_limit) throw machine::PowerOff{99};
     now_us += 16667;
   }
 
-  void WaitForCommand(machine::Machine& machine, int fd, std::uint64_t) override {
+  void WaitForCommand(const machine::HostTurn& turn, const machine::CommandWake& wake,
+                      std::uint64_t) override {
     if (!inputs.empty()) {
       Input next = std::move(inputs.front());
       inputs.pop_front();
-      next(machine);
+      next(MachineOf(turn));
       return;
     }
-    pollfd p{fd, POLLIN, 0};
+    pollfd p{wake.poll_fd(), POLLIN, 0};
     ::poll(&p, 1, 20);
   }
 
   bool InteractiveKeyboard() const override { return false; }
+
+  // Scripted inputs act on the machine as a test does, beyond what a host may; the machine is
+  // the only input sink there is.
+  static machine::Machine& MachineOf(const machine::HostTurn& turn) {
+    return static_cast<machine::Machine&>(turn.input);
+  }
 
   std::uint64_t now_us = 0;
   std::deque<Input> inputs;

@@ -1,23 +1,37 @@
 // Executes the mouse-call routine's machine code one instruction at a time. Code, data and stack
 // share one segment; segment registers are never changed by the routine, so only CS is tracked,
 // for the far call and return.
-#include "platform/interrupt_routine_cpu.hpp"
+#include "machine/interrupt_routine_cpu.hpp"
 
 #include <algorithm>
 
-namespace bevel::platform {
+namespace bevel::machine {
 
 namespace {
 // The routine runs straight through; anything longer has gone astray.
 constexpr int kInstructionLimit = 1000;
 // Code stays well below the stack.
 constexpr std::size_t kCodeLimit = 0x8000;
+// Enough for every word a well-formed call stores; a stray one only grows it, once.
+constexpr std::size_t kWritesExpected = 64;
 }  // namespace
 
 InterruptRoutineCpu::InterruptRoutineCpu()
     : memory_(std::make_unique<std::array<std::uint8_t, 0x10000>>()) {
   memory_->fill(0);
+  written_.reserve(kWritesExpected);
   reg_[kSp] = kStackTop;
+}
+
+void InterruptRoutineCpu::Reset() {
+  for (std::uint16_t address : written_) WriteBytes(address, 0);
+  written_.clear();
+  std::fill_n(memory_->begin() + kCodeAddress, code_size_, 0);
+  code_size_ = 0;
+  reg_.fill(0);
+  reg_[kSp] = kStackTop;
+  ip_ = 0;
+  cs_ = 0;
 }
 
 std::uint16_t InterruptRoutineCpu::ReadWord(std::uint16_t address) const {
@@ -26,6 +40,11 @@ std::uint16_t InterruptRoutineCpu::ReadWord(std::uint16_t address) const {
 }
 
 void InterruptRoutineCpu::WriteWord(std::uint16_t address, std::uint16_t value) {
+  written_.push_back(address);
+  WriteBytes(address, value);
+}
+
+void InterruptRoutineCpu::WriteBytes(std::uint16_t address, std::uint16_t value) {
   (*memory_)[address] = static_cast<std::uint8_t>(value & 0xFF);
   (*memory_)[static_cast<std::uint16_t>(address + 1)] = static_cast<std::uint8_t>(value >> 8);
 }
@@ -106,10 +125,11 @@ void InterruptRoutineCpu::Move(bool to_register) {
     WriteWord(address, reg_[reg]);
 }
 
-void InterruptRoutineCpu::FarCall(std::span<const std::uint8_t> code, std::uint16_t argument_bytes,
-                                  const InterruptHandler& on_interrupt, Where where) {
-  if (code.size() > kCodeLimit - kCodeAddress) Fail(message::kIllegalFunctionCall, where);
+bool InterruptRoutineCpu::FarCall(std::span<const std::uint8_t> code, std::uint16_t argument_bytes,
+                                  const InterruptHandler& on_interrupt) {
+  if (code.size() > kCodeLimit - kCodeAddress) return false;
   std::copy(code.begin(), code.end(), memory_->begin() + kCodeAddress);
+  code_size_ = std::max(code_size_, code.size());
   // Where the stack must stand after the far return: above the arguments the caller pushed.
   const auto balanced_sp = static_cast<std::uint16_t>(reg_[kSp] + argument_bytes);
   Push(kReturnSegment);
@@ -127,8 +147,8 @@ void InterruptRoutineCpu::FarCall(std::span<const std::uint8_t> code, std::uint1
       Move(opcode == 0x8B);
     } else if (opcode == 0xCD) {
       const std::uint8_t number = FetchByte();
-      machine::Registers registers{reg_[kAx], reg_[kBx], reg_[kCx], reg_[kDx]};
-      if (!on_interrupt(number, registers)) Fail(message::kIllegalFunctionCall, where);
+      Registers registers{reg_[kAx], reg_[kBx], reg_[kCx], reg_[kDx]};
+      if (!on_interrupt(number, registers)) return false;
       reg_[kAx] = registers.ax;
       reg_[kBx] = registers.bx;
       reg_[kCx] = registers.cx;
@@ -138,14 +158,12 @@ void InterruptRoutineCpu::FarCall(std::span<const std::uint8_t> code, std::uint1
       ip_ = Pop();
       cs_ = Pop();
       reg_[kSp] = static_cast<std::uint16_t>(reg_[kSp] + release);
-      if (cs_ != kReturnSegment || ip_ != kReturnOffset || reg_[kSp] != balanced_sp)
-        Fail(message::kIllegalFunctionCall, where);
-      return;
+      return cs_ == kReturnSegment && ip_ == kReturnOffset && reg_[kSp] == balanced_sp;
     } else {
-      Fail(message::kIllegalFunctionCall, where);
+      return false;
     }
   }
-  Fail(message::kIllegalFunctionCall, where);
+  return false;
 }
 
-}  // namespace bevel::platform
+}  // namespace bevel::machine

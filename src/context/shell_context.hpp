@@ -1,6 +1,7 @@
-// The shell's shared state: one set of variables that every procedure of the shell, the drawing
-// kit and the desktop objects reads and writes. Everything starts at zero or empty and survives
-// desktop rebuilds. The procedures take it, with the platform, as the shell context.
+// The shell context: the shared state, one set of variables that every procedure of the shell,
+// the drawing kit and the desktop objects reads and writes, with the platform beside it.
+// Everything starts at zero or empty and survives desktop rebuilds. It sits below the drawing
+// kit so that every layer above can take it without an include running upward.
 #pragma once
 
 #include <array>
@@ -11,7 +12,7 @@
 #include "platform/palette.hpp"
 #include "platform/platform.hpp"
 
-namespace bevel::shell {
+namespace bevel::context {
 
 // Written only by ReadSettings.
 struct Settings {
@@ -79,4 +80,4 @@ inline void Mouse(Shell& shell, std::string_view command, int a = 0, int b = 0, 
                   where);
 }
 
-}  // namespace bevel::shell
+}  // namespace bevel::context

@@ -1,0 +1,36 @@
+// What a host may see of the machine: a read-only view of what the display shows (which screen,
+// its pixels or cells, the colour table, the pointer) and nothing it could change.
+#pragma once
+
+#include <cstdint>
+
+#include "machine/vga_dac.hpp"
+#include "machine/vga_graphics.hpp"
+#include "machine/vga_text.hpp"
+
+namespace bevel::machine {
+
+class Machine;
+
+enum class DisplayedScreen { Graphics, Text };
+
+class DisplayView {
+ public:
+  // Implicit: wherever a view is asked for, the machine itself can be given.
+  DisplayView(const Machine& machine) : machine_(&machine) {}
+
+  DisplayedScreen displayed_screen() const;
+  const VgaGraphics& graphics() const;
+  const VgaText& text() const;
+  const VgaDac& dac() const;
+  // Changes whenever anything shown changes (pixels, colours, screen, pointer).
+  std::uint64_t display_generation() const;
+  bool pointer_shown() const;
+  int pointer_x() const;
+  int pointer_y() const;
+
+ private:
+  const Machine* machine_;
+};
+
+}  // namespace bevel::machine
