@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "context/shell_context.hpp"
+#include "frontend/user_folders.hpp"
 #include "platform/failure_report.hpp"
 #include "platform/platform.hpp"
 #include "shell/shell_main.hpp"
@@ -29,7 +30,8 @@ int RunShellSession(machine::Host& host, const Options& options, std::ostream& e
                     std::function<void(machine::Machine&)> at_end) {
   machine::Machine machine(
       host, {options.drive_c, options.desktop_folder, OwnInterpreter(),
-             options.headless ? machine::HostDisplay::None : machine::HostDisplay::Window});
+             options.headless ? machine::HostDisplay::None : machine::HostDisplay::Window,
+             ProcessEnvironment()});
   if (options.headless)
     machine.clock().SetVirtual(options.clock.value_or(machine::HostLocalTime()), 0);
   platform::Platform platform(machine, &err);

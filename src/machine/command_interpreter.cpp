@@ -1,7 +1,6 @@
 #include "machine/command_interpreter.hpp"
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <new>
 #include <optional>
@@ -32,8 +31,8 @@ constexpr int kHungUpPausesBeforeWaiting = 20;
 
 // COMSPEC set by the user wins over Bevel's own interpreter.
 std::string InterpreterPath(const Machine& machine) {
-  const char* comspec = std::getenv("COMSPEC");
-  if (comspec != nullptr && *comspec != '\0') return comspec;
+  if (const auto comspec = machine.Environment("COMSPEC"); comspec && !comspec->empty())
+    return *comspec;
   return machine.interpreter().empty() ? "bevel-command" : machine.interpreter().string();
 }
 

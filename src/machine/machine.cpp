@@ -16,6 +16,7 @@ Machine::Machine(Host& host, MachineConfig config)
       drives_(std::move(config.drive_c), std::move(config.current_folder)),
       interpreter_path_(std::move(config.interpreter)),
       host_display_(config.host_display),
+      environment_(std::move(config.environment)),
       interpreter_(std::make_unique<CommandInterpreter>(*this)) {}
 
 Machine::~Machine() = default;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -37,6 +38,9 @@ struct MachineConfig {
   // Bevel's own command interpreter, used when COMSPEC is not set; empty: "bevel-command" on PATH.
   std::filesystem::path interpreter{};
   HostDisplay host_display = HostDisplay::Window;
+  // The environment the machine's programs see, looked up when a command starts, as DOS reads
+  // COMSPEC from its environment; empty: nothing is set.
+  std::function<std::optional<std::string>(std::string_view name)> environment{};
 };
 
 // Frame timing of the 640 x 480 screen: 60 frames a second, the retrace at the end of each.
@@ -74,6 +78,10 @@ class Machine final : public InputSink {
   }
   const std::filesystem::path& interpreter() const { return interpreter_path_; }
   HostDisplay host_display() const { return host_display_; }
+  // A variable of the machine's environment; nullopt when it is not set.
+  std::optional<std::string> Environment(std::string_view name) const {
+    return environment_ ? environment_(name) : std::nullopt;
+  }
   Host& host() { return host_; }
 
   // Video mode set: clears the new screen and loads the standard colours.
@@ -148,6 +156,7 @@ class Machine final : public InputSink {
   DosDrives drives_;
   std::filesystem::path interpreter_path_;
   HostDisplay host_display_;
+  std::function<std::optional<std::string>(std::string_view)> environment_;
   VgaGraphics graphics_;
   VgaText text_;
   VgaDac dac_;

@@ -201,7 +201,8 @@ TEST_F(CommandInterpreterTest, TheInterpreterIsFoundOrCannotStart) {
     else
       ::unsetenv("COMSPEC");
     if (c.shell) ::setenv("SHELL", c.shell->c_str(), 1);
-    Machine machine(rig.host, {rig.folder.path(), rig.folder.path(), c.own});
+    Machine machine(rig.host, {rig.folder.path(), rig.folder.path(), c.own, HostDisplay::Window,
+                               testing::ProcessEnvironment});
     EXPECT_EQ(machine.RunCommand("true"), c.expected);
     EXPECT_FALSE(machine.CommandRunning());
   }

@@ -107,9 +107,17 @@ class ScopedEnv {
   std::optional<std::string> saved_;
 };
 
+// The test process's own environment, so a test sets COMSPEC as a user would.
+inline std::optional<std::string> ProcessEnvironment(std::string_view name) {
+  const char* value = std::getenv(std::string(name).c_str());
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
 struct TestRig {
   TestRig()
-      : machine(host, {folder.path(), folder.path(), BEVEL_COMMAND, machine::HostDisplay::None}),
+      : machine(host, {folder.path(), folder.path(), BEVEL_COMMAND, machine::HostDisplay::None,
+                       ProcessEnvironment}),
         platform(machine) {
     machine.clock().SetVirtual({2026, 12, 22, 9, 5, 0}, 0);
   }

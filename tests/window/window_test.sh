@@ -207,7 +207,11 @@ title="$(xdotool getwindowname "$window")"
   fail "title after PrintScreen into $locked: $title"
 [[ -z "$(ls "$locked"/bevel-*.png 2>/dev/null)" ]] || fail "a picture appeared in $locked"
 grab
-[[ "$(compare -metric AE "$work/before.png" "$work/shot.png" null: 2>&1)" == 0 ]] ||
+# The clock box is left out: the minute may turn between the two pictures.
+for picture in before shot; do
+  convert "$work/$picture.png" -fill black -draw "rectangle 530,450 639,479" "$work/$picture-noclock.png"
+done
+[[ "$(compare -metric AE "$work/before-noclock.png" "$work/shot-noclock.png" null: 2>&1)" == 0 ]] ||
   fail "the screen changed after PrintScreen into $locked"
 pictures_in '$HOME/shots'
 title_shown_at=$SECONDS
