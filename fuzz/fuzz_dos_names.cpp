@@ -71,6 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case DosError::PathNotFound:
       Check(resolved.path.empty());
       break;
+    case DosError::OutsideDrive:
+      Check(false);  // the shell's own names stop at the root; they never leave the drive
+      break;
   }
   const bevel::machine::ResolvedName upper = drives.ResolveFile(Upper(name));
   Check(upper.error == resolved.error);

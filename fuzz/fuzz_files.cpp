@@ -146,7 +146,7 @@ void FuzzSettings(std::string_view bytes, std::size_t piece_bytes) {
   const bevel::shell::RunCommandLineFn collect_expected = [&](std::string_view line) {
     expected.commands.emplace_back(line);
   };
-  bevel::shell::SettingsReading reading{expected.settings, {}, {}};
+  bevel::shell::SettingsReading reading{expected.settings, {}, {}, {}};
   platform::ItemCursor cursor{bytes, 0};
   try {
     do {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/item_reader.hpp"
+#include "support/item_pieces.hpp"
 
 namespace {
 
@@ -20,19 +21,7 @@ void Check(bool condition) {
   if (!condition) __builtin_trap();
 }
 
-class Pieces : public bevel::platform::ItemSource {
- public:
-  Pieces(std::string_view bytes, std::size_t piece) : rest_(bytes), piece_(piece) {}
-  std::string_view NextPiece() override {
-    const std::string_view next = rest_.substr(0, piece_);
-    rest_.remove_prefix(next.size());
-    return next;
-  }
-
- private:
-  std::string_view rest_;
-  std::size_t piece_;
-};
+using bevel::testing::Pieces;
 
 using KindAt = Kind (*)(std::size_t, std::string_view);
 

@@ -83,12 +83,11 @@ int RunHeadless(frontend::Options options) {
 // Programs that come with bevel (its screen saver) stand beside it; command lines find them
 // there when the user's PATH has none of the same name.
 void AddOwnFolderToPath() {
-  std::error_code ec;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec || self.parent_path().empty()) return;
+  const std::filesystem::path folder = frontend::ExecutableFolder();
+  if (folder.empty()) return;
   const char* path = std::getenv("PATH");
   std::string value = path != nullptr && *path != '\0' ? std::string(path) + ":" : std::string();
-  value += self.parent_path().string();
+  value += folder.string();
   ::setenv("PATH", value.c_str(), 1);
 }
 

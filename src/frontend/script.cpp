@@ -2,14 +2,17 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <optional>
 #include <system_error>
 
+#include "platform/failure.hpp"
+
 namespace bevel::frontend {
 
 namespace {
+
+using platform::Quoted;
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t';
@@ -20,26 +23,6 @@ std::string Lower(std::string_view text) {
   for (char& c : out)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return out;
-}
-
-// A word from the script, fit to stand in a one-line message: cut short and with unprintable
-// bytes written as \xNN.
-std::string Quoted(std::string_view word) {
-  constexpr std::size_t kMaxShown = 40;
-  std::string shown;
-  std::size_t i = 0;
-  for (; i < word.size() && shown.size() < kMaxShown; ++i) {
-    const auto c = static_cast<unsigned char>(word[i]);
-    if (c >= 0x20 && c < 0x7F) {
-      shown += static_cast<char>(c);
-    } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      shown += hex;
-    }
-  }
-  if (i < word.size()) shown += "...";
-  return "'" + shown + "'";
 }
 
 std::vector<std::string_view> Words(std::string_view text) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "context/shell_context.hpp"
+#include "frontend/desktop_folder.hpp"
 #include "frontend/user_folders.hpp"
 #include "platform/failure_report.hpp"
 #include "platform/platform.hpp"
@@ -17,11 +18,11 @@ namespace {
 // Bevel's own command interpreter stands beside the bevel binary; elsewhere it is looked up on
 // PATH.
 std::filesystem::path OwnInterpreter() {
+  const std::filesystem::path folder = ExecutableFolder();
+  if (folder.empty()) return {};
+  const std::filesystem::path beside = folder / "bevel-command";
   std::error_code ec;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  const std::filesystem::path beside = self.parent_path() / "bevel-command";
-  if (!ec && std::filesystem::exists(beside, ec)) return beside;
-  return {};
+  return std::filesystem::exists(beside, ec) ? beside : std::filesystem::path();
 }
 
 }  // namespace

@@ -6,19 +6,15 @@
 #include <iostream>
 #include <system_error>
 
+#include "frontend/desktop_folder.hpp"
+
 namespace bevel::frontend {
 
 namespace {
 
-std::filesystem::path OwnFolder() {
-  std::error_code ec;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::filesystem::path() : self.parent_path();
-}
-
 // Beside bevel in the build folder; in libexec/bevel once installed.
 std::filesystem::path FindModule() {
-  const std::filesystem::path own = OwnFolder();
+  const std::filesystem::path own = ExecutableFolder();
   std::error_code ec;
   for (const std::filesystem::path& candidate :
        {own / kWindowModuleFile, own.parent_path() / "libexec" / "bevel" / kWindowModuleFile})

@@ -175,7 +175,6 @@ class Machine final : public InputSink {
   // still has work while typed keys wait, so that "get" must not wait for new input.
   bool keys_being_read_ = false;
   std::string last_clock_text_;
-  int status_reads_ = 0;
   std::uint8_t last_status_ = 0xFF;
 };
 

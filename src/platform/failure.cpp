@@ -19,9 +19,9 @@ std::string AddressOf(const Where& where) {
 
 std::string Quoted(std::string_view text) {
   constexpr std::size_t kMaxShown = 40;
-  std::string shown = "'";
+  std::string shown;
   std::size_t i = 0;
-  for (; i < text.size() && i < kMaxShown; ++i) {
+  for (; i < text.size() && shown.size() < kMaxShown; ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c >= 0x20 && c < 0x7F) {
       shown += static_cast<char>(c);
@@ -32,7 +32,7 @@ std::string Quoted(std::string_view text) {
     }
   }
   if (i < text.size()) shown += "...";
-  return shown + "'";
+  return "'" + shown + "'";
 }
 
 Failure::Failure(std::string_view words, Where where, std::string why, WhyKind why_kind)

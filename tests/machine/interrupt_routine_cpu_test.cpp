@@ -5,22 +5,12 @@
 #include <array>
 #include <cstdint>
 
+#include "support/placed_routine.hpp"
+
 namespace bevel::machine {
 namespace {
 
-// The mouse-call routine as the shell places it, byte for byte.
-constexpr std::array<std::uint8_t, 53> kPlacedRoutine = {
-    0x55, 0x8B, 0xEC, 0x56, 0x57,         // frame, save SI and DI
-    0x8B, 0x76, 0x0C, 0x8B, 0x04,         // AX
-    0x8B, 0x76, 0x0A, 0x8B, 0x1C,         // BX
-    0x8B, 0x76, 0x08, 0x8B, 0x0C,         // CX
-    0x8B, 0x76, 0x06, 0x8B, 0x14,         // DX
-    0xCD, 0x21,                           // int
-    0x8B, 0x76, 0x0C, 0x89, 0x04,         // store AX
-    0x8B, 0x76, 0x0A, 0x89, 0x1C,         // store BX
-    0x8B, 0x76, 0x08, 0x89, 0x0C,         // store CX
-    0x8B, 0x76, 0x06, 0x89, 0x14,         // store DX
-    0x5F, 0x5E, 0x5D, 0xCA, 0x08, 0x00};  // restore, far return
+using testing::kPlacedRoutine;
 
 // The processor runs the routine itself: it loads the registers from the variables the caller
 // pushed, and refuses any interrupt the handler does not serve (the routine as placed asks

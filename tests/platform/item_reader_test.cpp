@@ -6,25 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "support/item_pieces.hpp"
+
 namespace bevel::platform {
 namespace {
 
 using namespace std::string_literals;
 
-// The bytes handed over `piece` bytes at a time, as a file is read.
-class Pieces : public ItemSource {
- public:
-  Pieces(std::string_view bytes, std::size_t piece) : rest_(bytes), piece_(piece) {}
-  std::string_view NextPiece() override {
-    const std::string_view next = rest_.substr(0, piece_);
-    rest_.remove_prefix(next.size());
-    return next;
-  }
-
- private:
-  std::string_view rest_;
-  std::size_t piece_;
-};
+using testing::Pieces;
 
 // Every text item up to the end of the file: from bytes in memory (piece 0), or read `piece`
 // bytes at a time.
