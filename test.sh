@@ -23,7 +23,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   LSAN_OPTIONS="suppressions=$here/tests/lsan.supp" ctest --preset asan -j "$jobs"
 
 echo "== fuzzers (bounded runs, ${BEVEL_FUZZ_JOBS:-4} at a time)"
-cmake --preset fuzz >/dev/null
+cmake --preset fuzz -DBEVEL_WERROR=ON >/dev/null
 cmake --build build/fuzz -j "$jobs"
 fuzz_seconds="${BEVEL_FUZZ_SECONDS:-20}"
 fuzz_jobs="${BEVEL_FUZZ_JOBS:-4}"  # fuzzers run side by side, this many at a time
