@@ -130,7 +130,7 @@ CommandError CommandInterpreter::Run(std::string_view command_line) {
   for (;;) {
     s.process.FlushWrites();
     const ReadStatus status = s.Pump(buffer, kBytesPerPass);
-    s.screen.Render();
+    // Not drawn here: the host draws it when it looks at the display (CatchUpDisplay).
     if (command_line.empty()) s.FollowFolder();
     if (s.process.Exited()) break;
     if (status == ReadStatus::Closed) {
@@ -168,6 +168,10 @@ bool CommandInterpreter::alternate_screen() const {
 
 bool CommandInterpreter::wants_mouse() const {
   return session_ && session_->screen.wants_mouse();
+}
+
+void CommandInterpreter::DrawPending() {
+  if (session_) session_->screen.Render();
 }
 
 void CommandInterpreter::SendKey(KeyPress key) {

@@ -33,6 +33,9 @@ class CommandInterpreter {
   // The running program asked the terminal for mouse reports.
   bool wants_mouse() const;
 
+  // Draws what the running command printed since the screen was last drawn.
+  void DrawPending();
+
   // Input for the running command.
   void SendKey(KeyPress key);
   void SendPointer(int x, int y);

@@ -39,6 +39,13 @@ constexpr std::array<char16_t, 128> kCp437High = {
 }  // namespace
 
 const unsigned char* GlyphFor(char32_t code_point) {
+  // Most of what is printed is ASCII: its glyphs are looked up once.
+  static const std::array<const unsigned char*, 128> kAscii = [] {
+    std::array<const unsigned char*, 128> ascii{};
+    for (char32_t c = 0; c < ascii.size(); ++c) ascii[c] = Lookup(c);
+    return ascii;
+  }();
+  if (code_point < kAscii.size() && kAscii[code_point] != nullptr) return kAscii[code_point];
   if (const unsigned char* rows = Lookup(code_point)) return rows;
   static const unsigned char* const kReplacement = [] {
     const unsigned char* rows = Lookup(U'\uFFFD');

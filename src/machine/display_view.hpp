@@ -1,5 +1,6 @@
 // What a host may see of the machine: a read-only view of what the display shows (which screen,
-// its pixels or cells, the colour table, the pointer) and nothing it could change.
+// its pixels or cells, the colour table, the pointer) and nothing it could change. Looking at
+// the screens or their generation first draws what a running command has printed since.
 #pragma once
 
 #include <cstdint>

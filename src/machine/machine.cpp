@@ -229,6 +229,10 @@ void Machine::SetClock(std::string_view text) {
   if (const auto t = ParseCivilTime(text, clock_.Now(now))) clock_.SetVirtual(*t, now);
 }
 
+void Machine::CatchUpDisplay() const {
+  interpreter_->DrawPending();
+}
+
 DisplayedScreen Machine::displayed_screen() const {
   if (mode_ == VideoMode::Text || interpreter_->alternate_screen()) return DisplayedScreen::Text;
   return DisplayedScreen::Graphics;

@@ -146,6 +146,10 @@ class Machine final : public InputSink {
   void Idle(WaitReason reason, std::uint64_t deadline_us);
 
   // --- What the display shows, as its host sees it through a DisplayView.
+  // A running command's terminal draws what it printed only when the display is looked at, so
+  // output that scrolls past between two looks costs no drawing. This brings the screens up to
+  // date; it is const because what the display shows does not change, only catches up.
+  void CatchUpDisplay() const;
   DisplayedScreen displayed_screen() const;
   // Changes whenever anything shown changes (pixels, colours, screen, pointer).
   std::uint64_t display_generation() const;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <type_traits>
 
 namespace bevel::machine {
 
@@ -36,8 +38,17 @@ void TerminalCells::EraseUnmarked(CellRect rect, const TerminalCell& pen) {
   const int start_col = std::max(rect.start_col, 0);
   const int end_col = std::min(rect.end_col, kColumns);
   if (start_col >= end_col) return;
-  for (int r = std::max(rect.start_row, 0); r < std::min(rect.end_row, rows_); ++r)
-    std::fill_n(&cells_[Index(r, start_col)], end_col - start_col, blank);
+  // A cell is one machine word: filled as words, a row is a few wide stores (every scrolled line
+  // blanks one), where a fill of the structure itself is done field by field.
+  static_assert(sizeof(TerminalCell) == sizeof(std::uint64_t) &&
+                std::is_trivially_copyable_v<TerminalCell>);
+  std::uint64_t word = 0;
+  std::memcpy(&word, &blank, sizeof word);
+  const auto count = static_cast<std::size_t>(end_col - start_col);
+  for (int r = std::max(rect.start_row, 0); r < std::min(rect.end_row, rows_); ++r) {
+    auto* out = reinterpret_cast<unsigned char*>(&cells_[Index(r, start_col)]);
+    for (std::size_t i = 0; i < count; ++i) std::memcpy(out + i * sizeof word, &word, sizeof word);
+  }
 }
 
 void TerminalCells::Erase(CellRect rect, const TerminalCell& pen, bool selective) {

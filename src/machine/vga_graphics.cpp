@@ -1,6 +1,7 @@
 #include "machine/vga_graphics.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "machine/console_font.hpp"
@@ -108,14 +109,31 @@ BlockError VgaGraphics::PutBlock(int x, int y, std::span<const std::uint8_t> buf
 void VgaGraphics::DrawCell(int row, int column, char32_t character, std::uint8_t foreground,
                            std::uint8_t background) {
   if (row < 0 || column < 0 || row >= kGraphicsTextRows || column >= kGraphicsTextColumns) return;
+  static_assert(kCharWidth == 8, "a glyph row is one byte, eight pixels");
   cells_[row * kGraphicsTextColumns + column] = character;
   const unsigned char* glyph = GlyphFor(character);
+  // A glyph row's eight pixels at once: its bits spread to whole bytes (the leftmost pixel is
+  // the top bit, and lands in the first byte in memory), then each byte takes one colour or the
+  // other.
+  static constexpr std::array<std::uint64_t, 256> kSpread = [] {
+    std::array<std::uint64_t, 256> spread{};
+    for (unsigned bits = 0; bits < 256; ++bits)
+      for (unsigned c = 0; c < 8; ++c)
+        if ((bits >> (7 - c) & 1) != 0)
+          spread[bits] |= std::uint64_t{0xFF}
+                          << (8 * (std::endian::native == std::endian::little ? c : 7 - c));
+    return spread;
+  }();
+  constexpr std::uint64_t kEveryByte = 0x0101010101010101;
+  const std::uint64_t fore = (foreground & 0x0F) * kEveryByte;
+  const std::uint64_t back = (background & 0x0F) * kEveryByte;
   const int x0 = column * kCharWidth;
   const int y0 = row * kCharHeight;
-  for (int r = 0; r < kCharHeight; ++r) {
-    std::uint8_t* out = &pixels_[Index(x0, y0 + r)];
-    for (int c = 0; c < kCharWidth; ++c)
-      out[c] = ((glyph[r] >> (7 - c)) & 1) ? (foreground & 0x0F) : (background & 0x0F);
+  std::uint8_t* out = &pixels_[Index(x0, y0)];
+  for (int r = 0; r < kCharHeight; ++r, out += kScreenWidth) {
+    const std::uint64_t mask = kSpread[glyph[r]];
+    const std::uint64_t eight = (fore & mask) | (back & ~mask);
+    std::memcpy(out, &eight, sizeof eight);
   }
   TouchRows(y0, y0 + kCharHeight - 1);
 }

@@ -28,6 +28,11 @@ void SkipNuls(ItemCursor& cursor) {
 
 // The next character, or kEnd at the end of the bytes or at character 26.
 int Peek(ItemCursor& cursor) {
+  // Nearly always the byte at hand is an ordinary one.
+  if (cursor.position < cursor.data.size()) {
+    const char c = cursor.data[cursor.position];
+    if (c != '\0') return c == kEndOfFileMark ? kEnd : static_cast<unsigned char>(c);
+  }
   SkipNuls(cursor);
   if (!HasByte(cursor)) return kEnd;
   const char c = cursor.data[cursor.position];
@@ -58,10 +63,21 @@ void ConsumeSeparator(ItemCursor& cursor) {
 
 // Collects characters up to a comma, a line end, the end of the file, or (for integers) a blank.
 std::string ReadBare(ItemCursor& cursor, bool ends_at_blank) {
+  const auto ends_item = [ends_at_blank](char c) {
+    return c == ',' || c == '\r' || c == '\n' || c == '\0' || c == kEndOfFileMark ||
+           (ends_at_blank && c == ' ');
+  };
   std::string item;
-  for (int c = Peek(cursor); c != kEnd && c != ',' && !IsLineEnd(c); c = Peek(cursor)) {
-    if (ends_at_blank && c == ' ') break;
-    item.push_back(static_cast<char>(c));
+  // A stretch of the bytes at hand at a time; character 0 is stepped over, and a piece's end
+  // takes the next piece.
+  while (HasByte(cursor)) {
+    const std::string_view rest = cursor.data.substr(cursor.position);
+    std::size_t length = 0;
+    while (length < rest.size() && !ends_item(rest[length])) ++length;
+    item.append(rest.data(), length);
+    cursor.position += length;
+    if (length == rest.size()) continue;
+    if (rest[length] != '\0') break;
     ++cursor.position;
   }
   return item;

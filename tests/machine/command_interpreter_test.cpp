@@ -1,4 +1,5 @@
 #include "machine/command_interpreter.hpp"
+#include "machine/display_view.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -29,20 +30,20 @@ char Ascii(char32_t c) {
   return c == 0 ? ' ' : (c < 0x80 ? static_cast<char>(c) : '?');
 }
 
-std::string GraphicsRow(const Machine& m, int row) {
+std::string GraphicsRow(const DisplayView& m, int row) {
   std::string s;
   for (int c = 0; c < kGraphicsTextColumns; ++c) s += Ascii(m.graphics().CellCharacter(row, c));
   return Trimmed(s);
 }
 
-std::string TextRow(const Machine& m, int row) {
+std::string TextRow(const DisplayView& m, int row) {
   std::string s;
   for (int c = 0; c < kTextColumns; ++c) s += Ascii(m.text().Cell(row, c).character);
   return Trimmed(s);
 }
 
-// The text rows the machine shows now.
-std::vector<std::string> ShownRows(const Machine& m) {
+// The text rows the machine shows now, seen as its host sees them.
+std::vector<std::string> ShownRows(const DisplayView& m) {
   std::vector<std::string> rows;
   const bool text = m.displayed_screen() == DisplayedScreen::Text;
   for (int r = 0; r < (text ? kTextRows : kGraphicsTextRows); ++r)
@@ -50,7 +51,7 @@ std::vector<std::string> ShownRows(const Machine& m) {
   return rows;
 }
 
-bool Shows(const Machine& m, const std::string& needle) {
+bool Shows(const DisplayView& m, const std::string& needle) {
   for (const std::string& row : ShownRows(m))
     if (row.find(needle) != std::string::npos) return true;
   return false;

@@ -82,11 +82,15 @@ TEST(ItemReader, ReadingAtTheEndGivesNothingAndStays) {
 }
 
 TEST(ItemReader, IntegerItemsAlsoEndAtBlanks) {
-  const std::string bytes = "3 2\r\n 15 99,-4\n\n+7  ,\t8";
-  ItemCursor cursor{bytes, 0};
-  std::vector<std::string> items;
-  while (!AtEndOfFile(cursor)) items.push_back(ReadIntegerItemText(cursor).value());
-  EXPECT_EQ(Show(items), Show({"3", "2", "15", "99", "-4", "", "+7", "\t8"}));
+  // Character 0 is dropped inside a number too; read whole and a piece at a time.
+  const std::string bytes = "3 2\r\n 15 9\0009,-4\n\n+7  ,\t8\0"s;
+  for (const std::size_t piece : {0, 1, 2, 3}) {
+    Pieces source(bytes, piece);
+    ItemCursor cursor = piece == 0 ? ItemCursor{bytes, 0} : ItemCursor{{}, 0, &source};
+    std::vector<std::string> items;
+    while (!AtEndOfFile(cursor)) items.push_back(ReadIntegerItemText(cursor).value());
+    EXPECT_EQ(Show(items), Show({"3", "2", "15", "99", "-4", "", "+7", "\t8"})) << piece;
+  }
 }
 
 TEST(ItemReader, NumberConversion) {
