@@ -91,14 +91,26 @@ ResolvedName DosDrives::ResolveFile(std::string_view dos_name, AboveRoot above_r
 
   // Folders first: each must exist, or the path is not found.
   std::vector<fs::path> stack{root};
+  // A name that starts in the current folder climbs from there towards C:'s root, as on DOS,
+  // when the current folder lies on drive C:. The folders above it are found only when needed.
+  bool above_current_known = root != current_;
+  // False when ".." would lead above the root.
+  const auto climb = [&] {
+    if (stack.size() == 1 && !above_current_known) {
+      stack = FoldersDownToCurrent();
+      above_current_known = true;
+    }
+    if (stack.size() > 1) {
+      stack.pop_back();
+      return true;
+    }
+    return above_root == AboveRoot::StayAtRoot;
+  };
   for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
     const std::string& name = parts[i];
     if (name == ".") continue;
     if (name == "..") {
-      if (stack.size() > 1)
-        stack.pop_back();
-      else if (above_root == AboveRoot::LeavesDrive)
-        return {{}, DosError::OutsideDrive};
+      if (!climb()) return {{}, DosError::OutsideDrive};
       continue;
     }
     fs::path next;
@@ -109,12 +121,7 @@ ResolvedName DosDrives::ResolveFile(std::string_view dos_name, AboveRoot above_r
   }
   // "." and ".." name folders, and never one above the root.
   if (parts.back() == "." || parts.back() == "..") {
-    if (parts.back() == "..") {
-      if (stack.size() > 1)
-        stack.pop_back();
-      else if (above_root == AboveRoot::LeavesDrive)
-        return {{}, DosError::OutsideDrive};
-    }
+    if (parts.back() == ".." && !climb()) return {{}, DosError::OutsideDrive};
     return {stack.back(), DosError::NotAFile};
   }
   fs::path file;
@@ -124,6 +131,20 @@ ResolvedName DosDrives::ResolveFile(std::string_view dos_name, AboveRoot above_r
     return {{}, DosError::OutsideDrive};
   if (is_folder) return {file, DosError::NotAFile};
   return {file, DosError::None};
+}
+
+std::vector<fs::path> DosDrives::FoldersDownToCurrent() const {
+  std::error_code ec;
+  const fs::path real_c = fs::canonical(drive_c_, ec);
+  if (ec) return {current_};
+  const fs::path real_current = fs::canonical(current_, ec);
+  if (ec) return {current_};
+  const fs::path below = real_current.lexically_relative(real_c);
+  if (below.empty() || *below.begin() == "..") return {current_};  // not on drive C:
+  std::vector<fs::path> folders{drive_c_};
+  for (const fs::path& part : below)
+    if (part != ".") folders.push_back(folders.back() / part);
+  return folders;
 }
 
 fs::path DosDrives::HostPathFor(std::string_view dos_name) const {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace bevel::machine {
 
@@ -23,9 +24,10 @@ class DosDrives {
  public:
   DosDrives(std::filesystem::path drive_c, std::filesystem::path current_folder);
 
-  // The host path of an existing file, or why there is none. ".." never climbs above the root of
-  // drive C:. With LeavesDrive, ".." above the root, or a symbolic link to a file that is neither
-  // on drive C: nor in the current folder, gives OutsideDrive instead.
+  // The host path of an existing file, or why there is none. From a current folder on drive C:,
+  // ".." climbs towards C:'s root; it never climbs above the root of drive C:, nor above a current
+  // folder elsewhere. With LeavesDrive, ".." above the root, or a symbolic link to a file that is
+  // neither on drive C: nor in the current folder, gives OutsideDrive instead.
   ResolvedName ResolveFile(std::string_view dos_name,
                            AboveRoot above_root = AboveRoot::StayAtRoot) const;
 
@@ -39,6 +41,10 @@ class DosDrives {
   void SetCurrentFolder(std::filesystem::path folder) { current_ = std::move(folder); }
 
  private:
+  // C:'s root and each folder below it down to the current folder; only the current folder when
+  // it is not on drive C:.
+  std::vector<std::filesystem::path> FoldersDownToCurrent() const;
+
   std::filesystem::path drive_c_;
   std::filesystem::path current_;
 };

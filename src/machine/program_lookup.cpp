@@ -88,11 +88,25 @@ ProgramLookup FindProgram(const DosDrives& drives, std::string_view program,
                           std::string_view path_variable) {
   if (program.empty()) return {};
   const bool bare = IsBareName(program);
-  ResolvedName found = drives.ResolveFile(program, AboveRoot::LeavesDrive);
-  if (bare && found.error != DosError::None) {
-    std::string in_root(1, '\\');
-    in_root += program;
-    found = drives.ResolveFile(in_root, AboveRoot::LeavesDrive);
+  const auto resolve = [&](const std::string& name) {
+    ResolvedName found = drives.ResolveFile(name, AboveRoot::LeavesDrive);
+    if (bare && found.error != DosError::None)
+      found = drives.ResolveFile("\\" + name, AboveRoot::LeavesDrive);
+    return found;
+  };
+  ResolvedName found = resolve(std::string(program));
+  // A name typed without an extension is a program of that name, as DOS looks for them: .COM,
+  // then .EXE, then .BAT.
+  const std::size_t name_start = program.find_last_of("\\/:") + 1;
+  if (found.error == DosError::FileNotFound &&
+      program.find('.', name_start) == std::string_view::npos && name_start < program.size()) {
+    for (const char* extension : {".COM", ".EXE", ".BAT"}) {
+      const ResolvedName with = resolve(std::string(program) + extension);
+      if (with.error == DosError::None && KindOf(with.path) != ProgramKind::Shell) {
+        found = with;
+        break;
+      }
+    }
   }
   // A bare name that is a link out of the drives is a host name, not a DOS one.
   if (found.error == DosError::OutsideDrive && !bare) return {ProgramKind::OutsideDrive, {}};

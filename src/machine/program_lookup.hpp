@@ -34,8 +34,9 @@ struct ProgramLookup {
 };
 
 // A DOS path or name is looked for on the drives (a bare name in the current folder, then in the
-// root of drive C:); a bare "name.exe" or "name.com" that names no file there is the host
-// program "name" found on `path_variable` (a PATH value).
+// root of drive C:), and one without an extension as a program with .COM, .EXE or .BAT added, in
+// that order; a bare "name.exe" or "name.com" that names no file there is the host program
+// "name" found on `path_variable` (a PATH value).
 ProgramLookup FindProgram(const DosDrives& drives, std::string_view program,
                           std::string_view path_variable);
 

@@ -78,6 +78,25 @@ TEST(DosDrives, ProgramsAreOnlyFoundOnTheDrives) {
   EXPECT_EQ(drives.ResolveFile("C:\\..\\GAMES\\KEEN.EXE").error, DosError::None);
 }
 
+TEST(DosDrives, DotDotClimbsFromTheCurrentFolderTowardsTheRoot) {
+  bevel::testing::TempFolder c, elsewhere;
+  std::filesystem::create_directories(c.path() / "Games" / "Keen");
+  std::ofstream(c.path() / "Desk.ini") << "x";
+  std::ofstream(elsewhere.path() / "OS.INI") << "x";
+  const DosDrives inside(c.path(), c.path() / "Games" / "Keen");
+  EXPECT_EQ(inside.ResolveFile("..\\..\\DESK.INI").path, c.path() / "Desk.ini");
+  EXPECT_EQ(inside.ResolveFile("..\\..\\..\\DESK.INI").path, c.path() / "Desk.ini");
+  EXPECT_EQ(inside.ResolveFile("..\\..\\..\\DESK.INI", AboveRoot::LeavesDrive).error,
+            DosError::OutsideDrive);
+  const ResolvedName up = inside.ResolveFile("..");
+  EXPECT_EQ(up.error, DosError::NotAFile);
+  EXPECT_EQ(up.path, c.path() / "Games");
+  // A current folder off drive C: has nothing above it.
+  const DosDrives off(c.path(), elsewhere.path() / ".");
+  EXPECT_EQ(off.ResolveFile("..\\OS.INI").path, elsewhere.path() / "." / "OS.INI");
+  EXPECT_EQ(off.ResolveFile("..\\OS.INI", AboveRoot::LeavesDrive).error, DosError::OutsideDrive);
+}
+
 TEST(ConsoleFont, HasTheCharactersTerminalProgramsDraw) {
   const unsigned char* replacement = GlyphFor(U'\U0010FFFF');
   for (char32_t c : {U'A', U'z', U'0', U'~', U'é', U'ß', U'─', U'│', U'┌', U'╬', U'█', U'▒', U'▀'})

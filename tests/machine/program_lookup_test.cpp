@@ -68,7 +68,17 @@ TEST_F(ProgramLookupTest, FindsWhatDosAndLinuxUsersMean) {
       {"setup.bat", ProgramKind::DosBatch, "SETUP.BAT"},       // C:'s root after the current folder
       {"both.com", ProgramKind::DosProgram, "WORK/BOTH.COM"},  // the current folder first
       {"C:\\BOTH.COM", ProgramKind::DosProgram, "BOTH.COM"},
-      {"..\\BOTH.COM", ProgramKind::OutsideDrive, {}},  // the current folder is its own root
+      {"..\\BOTH.COM", ProgramKind::DosProgram, "BOTH.COM"},  // up from the current folder
+      {"..\\..\\BOTH.COM", ProgramKind::OutsideDrive, {}},
+      // No extension: .COM, then .EXE, then .BAT, where the name would be looked for.
+      {"C:\\GAMES\\KEEN", ProgramKind::DosProgram, "GAMES/KEEN.EXE"},
+      {"..\\games\\keen", ProgramKind::DosProgram, "GAMES/KEEN.EXE"},
+      {"setup", ProgramKind::DosBatch, "SETUP.BAT"},
+      {"both", ProgramKind::DosProgram, "WORK/BOTH.COM"},
+      {"nano", ProgramKind::DosProgram, "WORK/nano.exe"},
+      {"script", ProgramKind::Host, "script.bat"},
+      {"C:\\GAMES\\NOTMZ", ProgramKind::Shell, {}},
+      {"keen", ProgramKind::Shell, {}},  // neither in the current folder nor in C:'s root
       // Host executables run whatever their extension; an .EXE without MZ is no DOS program.
       {"C:\\GAMES\\LINUX.EXE", ProgramKind::Host, "GAMES/linux.exe"},
       {"HELLO.SH", ProgramKind::Host, "hello.sh"},

@@ -91,6 +91,15 @@ TEST(DosProgramsScenario, ASettingsLineRunsADosProgram) {
   EXPECT_EQ(desk.Read("GAMES/OUT.TXT"), "RAN: from the settings");
 }
 
+TEST(DosProgramsScenario, ANameWithoutItsExtensionRunsAsOnDos) {
+  SKIP_WITHOUT_DOSBOX();
+  Scenario desk = DosDesktop("DOS=games\\makeout no extension\nDOS=setup\n");
+  const Scenario::Result result = desk.Run("wait 0.1\n");
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(desk.Read("GAMES/OUT.TXT"), "RAN: no extension");
+  EXPECT_EQ(desk.Read("OUT.TXT"), "x\r\n");  // SETUP.BAT
+}
+
 TEST(DosProgramsScenario, TheScreenSaverCanBeADosProgram) {
   SKIP_WITHOUT_DOSBOX();
   Scenario desk = DosDesktop("SCREENSAVER=c:\\saver\\makeout.com\nSCRTIMEOUT=1\n");
