@@ -71,10 +71,16 @@ pty_s="$(median_seconds "$work/bare_pty" "${command[@]}")"
 headless_desk="$(desktop_with "DOS=${command[*]}")"
 headless_s="$(cd "$headless_desk" && median_seconds "$bin/bevel" --headless --drive-c .)"
 window_s=""
+empty_s=""
+pty_and_empty_s=""
 if $window; then
   # The shell has no exit of its own: a second command line ends Bevel once the first is done.
   window_desk="$(desktop_with "DOS=${command[*]}" 'DOS=kill $PPID')"
   window_s="$(cd "$window_desk" && median_seconds "$bin/bevel" --scale 1 --drive-c .)"
+  # The window's own start-up and close, which the row above includes, with no output at all.
+  empty_desk="$(desktop_with 'DOS=kill $PPID')"
+  empty_s="$(cd "$empty_desk" && median_seconds "$bin/bevel" --scale 1 --drive-c .)"
+  pty_and_empty_s="$(awk -v a="$pty_s" -v b="$empty_s" 'BEGIN { printf "%.4f", a + b }')"
 fi
 
 echo "measuring start-up..." >&2
@@ -138,6 +144,8 @@ row "\`${command[*]}\` as a command, headless" "$(ms "$headless_s")" "through a 
   "$(ms "$pty_s")" "$(ratio "$headless_s" "$pty_s")" "≤ 1.5"
 row "the same in the window" "$(ms "$window_s")" "through a bare pty:" "$(ms "$pty_s")" \
   "$(ratio "$window_s" "$pty_s")" "≤ 1.7"
+row "  of which opening and closing it" "$(ms "$empty_s")" "bare pty, then the window alone:" \
+  "$(ms "$pty_and_empty_s")" "$(ratio "$window_s" "$pty_and_empty_s")" ""
 row "326 × 131 block save + put" "$(us "$block_us")" "memcpy of the rows out and back:" \
   "$(us "$memcpy_us")" "$(fixed "$block_ratio")" "≤ 3"
 row "desktop build (StartDesktop, default)" "$(us "$build_us")" "one screen fill:" \
