@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-dev clang-format-14
-  libsdl2-dev libvterm-dev libpng-dev zlib1g-dev
+  libsdl2-dev libx11-dev libvterm-dev libpng-dev zlib1g-dev
   libgtest-dev libbenchmark-dev
   console-setup-linux
   xvfb xdotool x11-apps imagemagick libxtst-dev jq

@@ -45,12 +45,14 @@ std::optional<machine::MouseButton> ButtonFor(std::uint8_t sdl_button) {
 }  // namespace
 
 SdlHost::SdlHost(SDL_Window* window, std::unique_ptr<Presenter> presenter,
-                 std::function<std::filesystem::path()> picture_folder, StopSignals* signals)
+                 std::function<std::filesystem::path()> picture_folder, StopSignals* signals,
+                 WindowLoss* loss)
     : window_(window),
       presenter_(std::move(presenter)),
       picture_folder_(std::move(picture_folder)),
       frame_(presenter_->pixel_layout()),
       signals_(signals),
+      loss_(loss),
       signal_wake_(signals != nullptr ? signals->fd() : -1) {}
 
 std::uint64_t SdlHost::NowMicros() {
@@ -137,6 +139,9 @@ bool SdlHost::Pump(const machine::HostTurn& turn) {
       case SDL_QUIT:
         closed_ = true;
         throw machine::PowerOff{0};
+      case SDL_SYSWMEVENT:
+        if (loss_ != nullptr) loss_->Look(event);
+        break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           presenter_->Resized();
@@ -173,6 +178,10 @@ bool SdlHost::Pump(const machine::HostTurn& turn) {
       default:
         break;
     }
+  }
+  if (loss_ != nullptr && loss_->lost()) {
+    closed_ = true;
+    throw machine::PowerOff{0};
   }
   return input;
 }

@@ -12,6 +12,7 @@
 #include "frontend/sdl_frame.hpp"
 #include "frontend/sdl_presenter.hpp"
 #include "frontend/sdl_signal_wake.hpp"
+#include "frontend/sdl_window_loss.hpp"
 #include "frontend/stop_signals.hpp"
 #include "machine/host.hpp"
 
@@ -24,9 +25,11 @@ class SdlHost final : public machine::Host {
  public:
   // `window` and `signals` stay owned by the caller. PrintScreen writes into the folder
   // `picture_folder` gives at that moment, and says so in the window's title for a few seconds.
-  // Without `signals`, stop signals are not looked at.
+  // Without `signals`, stop signals are not looked at; with `loss`, a window another client
+  // destroyed is a closed one.
   SdlHost(SDL_Window* window, std::unique_ptr<Presenter> presenter,
-          std::function<std::filesystem::path()> picture_folder, StopSignals* signals = nullptr);
+          std::function<std::filesystem::path()> picture_folder, StopSignals* signals = nullptr,
+          WindowLoss* loss = nullptr);
 
   std::uint64_t NowMicros() override;
   void Wait(const machine::HostTurn& turn, machine::WaitReason reason,
@@ -72,6 +75,7 @@ class SdlHost final : public machine::Host {
   bool closed_ = false;
   std::uint64_t title_until_us_ = 0;  // 0: the title is the plain one
   StopSignals* signals_;
+  WindowLoss* loss_;
   SdlSignalWake signal_wake_;
   std::optional<int> stop_signal_;
 };

@@ -24,6 +24,10 @@ int ChosenScale(int requested) {
 
 Video::~Video() {
   presenter_.reset();
+  // A window another client destroyed is left to the process's end: destroying it, and SDL's
+  // wake-ups sent to it, would only come back as errors once SDL has put Xlib's own handler
+  // back, which ends the process with status 1.
+  if (loss_ != nullptr && loss_->lost()) return;
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   // SDL counts its users: another window of this process keeps it running.
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -67,6 +71,7 @@ Video::Opened Video::Open(const VideoSettings& settings) {
   if (video->window_ == nullptr)
     return {nullptr,
             std::string("cannot open the window (SDL: ") + SDL_GetError() + "); use --headless"};
+  video->loss_ = std::make_unique<WindowLoss>(video->window_);
   SDL_SetWindowMinimumSize(video->window_, machine::kScreenWidth, machine::kScreenHeight);
   SDL_ShowCursor(SDL_DISABLE);  // the emulated driver draws its own pointer
   SDL_StartTextInput();

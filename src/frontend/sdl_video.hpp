@@ -6,6 +6,7 @@
 #include <string>
 
 #include "frontend/sdl_presenter.hpp"
+#include "frontend/sdl_window_loss.hpp"
 
 struct SDL_Window;
 
@@ -26,6 +27,8 @@ class Video {
   SDL_Window* window() const { return window_; }
   // The presenter, handed over once to whoever shows the screen.
   std::unique_ptr<Presenter> TakePresenter() { return std::move(presenter_); }
+  // Tells when another client destroyed the window.
+  WindowLoss* loss() const { return loss_.get(); }
 
   struct Opened;
   // The window, or the one-line reason there is none.
@@ -35,6 +38,7 @@ class Video {
   Video() = default;
   SDL_Window* window_ = nullptr;  // owned: destroyed before SDL is shut down
   std::unique_ptr<Presenter> presenter_;
+  std::unique_ptr<WindowLoss> loss_;
 };
 
 struct Video::Opened {

@@ -65,7 +65,8 @@ extern "C" int BevelRunWindow(const Options& given, bevel::frontend::StopSignals
   }
   SdlHost host(
       opened.video->window(), opened.video->TakePresenter(),
-      [env, fallback = options.current_folder] { return PicturesFolder(env, fallback); }, &signals);
+      [env, fallback = options.current_folder] { return PicturesFolder(env, fallback); }, &signals,
+      opened.video->loss());
   const int status = RunShellSession(host, options, std::cerr, {});
   // A stop signal or closing the window ends Bevel so, even from the failure report.
   if (const auto signal = host.stop_signal()) return StopSignals::ExitStatus(*signal);

@@ -356,4 +356,16 @@ for _ in $(seq 30); do pgrep -f "sleep 322.$$" >/dev/null && break; sleep 0.1; d
 pgrep -f "sleep 322.$$" >/dev/null || fail "the job typed at the prompt did not start"
 end_by_signal HUP 129
 if pgrep -f "sleep 322.$$" >/dev/null; then fail "the job ignoring SIGHUP outlived Bevel"; fi
+
+# --- A window another client destroys outright (no close request) is a closed one: status 0,
+# and no X error.
+start_bevel
+xdotool windowclose "$window"
+for _ in $(seq 50); do kill -0 "$bevel_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$bevel_pid" 2>/dev/null; then fail "bevel still runs after its window was destroyed"; fi
+status=0
+wait "$bevel_pid" || status=$?
+bevel_pid=""
+[[ "$status" == 0 ]] || fail "destroying the window gave status $status: $(cat "$work/bevel.err")"
+if grep -q "X Error" "$work/bevel.err"; then fail "destroying the window: $(cat "$work/bevel.err")"; fi
 echo "PASS: window end to end"

@@ -1,0 +1,25 @@
+// Another X client can destroy the window outright (`xdotool windowclose` does) rather than ask
+// it to close. Xlib answers the errors SDL then meets on the dead window by ending the process
+// with status 1; while a WindowLoss stands, those errors and the window's destruction count as
+// the window being closed instead. Off X11 it does nothing.
+#pragma once
+
+#include <SDL.h>
+
+namespace bevel::frontend {
+
+class WindowLoss {
+ public:
+  explicit WindowLoss(SDL_Window* window);
+  // Puts back the error handler there was before, unless the window was lost: SDL is then left
+  // as it stands (see Video), and its connections close with the process.
+  ~WindowLoss();
+  WindowLoss(const WindowLoss&) = delete;
+  WindowLoss& operator=(const WindowLoss&) = delete;
+
+  // A window-system event (SDL_SYSWMEVENT) that may tell of the window's destruction.
+  void Look(const SDL_Event& event);
+  bool lost() const;
+};
+
+}  // namespace bevel::frontend
