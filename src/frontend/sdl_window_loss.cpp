@@ -47,7 +47,10 @@ WindowLoss::~WindowLoss() {
   if (window_lost) return;
   watched_window = 0;
   if (installed) {
-    XSetErrorHandler(previous_handler);
+    // Only where ours still stands: SDL puts back the handler it found when it lets go of the
+    // display, and that one must stay.
+    const XErrorHandler current = XSetErrorHandler(previous_handler);
+    if (current != &OnXError) XSetErrorHandler(current);
     installed = false;
   }
 }
