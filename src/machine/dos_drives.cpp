@@ -23,7 +23,8 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 
 // The entry of `folder` named `name` in any case; the exact spelling wins, then the first in
 // sorted order, so the choice is the same on every run. `is_folder` tells what it is.
-bool FindEntry(const fs::path& folder, const std::string& name, fs::path& found, bool& is_folder) {
+bool FindEntry(const fs::path& folder, const std::string& name, fs::path& found, bool& is_folder,
+               FolderListings* listings) {
   std::error_code ec;
   // One status call answers both questions for the usual, exactly spelt name.
   if (const fs::file_status status = fs::status(folder / name, ec); fs::exists(status)) {
@@ -32,9 +33,14 @@ bool FindEntry(const fs::path& folder, const std::string& name, fs::path& found,
     return true;
   }
   std::string best;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string entry = it->path().filename().string();
+  const auto consider = [&](const std::string& entry) {
     if (SameIgnoringCase(entry, name) && (best.empty() || entry < best)) best = entry;
+  };
+  if (listings != nullptr) {
+    for (const std::string& entry : listings->Of(folder)) consider(entry);
+  } else {
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+      consider(it->path().filename().string());
   }
   if (best.empty()) return false;
   found = folder / best;
@@ -62,7 +68,18 @@ bool Within(const fs::path& file, const fs::path& folder) {
 DosDrives::DosDrives(fs::path drive_c, fs::path current_folder)
     : drive_c_(std::move(drive_c)), current_(std::move(current_folder)) {}
 
-ResolvedName DosDrives::ResolveFile(std::string_view dos_name, AboveRoot above_root) const {
+const std::vector<std::string>& FolderListings::Of(const fs::path& folder) {
+  const auto [at, added] = listings_.try_emplace(folder);
+  if (added) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+      at->second.push_back(it->path().filename().string());
+  }
+  return at->second;
+}
+
+ResolvedName DosDrives::ResolveFile(std::string_view dos_name, AboveRoot above_root,
+                                    FolderListings* listings) const {
   // No DOS name holds character 0, and the host would end the name there.
   if (dos_name.find('\0') != std::string_view::npos) return {{}, DosError::FileNotFound};
   std::string_view rest = dos_name;
@@ -115,7 +132,7 @@ ResolvedName DosDrives::ResolveFile(std::string_view dos_name, AboveRoot above_r
     }
     fs::path next;
     bool is_folder = false;
-    if (!FindEntry(stack.back(), name, next, is_folder) || !is_folder)
+    if (!FindEntry(stack.back(), name, next, is_folder, listings) || !is_folder)
       return {{}, DosError::PathNotFound};
     stack.push_back(next);
   }
@@ -126,7 +143,8 @@ ResolvedName DosDrives::ResolveFile(std::string_view dos_name, AboveRoot above_r
   }
   fs::path file;
   bool is_folder = false;
-  if (!FindEntry(stack.back(), parts.back(), file, is_folder)) return {{}, DosError::FileNotFound};
+  if (!FindEntry(stack.back(), parts.back(), file, is_folder, listings))
+    return {{}, DosError::FileNotFound};
   if (above_root == AboveRoot::LeavesDrive && !Within(file, drive_c_) && !Within(file, current_))
     return {{}, DosError::OutsideDrive};
   if (is_folder) return {file, DosError::NotAFile};

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +22,16 @@ struct ResolvedName {
   DosError error = DosError::None;
 };
 
+// The entries of folders, read once while a caller looks up several names in them (a program
+// tried with each extension); nothing is kept beyond the caller's while.
+class FolderListings {
+ public:
+  const std::vector<std::string>& Of(const std::filesystem::path& folder);
+
+ private:
+  std::map<std::filesystem::path, std::vector<std::string>> listings_;
+};
+
 class DosDrives {
  public:
   DosDrives(std::filesystem::path drive_c, std::filesystem::path current_folder);
@@ -28,8 +40,9 @@ class DosDrives {
   // ".." climbs towards C:'s root; it never climbs above the root of drive C:, nor above a current
   // folder elsewhere. With LeavesDrive, ".." above the root, or a symbolic link to a file that is
   // neither on drive C: nor in the current folder, gives OutsideDrive instead.
-  ResolvedName ResolveFile(std::string_view dos_name,
-                           AboveRoot above_root = AboveRoot::StayAtRoot) const;
+  // With `listings`, folders searched for a name in another case are read from there.
+  ResolvedName ResolveFile(std::string_view dos_name, AboveRoot above_root = AboveRoot::StayAtRoot,
+                           FolderListings* listings = nullptr) const;
 
   // The host path a name stands for as it is spelled, whether or not it exists: what a message
   // names as the place looked at.

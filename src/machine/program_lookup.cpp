@@ -88,10 +88,12 @@ ProgramLookup FindProgram(const DosDrives& drives, std::string_view program,
                           std::string_view path_variable) {
   if (program.empty()) return {};
   const bool bare = IsBareName(program);
+  // Each folder is read once, however many names are tried in it.
+  FolderListings listings;
   const auto resolve = [&](const std::string& name) {
-    ResolvedName found = drives.ResolveFile(name, AboveRoot::LeavesDrive);
+    ResolvedName found = drives.ResolveFile(name, AboveRoot::LeavesDrive, &listings);
     if (bare && found.error != DosError::None)
-      found = drives.ResolveFile("\\" + name, AboveRoot::LeavesDrive);
+      found = drives.ResolveFile("\\" + name, AboveRoot::LeavesDrive, &listings);
     return found;
   };
   ResolvedName found = resolve(std::string(program));
