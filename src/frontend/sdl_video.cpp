@@ -71,7 +71,6 @@ Video::Opened Video::Open(const VideoSettings& settings) {
   if (video->window_ == nullptr)
     return {nullptr,
             std::string("cannot open the window (SDL: ") + SDL_GetError() + "); use --headless"};
-  video->loss_ = std::make_unique<WindowLoss>(video->window_);
   SDL_SetWindowMinimumSize(video->window_, machine::kScreenWidth, machine::kScreenHeight);
   SDL_ShowCursor(SDL_DISABLE);  // the emulated driver draws its own pointer
   SDL_StartTextInput();
@@ -80,6 +79,8 @@ Video::Opened Video::Open(const VideoSettings& settings) {
   } catch (const std::runtime_error& error) {
     return {nullptr, std::string("cannot show the screen (") + error.what() + ")"};
   }
+  // Once the presenter stands: making a renderer may have put a new X window behind the window.
+  video->loss_ = std::make_unique<WindowLoss>(video->window_);
   return {std::move(video), {}};
 }
 

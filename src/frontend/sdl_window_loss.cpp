@@ -16,6 +16,16 @@ std::atomic<bool> window_lost{false};
 XErrorHandler previous_handler = nullptr;
 bool installed = false;
 
+// The X window behind `window` now; 0 when it is no X window.
+unsigned long XWindowOf(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+      info.subsystem != SDL_SYSWM_X11)
+    return 0;
+  return info.info.x11.window;
+}
+
 int OnXError(Display* display, XErrorEvent* error) {
   const unsigned long window = watched_window.load();
   if (window != 0 && error->resourceid == window) {
@@ -27,13 +37,10 @@ int OnXError(Display* display, XErrorEvent* error) {
 
 }  // namespace
 
-WindowLoss::WindowLoss(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
-      info.subsystem != SDL_SYSWM_X11)
-    return;
-  watched_window = info.info.x11.window;
+WindowLoss::WindowLoss(SDL_Window* window) : window_(window) {
+  const unsigned long x_window = XWindowOf(window);
+  if (x_window == 0) return;
+  watched_window = x_window;
   window_lost = false;
   if (!installed) {
     previous_handler = XSetErrorHandler(&OnXError);
@@ -60,8 +67,10 @@ void WindowLoss::Look(const SDL_Event& event) {
       event.syswm.msg->subsystem != SDL_SYSWM_X11)
     return;
   const XEvent& x = event.syswm.msg->msg.x11.event;
-  if (x.type == DestroyNotify && x.xdestroywindow.window == watched_window.load())
-    window_lost = true;
+  if (x.type != DestroyNotify) return;
+  // A window SDL replaced is destroyed too; only the one it shows now counts.
+  watched_window = XWindowOf(window_);
+  if (x.xdestroywindow.window == watched_window.load()) window_lost = true;
 }
 
 bool WindowLoss::lost() const {
@@ -70,7 +79,7 @@ bool WindowLoss::lost() const {
 
 #else
 
-WindowLoss::WindowLoss(SDL_Window*) {}
+WindowLoss::WindowLoss(SDL_Window* window) : window_(window) {}
 WindowLoss::~WindowLoss() = default;
 void WindowLoss::Look(const SDL_Event&) {}
 bool WindowLoss::lost() const {

@@ -20,6 +20,11 @@ class WindowLoss {
   // A window-system event (SDL_SYSWMEVENT) that may tell of the window's destruction.
   void Look(const SDL_Event& event);
   bool lost() const;
+
+ private:
+  // SDL may put a new X window behind it (a renderer of another kind needs one), so the X window
+  // watched is looked up again as events come.
+  [[maybe_unused]] SDL_Window* window_;  // looked at only where X11 is built in
 };
 
 }  // namespace bevel::frontend

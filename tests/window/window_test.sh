@@ -368,4 +368,16 @@ wait "$bevel_pid" || status=$?
 bevel_pid=""
 [[ "$status" == 0 ]] || fail "destroying the window gave status $status: $(cat "$work/bevel.err")"
 if grep -q "X Error" "$work/bevel.err"; then fail "destroying the window: $(cat "$work/bevel.err")"; fi
+
+# --- The renderer path: SDL puts a new X window behind Bevel's for it, which is no lost window.
+export BEVEL_PRESENT=renderer
+start_bevel
+unset BEVEL_PRESENT
+kill -0 "$bevel_pid" 2>/dev/null || fail "bevel ended early with BEVEL_PRESENT=renderer"
+"$work/close_window" "$window"
+for _ in $(seq 50); do kill -0 "$bevel_pid" 2>/dev/null || break; sleep 0.1; done
+status=0
+wait "$bevel_pid" || status=$?
+bevel_pid=""
+[[ "$status" == 0 ]] || fail "closing the renderer's window gave status $status"
 echo "PASS: window end to end"
