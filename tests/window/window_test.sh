@@ -305,13 +305,18 @@ xdotool key Return
 for _ in $(seq 30); do pgrep -f "sleep 321.$$" >/dev/null && break; sleep 0.1; done
 pgrep -f "sleep 321.$$" >/dev/null || fail "the command typed at the prompt did not start"
 
+# Waits up to 5 s for Bevel to end after `what`; sets `status` to its exit status.
+wait_for_end() {  # what
+  for _ in $(seq 50); do kill -0 "$bevel_pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$bevel_pid" 2>/dev/null; then fail "bevel still runs after $1"; fi
+  status=0
+  wait "$bevel_pid" || status=$?
+  bevel_pid=""
+}
+
 # --- Closing the window ends Bevel with status 0 at once.
 "$work/close_window" "$window"
-status=0
-for _ in $(seq 50); do kill -0 "$bevel_pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$bevel_pid" 2>/dev/null; then fail "bevel still runs after its window was closed"; fi
-wait "$bevel_pid" || status=$?
-bevel_pid=""
+wait_for_end "its window was closed"
 [[ "$status" == 0 ]] || fail "closing the window gave status $status"
 for _ in $(seq 30); do pgrep -f "sleep 321.$$" >/dev/null || break; sleep 0.1; done
 if pgrep -f "sleep 321.$$" >/dev/null; then fail "the running command was not hung up"; fi
@@ -332,11 +337,7 @@ start_bevel() {
 }
 end_by_signal() {  # signal expected-status
   kill -"$1" "$bevel_pid"
-  for _ in $(seq 50); do kill -0 "$bevel_pid" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$bevel_pid" 2>/dev/null; then fail "bevel still runs after SIG$1"; fi
-  status=0
-  wait "$bevel_pid" || status=$?
-  bevel_pid=""
+  wait_for_end "SIG$1"
   [[ "$status" == "$2" ]] || fail "SIG$1 gave status $status, expected $2"
 }
 start_bevel
@@ -361,11 +362,7 @@ if pgrep -f "sleep 322.$$" >/dev/null; then fail "the job ignoring SIGHUP outliv
 # and no X error.
 start_bevel
 xdotool windowclose "$window"
-for _ in $(seq 50); do kill -0 "$bevel_pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$bevel_pid" 2>/dev/null; then fail "bevel still runs after its window was destroyed"; fi
-status=0
-wait "$bevel_pid" || status=$?
-bevel_pid=""
+wait_for_end "its window was destroyed"
 [[ "$status" == 0 ]] || fail "destroying the window gave status $status: $(cat "$work/bevel.err")"
 if grep -q "X Error" "$work/bevel.err"; then fail "destroying the window: $(cat "$work/bevel.err")"; fi
 
@@ -379,9 +376,6 @@ unset BEVEL_PRESENT
 export LSAN_OPTIONS="$saved_lsan"
 kill -0 "$bevel_pid" 2>/dev/null || fail "bevel ended early with BEVEL_PRESENT=renderer"
 "$work/close_window" "$window"
-for _ in $(seq 50); do kill -0 "$bevel_pid" 2>/dev/null || break; sleep 0.1; done
-status=0
-wait "$bevel_pid" || status=$?
-bevel_pid=""
+wait_for_end "the renderer's window was closed"
 [[ "$status" == 0 ]] || fail "closing the renderer's window gave status $status"
 echo "PASS: window end to end"
