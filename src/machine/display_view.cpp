@@ -5,7 +5,6 @@
 namespace bevel::machine {
 
 DisplayedScreen DisplayView::displayed_screen() const {
-  machine_->CatchUpDisplay();
   return machine_->displayed_screen();
 }
 const VgaGraphics& DisplayView::graphics() const {

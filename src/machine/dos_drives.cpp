@@ -32,16 +32,10 @@ bool FindEntry(const fs::path& folder, const std::string& name, fs::path& found,
     is_folder = fs::is_directory(status);
     return true;
   }
+  FolderListings own;
   std::string best;
-  const auto consider = [&](const std::string& entry) {
+  for (const std::string& entry : (listings != nullptr ? *listings : own).Of(folder))
     if (SameIgnoringCase(entry, name) && (best.empty() || entry < best)) best = entry;
-  };
-  if (listings != nullptr) {
-    for (const std::string& entry : listings->Of(folder)) consider(entry);
-  } else {
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-      consider(it->path().filename().string());
-  }
   if (best.empty()) return false;
   found = folder / best;
   is_folder = fs::is_directory(found, ec);

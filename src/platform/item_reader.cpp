@@ -28,13 +28,11 @@ void SkipNuls(ItemCursor& cursor) {
 
 // The next character, or kEnd at the end of the bytes or at character 26.
 int Peek(ItemCursor& cursor) {
-  // Nearly always the byte at hand is an ordinary one.
-  if (cursor.position < cursor.data.size()) {
-    const char c = cursor.data[cursor.position];
-    if (c != '\0') return c == kEndOfFileMark ? kEnd : static_cast<unsigned char>(c);
+  // Nearly always the byte at hand is an ordinary one, and there is nothing to step over.
+  if (cursor.position >= cursor.data.size() || cursor.data[cursor.position] == '\0') {
+    SkipNuls(cursor);
+    if (!HasByte(cursor)) return kEnd;
   }
-  SkipNuls(cursor);
-  if (!HasByte(cursor)) return kEnd;
   const char c = cursor.data[cursor.position];
   return c == kEndOfFileMark ? kEnd : static_cast<unsigned char>(c);
 }
