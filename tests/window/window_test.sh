@@ -126,10 +126,16 @@ grab() { import -window "$window" "$work/shot.png"; }
 pixel() {
   convert "$work/shot.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:
 }
+# A busy machine may show a change a little late: the window is grabbed again for up to 3 s.
 expect_pixel() {  # x y rgb what
   local got
-  got="$(pixel "$1" "$2")"
-  [[ "$got" == "$3" ]] || fail "$4: pixel ($1, $2) is $got, expected $3"
+  for _ in $(seq 30); do
+    got="$(pixel "$1" "$2")"
+    [[ "$got" == "$3" ]] && return 0
+    sleep 0.1
+    grab
+  done
+  fail "$4: pixel ($1, $2) is $got, expected $3"
 }
 blue="0,0,170"; red="170,0,0"; grey="170,170,170"; black="0,0,0"; white="255,255,255"
 # The background at screen column x: copies of the 30-wide tile every 29 columns, each later
