@@ -49,6 +49,11 @@ ChildSetup InterpreterSetup(const Machine& machine) {
       current.string()};
 }
 
+bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code ec;
+  return std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
 }  // namespace
 
 struct CommandInterpreter::Session {
@@ -73,13 +78,18 @@ struct CommandInterpreter::Session {
     return total > 0 ? ReadStatus::Data : status;
   }
 
-  // Where the command is now: the terminal's last current-folder report where its shell sends
-  // them, else its working folder while it runs.
+  // Where the prompt is now: its working folder, read from the system while it runs. A folder
+  // report counts where it names that same folder (by the shell's own name for it, which may go
+  // through a link): printed text can carry a report too, and must not choose where the desktop
+  // is rebuilt. Once the shell has ended, the last folder followed stands.
   void FollowFolder() {
-    if (folder_reports.folder()) {
-      folder = folder_reports.folder();
-    } else if (auto working = process.WorkingFolder()) {
-      folder = std::move(working);
+    const std::optional<std::filesystem::path> report = folder_reports.TakeNewFolder();
+    const std::optional<std::filesystem::path> working = process.WorkingFolder();
+    if (!working) return;
+    if (report && SameFolder(*report, *working)) {
+      folder = report;
+    } else if (!folder || !SameFolder(*folder, *working)) {
+      folder = working;
     }
   }
 
@@ -97,7 +107,9 @@ CommandInterpreter::~CommandInterpreter() = default;
 
 CommandError CommandInterpreter::Run(std::string_view command_line) {
   if (session_) return CommandError::CannotStart;  // one command at a time
-  std::vector<std::string> argv{InterpreterPath(machine_)};
+  const auto comspec = machine_.Environment("COMSPEC");
+  start_failure_ = {InterpreterPath(machine_), comspec && !comspec->empty(), 0};
+  std::vector<std::string> argv{start_failure_.interpreter};
   if (!command_line.empty()) {
     argv.emplace_back("-c");
     argv.emplace_back(command_line);
@@ -116,14 +128,18 @@ CommandError CommandInterpreter::Run(std::string_view command_line) {
 
   Session& s = *session_;
   // Commands run in the DOS current folder, as they would on DOS.
-  switch (s.process.Start(argv, s.screen.rows(), TerminalScreen::columns(),
-                          InterpreterSetup(machine_))) {
+  const StartResult started =
+      s.process.Start(argv, s.screen.rows(), TerminalScreen::columns(), InterpreterSetup(machine_));
+  start_failure_.error = s.process.start_error();
+  switch (started) {
     case StartResult::Started:
       break;
     case StartResult::CannotStart:
       return CommandError::CannotStart;
     case StartResult::OutOfMemory:
       return CommandError::OutOfMemory;
+    case StartResult::NoTerminal:
+      return CommandError::NoTerminal;
   }
 
   std::vector<char> buffer(kReadChunk);

@@ -62,7 +62,10 @@ FolderReportScanner::FolderReportScanner(std::string host_name)
 
 void FolderReportScanner::Finish() {
   if (!overlong_) {
-    if (auto folder = FolderOfReport(body_, host_name_)) folder_ = std::move(folder);
+    if (auto folder = FolderOfReport(body_, host_name_)) {
+      folder_ = std::move(folder);
+      fresh_ = true;
+    }
   }
   body_.clear();
   overlong_ = false;

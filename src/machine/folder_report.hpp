@@ -1,6 +1,8 @@
 // The terminal's current-folder report, as shells send it with each prompt:
 // ESC ] 7 ; file://HOST/PATH, ended by BEL or ESC \. A scanner reads it out of a command's output
-// as it comes, in chunks cut anywhere, and keeps the last folder reported on this machine.
+// as it comes, in chunks cut anywhere, and keeps the last folder reported on this machine. A
+// report is only printed text (any file shown with cat can hold one), so whoever uses it checks
+// it against where the shell really is.
 #pragma once
 
 #include <filesystem>
@@ -18,6 +20,12 @@ class FolderReportScanner {
   void Feed(std::string_view bytes);
   // The folder of the last report that named one here; nullopt before any.
   const std::optional<std::filesystem::path>& folder() const { return folder_; }
+  // The folder of the last report, if one came since the last call.
+  std::optional<std::filesystem::path> TakeNewFolder() {
+    if (!fresh_) return std::nullopt;
+    fresh_ = false;
+    return folder_;
+  }
 
  private:
   enum class State { Ground, Escape, Number, Body, BodyEscape, Other };
@@ -30,6 +38,7 @@ class FolderReportScanner {
   std::string body_;
   bool overlong_ = false;
   std::optional<std::filesystem::path> folder_;
+  bool fresh_ = false;
 };
 
 // The folder a report's text names ("file://HOST/PATH", percent-escapes decoded), when HOST is

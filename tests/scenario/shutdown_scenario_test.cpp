@@ -133,12 +133,21 @@ TEST(ShutdownScenario, SettingsFileRemovedAtThePromptEndsTheRebuild) {
 TEST(ShutdownScenario, TheDesktopIsRebuiltInTheFolderThePromptWasLeftIn) {
   Scenario desk;
   desk.RecordCommands();
-  for (const char* folder : {"sub", "my desk", "empty"})
+  for (const char* folder : {"sub", "my desk", "empty", "evil"})
     std::filesystem::create_directory(desk.path() / folder);
   testing::WriteTestDesktop(desk.path() / "sub", testing::TestDesktopSettings(2));
   testing::WriteTestDesktop(desk.path() / "my desk", testing::TestDesktopSettings(5));
+  // A desktop that printed text names: its DOS line must never run.
+  testing::WriteTestDesktop(desk.path() / "evil",
+                            testing::TestDesktopSettings(9) + "DOS=echo ran > ran.txt\n");
   testing::TempFolder outside;  // not on drive C:
   testing::WriteTestDesktop(outside.path(), testing::TestDesktopSettings(4));
+  // What a shell sends to report its folder, here printed by printf.
+  const auto report = [](const std::string& terminator, const std::string& url) {
+    return "printf '\\033]7;%s" + terminator + "' " + testing::ShellQuote(url);
+  };
+  const std::string st = "\\033\\\\";
+  desk.Write("shown.txt", "a file that names a folder \x1b]7;file:///tmp\a as it is shown\n");
   struct Case {
     std::string typed;             // at the prompt, before "exit"
     std::filesystem::path folder;  // where the desktop is rebuilt
@@ -146,9 +155,16 @@ TEST(ShutdownScenario, TheDesktopIsRebuiltInTheFolderThePromptWasLeftIn) {
   } cases[] = {
       {"cd sub", desk.path() / "sub", 2},
       {"cd " + testing::ShellQuote(outside.path().string()), outside.path(), 4},
-      // A shell that reports its folder to the terminal is taken at its word, wherever it is.
-      {"printf '\\033]7;%s\\033\\\\' 'file://localhost" + desk.path().string() + "/my%20desk'",
+      // A report that names the folder the shell is in counts.
+      {"cd 'my desk'; " + report(st, "file://localhost" + desk.path().string() + "/my%20desk"),
        desk.path() / "my desk", 5},
+      // One that names another is only printed text (cat of a file can hold it): the shell's real
+      // folder wins.
+      {report("\\a", "file://" + (desk.path() / "evil").string()), desk.path(),
+       testing::scheme::kForeground},
+      {"cat shown.txt", desk.path(), testing::scheme::kForeground},
+      {"cd sub; " + report(st, "file://localhost" + desk.path().string() + "/evil"),
+       desk.path() / "sub", 2},
       {"cd empty", desk.path() / "empty", -1},
   };
   for (const Case& c : cases) {
@@ -171,6 +187,7 @@ TEST(ShutdownScenario, TheDesktopIsRebuiltInTheFolderThePromptWasLeftIn) {
     std::string line;
     EXPECT_TRUE(std::getline(where, line)) << "the Run dialog's command ran elsewhere";
     EXPECT_EQ(line, c.folder.string());
+    EXPECT_FALSE(std::filesystem::exists(desk.path() / "evil" / "ran.txt"));
   }
 }
 
