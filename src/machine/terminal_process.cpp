@@ -7,9 +7,12 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utmp.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <thread>
 
 #include "machine/terminal_session.hpp"
 
@@ -21,6 +24,9 @@ namespace {
 
 // How long a hung-up command gets to end by itself before it is killed.
 constexpr auto kHangUpGrace = std::chrono::milliseconds(500);
+// How long the child may take to be reaped once its session has been ended, before it is killed
+// by its number, and then once more before it is left to end unreaped.
+constexpr auto kReapWait = std::chrono::seconds(2);
 // Keys that a program does not read are kept up to this much, then dropped.
 constexpr std::size_t kMaxUnwritten = 1 << 20;
 
@@ -86,7 +92,8 @@ winsize WindowSize(int rows, int columns) {
 [[noreturn]] void ExecChild(char* const* argv, char* const* envp, const char* folder,
                             int report_fd) {
   // The program starts with the signal dispositions a terminal program expects.
-  for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGCHLD, SIGTSTP, SIGTTIN, SIGTTOU})
+  for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGCHLD,
+                  SIGTSTP, SIGTTIN, SIGTTOU})
     ::signal(sig, SIG_DFL);
   sigset_t none;
   sigemptyset(&none);
@@ -111,9 +118,18 @@ TerminalProcess::~TerminalProcess() {
   CloseTerminal();
 }
 
+StartResult TerminalProcess::Failed(StartResult result) {
+  start_error_ = errno;
+  return result;
+}
+
 StartResult TerminalProcess::Start(const std::vector<std::string>& argv, int rows, int columns,
                                    const ChildSetup& setup) {
-  if (argv.empty() || argv[0].empty()) return StartResult::CannotStart;
+  start_error_ = 0;
+  if (argv.empty() || argv[0].empty()) {
+    errno = ENOENT;
+    return Failed(StartResult::CannotStart);
+  }
   std::vector<std::string> args = argv;
   // A program named by a relative path is where Bevel finds it, not below the command's folder.
   if (args[0].find('/') != std::string::npos && args[0].front() != '/') {
@@ -127,17 +143,30 @@ StartResult TerminalProcess::Start(const std::vector<std::string>& argv, int row
 
   // The child reports a failed exec through this pipe; a successful exec closes it unwritten.
   Pipe report;
-  if (!report.ok()) return errno == ENOMEM ? StartResult::OutOfMemory : StartResult::CannotStart;
+  if (!report.ok())
+    return Failed(errno == ENOMEM ? StartResult::OutOfMemory : StartResult::NoTerminal);
 
   winsize size = WindowSize(rows, columns);
   int master = -1;
-  const pid_t pid = ::forkpty(&master, nullptr, nullptr, &size);
+  int terminal = -1;
+  if (::openpty(&master, &terminal, nullptr, nullptr, &size) != 0)
+    return Failed(errno == ENOMEM ? StartResult::OutOfMemory : StartResult::NoTerminal);
+  const pid_t pid = ::fork();
   if (pid < 0) {
-    return (errno == ENOMEM || errno == EAGAIN) ? StartResult::OutOfMemory
-                                                : StartResult::CannotStart;
+    const int error = errno;
+    ::close(master);
+    ::close(terminal);
+    errno = error;
+    return Failed((errno == ENOMEM || errno == EAGAIN) ? StartResult::OutOfMemory
+                                                       : StartResult::CannotStart);
   }
-  if (pid == 0)
+  if (pid == 0) {
+    ::close(master);
+    // The terminal becomes the child's controlling one, in a session of its own.
+    if (::login_tty(terminal) != 0) ::_exit(127);
     ExecChild(arg_pointers.data(), env_pointers.data(), setup.folder.c_str(), report.write_end());
+  }
+  ::close(terminal);
 
   master_ = master;
   pid_ = pid;
@@ -152,7 +181,8 @@ StartResult TerminalProcess::Start(const std::vector<std::string>& argv, int row
     }
     reaped_ = true;
     CloseTerminal();
-    return exec_error == ENOMEM ? StartResult::OutOfMemory : StartResult::CannotStart;
+    errno = exec_error;
+    return Failed(exec_error == ENOMEM ? StartResult::OutOfMemory : StartResult::CannotStart);
   }
   ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
   ::fcntl(master_, F_SETFD, FD_CLOEXEC);
@@ -239,9 +269,25 @@ void TerminalProcess::HangUp() {
   // The terminal closes first, as a real one would: reading programs see its end at once.
   CloseTerminal();
   EndSession(pid_, kHangUpGrace);
-  while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+  // The child is ours and unreaped, so its number is still its own.
+  if (!Reap(kReapWait)) {
+    ::kill(pid_, SIGKILL);
+    Reap(kReapWait);  // one stuck in the kernel is left behind rather than hang Bevel
   }
   reaped_ = true;
+}
+
+bool TerminalProcess::Reap(std::chrono::milliseconds wait) {
+  const auto until = std::chrono::steady_clock::now() + wait;
+  auto pause = std::chrono::milliseconds(1);
+  for (;;) {
+    const pid_t r = ::waitpid(pid_, nullptr, WNOHANG);
+    if (r == pid_ || (r < 0 && errno == ECHILD)) return true;
+    if (r < 0 && errno == EINTR) continue;
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::milliseconds(16));
+  }
 }
 
 void TerminalProcess::CloseTerminal() {

@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -16,7 +17,8 @@
 
 namespace bevel::machine {
 
-enum class StartResult { Started, CannotStart, OutOfMemory };
+// NoTerminal: no pseudo-terminal could be opened (none left, /dev/ptmx unusable, no descriptor).
+enum class StartResult { Started, CannotStart, OutOfMemory, NoTerminal };
 
 // What the program gets besides the inherited environment.
 struct ChildSetup {
@@ -34,11 +36,14 @@ class TerminalProcess {
 
   // Runs argv[0] (looked up in PATH when it has no slash) on a new terminal of the given size,
   // with TERM, LINES and COLUMNS set to match, in `setup.folder` (where it can go there; else
-  // where Bevel itself is). Fails when the program cannot be executed.
+  // where Bevel itself is). Fails when the program cannot be executed; start_error() then holds
+  // the system's error number.
   StartResult Start(const std::vector<std::string>& argv, int rows, int columns,
                     const ChildSetup& setup = {});
+  int start_error() const { return start_error_; }
 
   int fd() const { return master_; }
+  pid_t pid() const { return pid_; }
 
   // Reads what the terminal holds without waiting. Closed: no process has it open any more.
   ReadStatus Read(std::span<char> buffer, std::size_t& got);
@@ -63,11 +68,16 @@ class TerminalProcess {
 
  private:
   void CloseTerminal();
+  // Keeps errno as start_error().
+  StartResult Failed(StartResult result);
+  // Waits up to `wait` for the ended child to be reaped; false if it has not ended by then.
+  bool Reap(std::chrono::milliseconds wait);
 
   int master_ = -1;
   pid_t pid_ = -1;
   bool exited_ = false;
   bool reaped_ = false;
+  int start_error_ = 0;
   std::string unwritten_;
 };
 
