@@ -7,13 +7,13 @@
 #include <memory>
 #include <string_view>
 
+#include "machine/command_error.hpp"
 #include "machine/keyboard_buffer.hpp"
 #include "machine/mouse_driver.hpp"
 
 namespace bevel::machine {
 
 class Machine;
-enum class CommandError;
 
 class CommandInterpreter {
  public:
@@ -26,6 +26,8 @@ class CommandInterpreter {
   // line, which gives the interactive prompt) in the current folder, and returns when it has
   // ended. The folder the prompt was in when it ended becomes the current folder.
   CommandError Run(std::string_view command_line);
+  // Why the last Run could not start its command.
+  const CommandStartFailure& start_failure() const { return start_failure_; }
 
   bool running() const;
   // The running program shows the terminal's alternate screen.
@@ -50,6 +52,7 @@ class CommandInterpreter {
   struct Session;
   Machine& machine_;
   std::unique_ptr<Session> session_;
+  CommandStartFailure start_failure_;
 };
 
 }  // namespace bevel::machine

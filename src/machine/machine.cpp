@@ -192,6 +192,10 @@ CommandError Machine::RunCommand(std::string_view command_line) {
   return interpreter_->Run(command_line);
 }
 
+const CommandStartFailure& Machine::command_start_failure() const {
+  return interpreter_->start_failure();
+}
+
 bool Machine::CommandRunning() const {
   return interpreter_->running();
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "machine/command_error.hpp"
 #include "machine/dos_drives.hpp"
 #include "machine/host.hpp"
 #include "machine/interrupt_routine_cpu.hpp"
@@ -28,7 +29,6 @@ namespace bevel::machine {
 class CommandInterpreter;
 
 enum class VideoMode { Graphics, Text };
-enum class CommandError { None, CannotStart, OutOfMemory };
 // Whether a display is there for programs that open windows of their own (DOSBox).
 enum class HostDisplay { Window, None };
 
@@ -127,6 +127,7 @@ class Machine final : public InputSink {
   // Runs a command line through the command interpreter on a pseudo-terminal and waits for it
   // to end; an empty line gives the interactive prompt.
   CommandError RunCommand(std::string_view command_line);
+  const CommandStartFailure& command_start_failure() const;
   bool CommandRunning() const;
   // How many commands have been started: tells one command's run from the next.
   std::uint64_t commands_started() const { return commands_started_; }

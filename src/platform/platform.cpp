@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "machine/console_font.hpp"
 #include "machine/host_file.hpp"
@@ -403,6 +404,21 @@ void Platform::PauseAndDiscardKeys(std::uint64_t micros) {
 
 // --- The command interpreter.
 
+namespace {
+
+// Names the interpreter that failed and where it came from, so the user knows what to fix.
+std::string CannotStartReason(const machine::Machine& machine) {
+  const machine::CommandStartFailure& failure = machine.command_start_failure();
+  std::string text = failure.from_comspec ? "the command interpreter that COMSPEC names ("
+                                          : "Bevel's command interpreter (";
+  text += failure.interpreter + ") cannot be started";
+  if (failure.error != 0) text += std::string(": ") + std::strerror(failure.error);
+  if (failure.from_comspec) text += "; is COMSPEC right?";
+  return text;
+}
+
+}  // namespace
+
 void Platform::RunCommandLine(std::string_view text, Where where) {
   if (text.size() > kLongestCommandLine)
     Fail(message::kIllegalFunctionCall, where,
@@ -412,10 +428,13 @@ void Platform::RunCommandLine(std::string_view text, Where where) {
     case machine::CommandError::None:
       break;
     case machine::CommandError::CannotStart:
-      Fail(message::kIllegalFunctionCall, where,
-           "the command interpreter cannot be started (is COMSPEC right?)");
+      Fail(message::kIllegalFunctionCall, where, CannotStartReason(machine_));
     case machine::CommandError::OutOfMemory:
       Fail(message::kOutOfMemory, where);
+    case machine::CommandError::NoTerminal:
+      Fail(message::kIllegalFunctionCall, where,
+           "no pseudo-terminal could be had to run the command interpreter on (" +
+               std::string(std::strerror(machine_.command_start_failure().error)) + ")");
   }
 }
 
