@@ -1,6 +1,9 @@
-// TERM, INT and HUP end Bevel as closing the window does. They are blocked and read from a
-// signalfd instead of being handled, so nothing runs in a signal handler and a wait can include
-// the descriptor and wake as soon as one arrives.
+// The signals that end a program (TERM, INT, HUP, QUIT, USR1, USR2, ALRM and a PIPE sent by
+// another process) end Bevel as closing the window does: the running command is hung up first.
+// They are blocked and read from a signalfd instead of being handled, so nothing runs in a signal
+// handler and a wait can include the descriptor and wake as soon as one arrives. A signal that
+// Bevel was started with ignored (nohup, a background job's INT) stays ignored, as a shell keeps
+// it, and a PIPE that only says a write of Bevel's own found no reader is no reason to stop.
 #pragma once
 
 #include <signal.h>
@@ -11,7 +14,7 @@ namespace bevel::frontend {
 
 class StopSignals {
  public:
-  // Blocks the three signals in the calling thread (threads started later inherit it), before
+  // Blocks the signals in the calling thread (threads started later inherit it), before
   // anything else starts. Commands get them back unblocked when they start.
   StopSignals();
   // Takes what is still waiting and puts the old signal mask back.

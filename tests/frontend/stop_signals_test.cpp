@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <unistd.h>
 
 namespace bevel::frontend {
 namespace {
@@ -30,6 +31,25 @@ TEST(StopSignals, ASignalWakesThePollAndIsReportedUntilTheEnd) {
   // The unread SIGTERM was taken, and the old mask is back.
   EXPECT_FALSE(Blocked(SIGTERM));
   EXPECT_FALSE(Blocked(SIGHUP));
+}
+
+TEST(StopSignals, OwnBrokenWritesAndSignalsIgnoredFromTheStartStopNothing) {
+  ::signal(SIGHUP, SIG_IGN);  // as nohup starts a program
+  {
+    StopSignals signals;
+    EXPECT_FALSE(Blocked(SIGHUP)) << "an ignored signal is left ignored";
+    ::raise(SIGHUP);
+    // The kernel names the writer itself as the sender of a broken pipe's SIGPIPE.
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    ::close(fds[0]);
+    EXPECT_EQ(::write(fds[1], "x", 1), -1);
+    ::close(fds[1]);
+    EXPECT_FALSE(signals.Arrived());
+    ::raise(SIGQUIT);
+    EXPECT_EQ(signals.Arrived(), SIGQUIT);
+  }
+  ::signal(SIGHUP, SIG_DFL);
 }
 
 }  // namespace

@@ -119,6 +119,8 @@ class Scenario {
     std::filesystem::permissions(folder_.path() / "record.sh", std::filesystem::perms::owner_all);
     comspec_ = (folder_.path() / "record.sh").string();
   }
+  // A command that bevel runs under, as `nohup`; it gets bevel's command line after its own.
+  void RunUnder(const std::string& wrapper) { wrapper_ = wrapper; }
   // An environment variable for the runs, NAME=VALUE.
   void Env(const std::string& name, const std::string& value) {
     env_ += " " + name + "=" + ShellQuote(value);
@@ -139,8 +141,9 @@ class Scenario {
     Write("script.txt", script);
     std::string command = "cd " + ShellQuote(folder_.path().string()) + " && ";
     if (!comspec_.empty()) command += "COMSPEC=" + ShellQuote(comspec_) + " ";
-    command += "timeout 120 env HOME=" + ShellQuote((folder_.path() / "home").string()) + env_ +
-               " " + ShellQuote(BEVEL_BINARY) +
+    command += "timeout 120 " + wrapper_ +
+               " env HOME=" + ShellQuote((folder_.path() / "home").string()) + env_ + " " +
+               ShellQuote(BEVEL_BINARY) +
                " --headless --script script.txt --snapshot end.png --clock " + ShellQuote(clock) +
                " " + more_args + " </dev/null 2>stderr.out >stdout.out";
     const int raw = std::system(command.c_str());
@@ -161,6 +164,7 @@ class Scenario {
   TempFolder folder_;
   std::string comspec_;
   std::string env_;
+  std::string wrapper_;
 };
 
 }  // namespace bevel::testing
