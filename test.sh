@@ -28,18 +28,22 @@ cmake --build build/fuzz -j "$jobs"
 fuzz_seconds="${BEVEL_FUZZ_SECONDS:-20}"
 fuzz_jobs="${BEVEL_FUZZ_JOBS:-4}"  # fuzzers run side by side, this many at a time
 fuzz_work="$(mktemp -d)"
-# One fuzzer on its seeds (and what it finds) for fuzz_seconds; on a fault its log and the
-# input that caused it stay in fuzz_work, and a "failed" mark tells the end of the pass.
+# One fuzzer on its seeds (and what it finds) for fuzz_seconds; one without seeds in
+# fuzz/corpus/NAME fails the pass. On a fault its log and the input that caused it stay in
+# fuzz_work, and a "failed" mark tells the end of the pass.
 run_fuzzer() {
   local fuzzer="$1" name work corpus
   name="$(basename "$fuzzer")"
   work="$fuzz_work/$name"
   corpus="$here/fuzz/corpus/${name#fuzz_}"
   mkdir -p "$work/found"
-  local seeds=()
-  [ -d "$corpus" ] && seeds=("$corpus")
+  if ! compgen -G "$corpus/*" >/dev/null; then
+    echo "$name has no seeds in ${corpus#"$here"/}" >&2
+    touch "$work/failed"
+    return
+  fi
   if "$fuzzer" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=0 -artifact_prefix="$work/" "$work/found" "${seeds[@]}" \
+    -print_final_stats=0 -artifact_prefix="$work/" "$work/found" "$corpus" \
     >"$work/log" 2>&1; then
     echo "-- $name: clean for ${fuzz_seconds}s"
   else

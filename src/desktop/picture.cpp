@@ -1,5 +1,6 @@
 #include "desktop/picture.hpp"
 
+#include <optional>
 #include <string>
 
 #include "draw/pixel_font.hpp"
@@ -39,6 +40,24 @@ PictureSize ReadPictureSize(platform::Platform& files, const std::string& file) 
   return {w, h};
 }
 
+std::string PixelSize(int width, int height) {
+  return std::to_string(width) + " x " + std::to_string(height) + " pixels";
+}
+
+// Why the tile (highest column w, row h) cannot be saved into the tile buffer, or nothing when
+// it fits; the save itself fails with the standard words only.
+std::optional<std::string> TileTooLarge(int w, int h, const platform::BlockBuffer& tile) {
+  const std::size_t holds = tile.bytes().size();
+  if (w < 0 || h < 0) return {};  // off the screen: the save says no for that
+  const std::size_t needs = platform::SavedBlockBytes(w + 1, h + 1);
+  if (needs <= holds) return {};
+  int square = 0;
+  while (platform::SavedBlockBytes(square + 1, square + 1) <= holds) ++square;
+  return PictureFile(kBackgroundPicture) + ": the background tile is " + PixelSize(w + 1, h + 1) +
+         " and takes " + std::to_string(needs) + " bytes, but the tile buffer holds " +
+         std::to_string(holds) + " (a square tile of at most " + PixelSize(square, square) + ")";
+}
+
 }  // namespace
 
 void DrawIcon(context::Shell& shell, std::string_view name, int x, int y) {
@@ -67,8 +86,13 @@ void LoadBackground(context::Shell& shell) {
   draw::DrawText(shell.platform, kLoadingText, kLoadingX, kLoadingY, kLoadingColour,
                  kLoadingShadow);
   DrawIcon(shell, kBackgroundPicture, 0, 0);
-  // The tile is taken from the screen, so its transparent pixels keep what lay under them.
-  services.SaveBlock(0, 0, w, h, shell.state.TileImage);
+  // The tile is taken from the screen, so its transparent pixels keep what lay under them. A tile
+  // too large for its buffer fails at this save either way; standard error also learns why.
+  const platform::Where save = platform::Where::current();
+  if (const auto why = TileTooLarge(w, h, shell.state.TileImage))
+    platform::Fail(platform::message::kIllegalFunctionCall, save, *why,
+                   platform::WhyKind::NamesFile);
+  services.SaveBlock(0, 0, w, h, shell.state.TileImage, save);
 
   // The horizontal step is W while a copy is W + 1 wide: neighbours share one column.
   int tile_x = 0;

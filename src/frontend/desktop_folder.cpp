@@ -39,6 +39,23 @@ void MakeWritable(const fs::path& folder, std::error_code& ec) {
   }
 }
 
+// What is wrong with a variable that gives no folder to find the user's desktop in.
+std::string WhyUnused(const GetEnvironment& env, std::string_view name) {
+  const auto value = env(name);
+  if (!value) return std::string(name) + " is not set";
+  if (value->empty()) return std::string(name) + " is empty";
+  return std::string(name) + " is the relative path " + Quoted(*value);
+}
+
+std::string NoUserDesktopFolder(const fs::path& current_folder, const GetEnvironment& env) {
+  const std::string start = "no OS.INI in " + Quoted(current_folder) + ", and ";
+  const std::string end = "; start bevel with --desktop DIR";
+  if (!env("HOME") && !env("XDG_CONFIG_HOME"))
+    return start + "neither HOME nor XDG_CONFIG_HOME is set to find your desktop folder" + end;
+  return start + "your desktop folder cannot be found: " + WhyUnused(env, "HOME") + " and " +
+         WhyUnused(env, "XDG_CONFIG_HOME") + " (one of them must be an absolute path)" + end;
+}
+
 }  // namespace
 
 fs::path ExecutableFolder() {
@@ -84,10 +101,7 @@ std::variant<fs::path, std::string> ChooseDesktopFolder(const DesktopChoice& cho
   if (HoldsSettings(choice.current_folder)) return choice.current_folder;
 
   const auto user = UserDesktopFolder(env);
-  if (!user)
-    return "no OS.INI in " + Quoted(choice.current_folder) +
-           ", and neither HOME nor XDG_CONFIG_HOME is set to find your desktop folder; "
-           "start bevel with --desktop DIR";
+  if (!user) return NoUserDesktopFolder(choice.current_folder, env);
   std::error_code ec;
   const fs::file_status status = fs::status(*user, ec);
   if (fs::is_directory(status)) return *user;

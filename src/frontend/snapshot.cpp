@@ -1,14 +1,18 @@
 #include "frontend/snapshot.hpp"
 
+#include <fcntl.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <functional>
 #include <memory>
+#include <random>
+#include <string_view>
 
 namespace bevel::frontend {
 
@@ -25,6 +29,92 @@ struct MallocFree {
 
 std::string CannotWrite(const std::filesystem::path& path, std::string_view why) {
   return "cannot write snapshot '" + path.string() + "': " + std::string(why);
+}
+
+// The new file is written under a name of its own beside the target and renamed over it only
+// once it is whole: a full disk then leaves the old file as it was, and a link at the target is
+// replaced, never written through.
+class ReplacingFile {
+ public:
+  // Creates the new file (0666 less the umask, as any new file) beside `target`. On failure
+  // file() is null and error() says why.
+  explicit ReplacingFile(const std::filesystem::path& target) : target_(target) {
+    const std::string name = target.filename().string();
+    if (name.empty() || name == "." || name == "..") {
+      error_ = CannotWrite(target, std::strerror(EISDIR));
+      return;
+    }
+    std::random_device seed;
+    std::mt19937_64 random((std::uint64_t{seed()} << 32) | seed());
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < kAttempts; ++attempt) {
+      temporary_ = target.parent_path() / TemporaryName(name, random);
+      // O_EXCL: the name is taken by creating it, so nothing planted there is ever opened.
+      fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+      if (fd < 0 && errno != EEXIST) {
+        error_ = CannotWrite(target, std::strerror(errno));
+        return;
+      }
+    }
+    if (fd < 0) {
+      error_ = CannotWrite(target, "no free name for a new file beside it");
+      return;
+    }
+    file_.reset(::fdopen(fd, "wb"));
+    if (!file_) {
+      error_ = CannotWrite(target, std::strerror(errno));
+      ::close(fd);
+      ::unlink(temporary_.c_str());
+    }
+  }
+  ReplacingFile(const ReplacingFile&) = delete;
+  ReplacingFile& operator=(const ReplacingFile&) = delete;
+  // Whatever was not put in place goes.
+  ~ReplacingFile() {
+    if (!file_) return;
+    std::fclose(file_.release());
+    ::unlink(temporary_.c_str());
+  }
+
+  std::FILE* file() const { return file_.get(); }
+  const std::string& error() const { return error_; }
+
+  // Closes the new file and renames it over the target; an empty string, or why not.
+  std::string Commit() {
+    const bool closed = std::fclose(file_.release()) == 0;
+    const int close_error = errno;
+    if (closed && std::rename(temporary_.c_str(), target_.c_str()) == 0) return {};
+    const std::string error = CannotWrite(target_, std::strerror(closed ? errno : close_error));
+    ::unlink(temporary_.c_str());
+    return error;
+  }
+
+ private:
+  static constexpr int kAttempts = 100;
+  // Kept short enough that ".NAME.XXXXXX" fits in a folder entry however long the target's is.
+  static constexpr std::size_t kLongestKeptName = 200;
+
+  static std::string TemporaryName(const std::string& name, std::mt19937_64& random) {
+    constexpr std::string_view kLetters =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string text = "." + name.substr(0, kLongestKeptName) + ".";
+    for (int i = 0; i < 6; ++i) text += kLetters[random() % kLetters.size()];
+    return text;
+  }
+
+  std::filesystem::path target_;
+  std::filesystem::path temporary_;
+  File file_;
+  std::string error_;
+};
+
+// Writes `target` anew through `write`, which returns an empty string or a message.
+std::string ReplaceFile(const std::filesystem::path& target,
+                        const std::function<std::string(std::FILE*)>& write) {
+  ReplacingFile replacing(target);
+  if (!replacing.file()) return replacing.error();
+  if (std::string error = write(replacing.file()); !error.empty()) return error;
+  return replacing.Commit();
 }
 
 bool IsTextName(const std::filesystem::path& path) {
@@ -122,11 +212,7 @@ bool DecodePng(std::FILE* file, Decoded& out) {
 }  // namespace
 
 std::string WritePng(const DisplayImage& image, const std::filesystem::path& path) {
-  File file(std::fopen(path.c_str(), "wb"));
-  if (!file) return CannotWrite(path, std::strerror(errno));
-  if (std::string error = WritePng(image, file.get(), path); !error.empty()) return error;
-  if (std::fclose(file.release()) != 0) return CannotWrite(path, std::strerror(errno));
-  return {};
+  return ReplaceFile(path, [&](std::FILE* file) { return WritePng(image, file, path); });
 }
 
 std::string WritePng(const DisplayImage& image, std::FILE* file,
@@ -147,12 +233,12 @@ std::string WritePng(const DisplayImage& image, std::FILE* file,
 
 std::string WriteSnapshot(const machine::DisplayView& display, const std::filesystem::path& path) {
   if (!IsTextName(path)) return WritePng(CaptureDisplay(display), path);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return CannotWrite(path, std::strerror(errno));
-  out << CaptureText(display);
-  out.close();
-  if (!out) return CannotWrite(path, "the text could not be written");
-  return {};
+  const std::string text = CaptureText(display);
+  return ReplaceFile(path, [&](std::FILE* file) -> std::string {
+    if (std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fflush(file) != 0)
+      return CannotWrite(path, std::strerror(errno));
+    return {};
+  });
 }
 
 std::optional<PngIndices> ReadPngIndices(const std::filesystem::path& path) {

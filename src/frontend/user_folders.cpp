@@ -1,9 +1,11 @@
 #include "frontend/user_folders.hpp"
 
+#include <array>
+#include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <system_error>
+
+#include "machine/host_file.hpp"
 
 namespace bevel::frontend {
 
@@ -12,6 +14,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kPicturesKey = "XDG_PICTURES_DIR";
+// A user-dirs.dirs holds a dozen short lines; anything far larger is not one.
+constexpr std::uint64_t kLargestUserDirsFile = std::uint64_t{64} << 10;
 
 std::optional<fs::path> AbsoluteVariable(const GetEnvironment& env, std::string_view name) {
   const auto value = env(name);
@@ -38,6 +42,18 @@ std::optional<std::string> Unquote(std::string_view text) {
     value += c;
   }
   return std::nullopt;  // no closing quote
+}
+
+// The file's text, or nothing when it is no regular file that can be read whole: a named pipe
+// there must not stall PrintScreen, nor a link to a device swamp it.
+std::optional<std::string> ReadUserDirsFile(const fs::path& path) {
+  machine::OpenedHostFile opened = machine::OpenHostFileForReading(path, kLargestUserDirsFile);
+  if (!opened.file) return std::nullopt;
+  std::string text;
+  std::array<char, 4096> piece;
+  while (const std::size_t got = opened.file->Read(piece)) text.append(piece.data(), got);
+  if (opened.file->error() != machine::HostFileError::None) return std::nullopt;
+  return text;
 }
 
 }  // namespace
@@ -84,9 +100,9 @@ fs::path PicturesFolder(const GetEnvironment& env, const fs::path& fallback) {
   if (auto pictures = AbsoluteVariable(env, kPicturesKey); pictures && IsFolder(*pictures))
     return *pictures;
   if (const auto config = ConfigHome(env); config && home) {
-    std::ifstream in(*config / "user-dirs.dirs", std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), {}};
-    if (auto pictures = UserDirsEntry(text, kPicturesKey, *home); pictures && IsFolder(*pictures))
+    const auto text = ReadUserDirsFile(*config / "user-dirs.dirs");
+    if (auto pictures = text ? UserDirsEntry(*text, kPicturesKey, *home) : std::nullopt;
+        pictures && IsFolder(*pictures))
       return *pictures;
   }
   if (home && IsFolder(*home / "Pictures")) return *home / "Pictures";

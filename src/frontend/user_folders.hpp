@@ -27,7 +27,8 @@ std::optional<std::filesystem::path> UserDirsEntry(std::string_view text, std::s
                                                    const std::filesystem::path& home);
 
 // Where screenshots go: $XDG_PICTURES_DIR (the variable, else the user-dirs.dirs entry), else
-// ~/Pictures, else `fallback`; each only when it is a folder.
+// ~/Pictures, else `fallback`; each only when it is a folder. A user-dirs.dirs that is no regular
+// file of at most 64 KiB counts as absent.
 std::filesystem::path PicturesFolder(const GetEnvironment& env,
                                      const std::filesystem::path& fallback);
 

@@ -22,6 +22,7 @@
 namespace bevel::platform {
 
 using machine::PutMode;
+using machine::SavedBlockBytes;
 
 // A screen-block buffer: an array of four-byte elements, as the shell's block buffers are.
 class BlockBuffer {

@@ -67,6 +67,9 @@ bool ReadsAsNumber(std::string_view text) {
   return digit(at) || (at < text.size() && text[at] == '.' && digit(at + 1));
 }
 
+// Past this many DOS lines a start is slow enough to need saying; they all run even so.
+constexpr int kManyDosLines = 1000;
+
 enum class Role { Frame, Text };
 
 std::int16_t Convert(std::string_view key, std::string_view text, Role role,
@@ -125,12 +128,20 @@ void ReadSettings(context::Shell& shell) {
 void ReadSettings(context::Shell& shell, const RunCommandLineFn& run_command) {
   platform::Platform& p = shell.platform;
   SettingsReading reading{shell.state.ShellSettings, {}, {}, {}};
+  int dos_lines = 0;
+  const RunCommandLineFn counted = [&](std::string_view line) {
+    ++dos_lines;
+    run_command(line);
+  };
   p.OpenForReading("OS.INI", 1);
   do {
     const std::string item = p.ReadItem(1);
-    ApplySettingsItem(item, reading, run_command);
+    ApplySettingsItem(item, reading, counted);
   } while (!p.EndOfFile(1));
   p.Close(1);
+  if (dos_lines > kManyDosLines)
+    reading.warnings.push_back("OS.INI has " + std::to_string(dos_lines) +
+                               " DOS lines, and each one runs at every start of the desktop");
   ConvertSettings(reading);
   for (const std::string& warning : reading.warnings) p.Warn(warning);
 }

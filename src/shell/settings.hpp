@@ -35,7 +35,8 @@ void ApplySettingsItem(std::string_view item, SettingsReading& reading,
 // 0 to 15, which fails once text is drawn in it.
 void ConvertSettings(SettingsReading& reading, platform::Where where = platform::Where::current());
 
-// Reads "OS.INI" from the current folder into ShellSettings, running its DOS command lines.
+// Reads "OS.INI" from the current folder into ShellSettings, running its DOS command lines; more
+// than 1000 of them run all the same, with a warning that they slow every start.
 void ReadSettings(context::Shell& shell);
 // The same, handing each DOS command line to `run_command` instead.
 void ReadSettings(context::Shell& shell, const RunCommandLineFn& run_command);

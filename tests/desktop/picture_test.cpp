@@ -192,6 +192,46 @@ TEST_F(Background, TileTooLargeForTheBufferFailsAtTheSave) {
   EXPECT_EQ(rig.Pixel(41, 0), kPaper);           // but not one copy
 }
 
+TEST_F(Background, TileTooLargeForTheBufferSaysWhyForStandardError) {
+  // The 804-byte buffer takes 4 bytes, then 4 a row for every 8 pixels of width or part of 8.
+  // Tiles that fit it but not the screen's tiling fail later, at a copy, with nothing to add.
+  struct Case {
+    int w, h;
+    const char* why;  // empty: the tile fits the buffer
+  } cases[] = {
+      {40, 40,
+       "bg8.ico: the background tile is 41 x 41 pixels and takes 988 bytes, but the tile buffer "
+       "holds 804 (a square tile of at most 40 x 40 pixels)"},
+      {7, 200,
+       "bg8.ico: the background tile is 8 x 201 pixels and takes 808 bytes, but the tile buffer "
+       "holds 804 (a square tile of at most 40 x 40 pixels)"},
+      {7, 199, ""},  // 8 x 200: the buffer exactly
+      {39, 39, ""},  // 40 x 40: the same
+      {29, 29, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "," + std::to_string(c.h));
+    testing::TestRig fresh;
+    context::Shell s{fresh.platform};
+    fresh.platform.SelectGraphicsScreen();
+    fresh.platform.FilledBox(0, 0, 639, 479, kPaper);
+    fresh.WriteFile("bg8.ico", PictureText(c.w, c.h, TileColour));
+    std::string why;
+    try {
+      LoadBackground(s);
+    } catch (const platform::Failure& failure) {
+      EXPECT_EQ(failure.words(), platform::message::kIllegalFunctionCall);
+      why = failure.why();
+      if (!why.empty()) {
+        EXPECT_EQ(failure.why_kind(), platform::WhyKind::NamesFile);
+      }
+    }
+    EXPECT_EQ(why, c.why);
+    // The first copy stands just where the save was made or refused.
+    EXPECT_EQ(fresh.Pixel(c.w + 1, 0), c.why[0] == 0 ? TileColour(1, 0) : kPaper);
+  }
+}
+
 TEST_F(Background, MissingPictureFailsBeforeAnythingIsDrawn) {
   EXPECT_EQ(FailureOf([&] { LoadBackground(shell); }), platform::message::kFileNotFound);
   EXPECT_EQ(rig.Pixel(200, 199), kPaper);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 
 #include "support/test_rig.hpp"
 
@@ -106,13 +108,34 @@ TEST(DesktopFolder, DriveCIsTheDesktopFolderUnlessGiven) {
 TEST(DesktopFolder, WhatCannotBeDoneIsSaidInOneLine) {
   Installed installed;
   const auto error_of = Shown;
-  // No home to find the user's folder in.
-  const auto no_home = ChooseDesktopFolder(
-      {{}, installed.start(), installed.bin()},
-      [](std::string_view) -> std::optional<std::string> { return std::nullopt; });
-  EXPECT_NE(error_of(no_home).find("neither HOME nor XDG_CONFIG_HOME is set"), std::string::npos)
-      << error_of(no_home);
-  EXPECT_NE(error_of(no_home).find("--desktop DIR"), std::string::npos);
+  // No home to find the user's folder in, and what is wrong with each variable.
+  struct NoHome {
+    std::map<std::string, std::string, std::less<>> variables;
+    const char* said;
+  } no_homes[] = {
+      {{}, "neither HOME nor XDG_CONFIG_HOME is set"},
+      {{{"HOME", "home/u"}},
+       "HOME is the relative path 'home/u' and XDG_CONFIG_HOME is not set (one of them must be an "
+       "absolute path)"},
+      {{{"XDG_CONFIG_HOME", "cfg"}},
+       "HOME is not set and XDG_CONFIG_HOME is the relative path 'cfg'"},
+      {{{"HOME", "home/u"}, {"XDG_CONFIG_HOME", ".config"}},
+       "HOME is the relative path 'home/u' and XDG_CONFIG_HOME is the relative path '.config'"},
+      {{{"HOME", ""}}, "HOME is empty and XDG_CONFIG_HOME is not set"},
+  };
+  for (const NoHome& c : no_homes) {
+    const auto no_home =
+        ChooseDesktopFolder({{}, installed.start(), installed.bin()},
+                            [&c](std::string_view name) -> std::optional<std::string> {
+                              const auto found = c.variables.find(name);
+                              if (found == c.variables.end()) return std::nullopt;
+                              return found->second;
+                            });
+    const std::string message = error_of(no_home);
+    EXPECT_NE(message.find(c.said), std::string::npos) << message;
+    EXPECT_NE(message.find("--desktop DIR"), std::string::npos) << message;
+    EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+  }
   // No default desktop installed beside the program.
   const auto none =
       ChooseDesktopFolder({{}, installed.start(), installed.start()}, installed.env());

@@ -1,9 +1,14 @@
 #include "frontend/snapshot.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <csignal>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <set>
 #include <sstream>
 
 #include "support/test_rig.hpp"
@@ -15,6 +20,46 @@ std::string Contents(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
 }
+
+std::set<std::string> Entries(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.insert(entry.path().filename().string());
+  return names;
+}
+
+// While it lives, a write that would make a file longer than `bytes` fails (EFBIG), as a write
+// to a full disk does.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limited{bytes, saved_.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, handler_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*handler_)(int) = SIG_DFL;
+};
+
+class ScopedUmask {
+ public:
+  explicit ScopedUmask(mode_t mask) : saved_(::umask(mask)) {}
+  ScopedUmask(const ScopedUmask&) = delete;
+  ScopedUmask& operator=(const ScopedUmask&) = delete;
+  ~ScopedUmask() { ::umask(saved_); }
+
+ private:
+  mode_t saved_;
+};
 
 class SnapshotTest : public ::testing::Test {
  protected:
@@ -93,6 +138,77 @@ TEST_F(SnapshotTest, UnwritablePathsGiveAMessage) {
     const std::string error = WriteSnapshot(rig.machine, File(name));
     EXPECT_NE(error.find("cannot write snapshot"), std::string::npos) << name;
     EXPECT_EQ(error.find('\n'), std::string::npos) << name;
+  }
+}
+
+TEST_F(SnapshotTest, ReplacesWhatIsThereAndNeverWritesThroughALink) {
+  namespace fs = std::filesystem;
+  testing::TempFolder outside;
+  const fs::path victim = outside.path() / "victim";
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& at)> plant;
+  } cases[] = {
+      {"a file",
+       [](const fs::path& at) {
+         std::ofstream(at) << "an older picture";
+         fs::permissions(at, fs::perms::owner_read | fs::perms::owner_write);
+       }},
+      {"a link to a file", [&](const fs::path& at) { fs::create_symlink(victim, at); }},
+      {"a dangling link",
+       [&](const fs::path& at) { fs::create_symlink(outside.path() / "new", at); }},
+  };
+  const ScopedUmask umask(027);
+  rig.machine.SetVideoMode(machine::VideoMode::Graphics);
+  rig.machine.graphics().SetPixel(300, 400, 9);
+  rig.machine.WriteCharacter('A', 15);
+  for (const char* name : {"s.png", "s.txt"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(name) + " over " + c.what);
+      testing::TempFolder folder;
+      const fs::path target = folder.path() / name;
+      std::ofstream(victim) << "not to be touched";
+      fs::remove(outside.path() / "new");
+      c.plant(target);
+
+      ASSERT_EQ(WriteSnapshot(rig.machine, target), "");
+      EXPECT_FALSE(fs::is_symlink(target));
+      if (name == std::string("s.png")) {
+        const auto png = ReadPngIndices(target);
+        ASSERT_TRUE(png);
+        EXPECT_EQ(png->At(300, 400), 9);
+      } else {
+        EXPECT_EQ(Contents(target).substr(0, 2), "A\n");
+      }
+      // A new file's mode, not the old one's nor a private temporary file's.
+      EXPECT_EQ(fs::status(target).permissions(),
+                fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+      EXPECT_EQ(Contents(victim), "not to be touched");
+      EXPECT_EQ(Entries(outside.path()), std::set<std::string>{"victim"});
+      EXPECT_EQ(Entries(folder.path()), std::set<std::string>{name});
+    }
+  }
+}
+
+TEST_F(SnapshotTest, AWriteThatFailsLeavesTheOldFileAndNothingElse) {
+  rig.machine.SetVideoMode(machine::VideoMode::Graphics);
+  for (char c : std::string("more than eight characters"))
+    rig.machine.WriteCharacter(static_cast<unsigned char>(c), 15);
+  for (const char* name : {"s.png", "s.txt"}) {
+    SCOPED_TRACE(name);
+    testing::TempFolder folder;
+    const std::filesystem::path target = folder.path() / name;
+    const std::string old = std::string("an older picture\0\x89", 18) + std::string(4000, 'x');
+    std::ofstream(target, std::ios::binary) << old;
+    std::string error;
+    {
+      const FileSizeLimit full_disk(8);
+      error = WriteSnapshot(rig.machine, target);
+    }
+    EXPECT_NE(error.find("cannot write snapshot '" + target.string() + "'"), std::string::npos)
+        << error;
+    EXPECT_EQ(Contents(target), old);
+    EXPECT_EQ(Entries(folder.path()), std::set<std::string>{name});
   }
 }
 

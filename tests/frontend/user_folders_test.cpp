@@ -1,8 +1,10 @@
 #include "frontend/user_folders.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -79,6 +81,35 @@ TEST(UserFolders, PicturesFolderTakesTheFirstThatIsAFolder) {
   EXPECT_EQ(PicturesFolder(Env({{"HOME", h.string()}, {"XDG_CONFIG_HOME", (h / "none").string()}}),
                            fallback),
             h / "Pictures");
+}
+
+TEST(UserFolders, AUserDirsFileThatIsNoSmallRegularFileCountsAsAbsent) {
+  // Before it was read as a stream: a named pipe with no writer blocked for good, and a link to
+  // /dev/zero was read until memory ran out.
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& at)> plant;
+  } cases[] = {
+      {"a named pipe", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+      {"a link to /dev/zero", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); }},
+      {"a folder", [](const fs::path& at) { fs::create_directory(at); }},
+      {"a file over 64 KiB",
+       [](const fs::path& at) {
+         std::ofstream(at) << "XDG_PICTURES_DIR=\"$HOME/shots\"\n" << std::string(64 << 10, '#');
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempFolder home;
+    const fs::path h = home.path();
+    fs::create_directories(h / ".config");
+    fs::create_directory(h / "shots");
+    const GetEnvironment env = Env({{"HOME", h.string()}});
+    c.plant(h / ".config" / "user-dirs.dirs");
+    EXPECT_EQ(PicturesFolder(env, "/started/here"), fs::path("/started/here"));
+    fs::create_directory(h / "Pictures");
+    EXPECT_EQ(PicturesFolder(env, "/started/here"), h / "Pictures");
+  }
 }
 
 }  // namespace

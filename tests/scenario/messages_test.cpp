@@ -53,6 +53,10 @@ TEST(MessagesScenario, EachBadFileIsNamedWithWhatToFix) {
        "OS.INI: the FOREGROUND value '40000' is not a whole number from -32768 to 32767"},
       {"a text colour off the table", "TEXT=20\n", "", "", "Illegal function call",
        "text cannot be drawn in colour 20, only in 0 to 15"},
+      {"a background tile too large for its buffer", "", "bg8.ico",
+       testing::SolidPicture(41, 41, 3), "Illegal function call",
+       "bg8.ico: the background tile is 41 x 41 pixels and takes 988 bytes, but the tile buffer "
+       "holds 804 (a square tile of at most 40 x 40 pixels)"},
   };
   for (const Case& c : cases) {
     Scenario desk(c.extra_settings);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <vector>
 
 #include "support/test_rig.hpp"
@@ -149,6 +150,27 @@ TEST_F(ReadSettingsTest, MissingKeysKeepFramesButResetText) {
   EXPECT_EQ(s.TextColour, 0);
   EXPECT_EQ(s.TextHighlightColour, 0);
   EXPECT_EQ(s.ScreenSaverTimeout, "5");
+}
+
+TEST_F(ReadSettingsTest, MoreThanAThousandDosLinesAllRunWithOneWarning) {
+  for (const int lines : {1000, 1001}) {
+    SCOPED_TRACE(lines);
+    std::ostringstream err;
+    platform::Platform speaking(rig.machine, &err);
+    context::Shell desktop{speaking};
+    std::string text = "; many\n";
+    for (int i = 0; i < lines; ++i) text += "DOS=echo " + std::to_string(i) + "\n";
+    rig.WriteFile("OS.INI", text);
+    std::vector<std::string> ran;
+    const auto run = [&](std::string_view line) { ran.emplace_back(line); };
+    ReadSettings(desktop, run);
+    ReadSettings(desktop, run);  // the desktop built again
+    ASSERT_EQ(ran.size(), 2U * static_cast<std::size_t>(lines));
+    EXPECT_EQ(ran.back(), "echo " + std::to_string(lines - 1));
+    EXPECT_EQ(err.str(), lines > 1000 ? "bevel: OS.INI has 1001 DOS lines, and each one runs at "
+                                        "every start of the desktop\n"
+                                      : "");
+  }
 }
 
 TEST_F(ReadSettingsTest, FailuresOfTheFile) {
