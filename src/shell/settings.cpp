@@ -130,7 +130,10 @@ void ReadSettings(context::Shell& shell, const RunCommandLineFn& run_command) {
   SettingsReading reading{shell.state.ShellSettings, {}, {}, {}};
   int dos_lines = 0;
   const RunCommandLineFn counted = [&](std::string_view line) {
-    ++dos_lines;
+    // Said as soon as it is so, since the rest of such a file may take a long time.
+    if (++dos_lines == kManyDosLines + 1)
+      p.Warn("OS.INI has more than " + std::to_string(kManyDosLines) +
+             " DOS lines, and each one runs at every start of the desktop");
     run_command(line);
   };
   p.OpenForReading("OS.INI", 1);
@@ -139,9 +142,6 @@ void ReadSettings(context::Shell& shell, const RunCommandLineFn& run_command) {
     ApplySettingsItem(item, reading, counted);
   } while (!p.EndOfFile(1));
   p.Close(1);
-  if (dos_lines > kManyDosLines)
-    reading.warnings.push_back("OS.INI has " + std::to_string(dos_lines) +
-                               " DOS lines, and each one runs at every start of the desktop");
   ConvertSettings(reading);
   for (const std::string& warning : reading.warnings) p.Warn(warning);
 }

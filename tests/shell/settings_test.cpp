@@ -162,14 +162,19 @@ TEST_F(ReadSettingsTest, MoreThanAThousandDosLinesAllRunWithOneWarning) {
     for (int i = 0; i < lines; ++i) text += "DOS=echo " + std::to_string(i) + "\n";
     rig.WriteFile("OS.INI", text);
     std::vector<std::string> ran;
-    const auto run = [&](std::string_view line) { ran.emplace_back(line); };
+    bool warned_before_line_1001 = false;
+    const auto run = [&](std::string_view line) {
+      if (line == "echo 1000") warned_before_line_1001 = !err.str().empty();
+      ran.emplace_back(line);
+    };
     ReadSettings(desktop, run);
     ReadSettings(desktop, run);  // the desktop built again
     ASSERT_EQ(ran.size(), 2U * static_cast<std::size_t>(lines));
     EXPECT_EQ(ran.back(), "echo " + std::to_string(lines - 1));
-    EXPECT_EQ(err.str(), lines > 1000 ? "bevel: OS.INI has 1001 DOS lines, and each one runs at "
-                                        "every start of the desktop\n"
+    EXPECT_EQ(err.str(), lines > 1000 ? "bevel: OS.INI has more than 1000 DOS lines, and each one "
+                                        "runs at every start of the desktop\n"
                                       : "");
+    EXPECT_EQ(warned_before_line_1001, lines > 1000) << "said while the slow start goes on";
   }
 }
 
