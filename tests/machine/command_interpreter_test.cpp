@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -206,7 +207,36 @@ TEST_F(CommandInterpreterTest, TheInterpreterIsFoundOrCannotStart) {
                                testing::ProcessEnvironment});
     EXPECT_EQ(machine.RunCommand("true"), c.expected);
     EXPECT_FALSE(machine.CommandRunning());
+    if (c.expected == CommandError::CannotStart) {
+      // What failed is named as COMSPEC named it, or as Bevel's own.
+      const CommandStartFailure& failure = machine.command_start_failure();
+      EXPECT_EQ(failure.from_comspec, c.comspec.has_value());
+      EXPECT_EQ(failure.interpreter, c.comspec.value_or(c.own));
+      EXPECT_NE(failure.error, 0);
+    }
   }
+}
+
+// No descriptor left for a terminal: the interpreter is not to blame, and the error says why.
+TEST_F(CommandInterpreterTest, NoTerminalToBeHadIsToldFromAnInterpreterThatCannotStart) {
+  ::unsetenv("COMSPEC");
+  Machine machine(rig.host, {rig.folder.path(), rig.folder.path(), BEVEL_COMMAND,
+                             HostDisplay::Window, testing::ProcessEnvironment});
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  // A new descriptor takes the lowest free number; below a limit of that number none can open.
+  const int lowest_free = ::dup(0);
+  ASSERT_GE(lowest_free, 0);
+  ::close(lowest_free);
+  rlimit tight = saved;
+  tight.rlim_cur = static_cast<rlim_t>(lowest_free);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+  const CommandError error = machine.RunCommand("true");
+  ::setrlimit(RLIMIT_NOFILE, &saved);
+  EXPECT_EQ(error, CommandError::NoTerminal);
+  EXPECT_EQ(machine.command_start_failure().error, EMFILE);
+  EXPECT_FALSE(machine.command_start_failure().from_comspec);
+  EXPECT_EQ(machine.command_start_failure().interpreter, BEVEL_COMMAND);
 }
 
 TEST_F(CommandInterpreterTest, OurInterpreterKnowsDriveCAndStartsInTheCurrentFolder) {

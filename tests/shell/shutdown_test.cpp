@@ -1,8 +1,6 @@
 #include "shell/shutdown.hpp"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <optional>
@@ -104,31 +102,6 @@ TEST_F(ShutdownTest, AnInterpreterThatCannotStartEndsTheShellAndSaysWhy) {
                                  ") cannot be started: No such file or directory; is COMSPEC "
                                  "right?");
   }
-}
-
-// No descriptor left for a terminal: said as that, not blamed on COMSPEC.
-TEST_F(ShutdownTest, NoTerminalToBeHadIsNamedAsThat) {
-  ::unsetenv("COMSPEC");
-  rlimit saved{};
-  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
-  // A new descriptor takes the lowest free number; below a limit of that number none can open.
-  const int lowest_free = ::dup(0);
-  ASSERT_GE(lowest_free, 0);
-  ::close(lowest_free);
-  rlimit tight = saved;
-  tight.rlim_cur = static_cast<rlim_t>(lowest_free);
-  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
-  std::string why;
-  try {
-    ShutdownToPrompt(shell);
-  } catch (const platform::Failure& failure) {
-    EXPECT_EQ(failure.words(), "Illegal function call");
-    why = failure.why();
-  }
-  ::setrlimit(RLIMIT_NOFILE, &saved);
-  EXPECT_EQ(why,
-            "no pseudo-terminal could be had to run the command interpreter on (Too many open "
-            "files)");
 }
 
 }  // namespace
