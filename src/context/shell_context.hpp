@@ -14,6 +14,11 @@
 
 namespace bevel::context {
 
+// Classic: the desktop as it has always been, quirks and all. Full (MODE=FULL in OS.INI): the
+// same desktop with what users expect of a finished one on top (Enter runs, the desktop comes
+// back after a command, icons start their programs, failures are survived and named).
+enum class DesktopMode { Classic, Full };
+
 // Written only by ReadSettings.
 struct Settings {
   std::string ForegroundValue;
@@ -31,8 +36,13 @@ struct Settings {
   std::int16_t TextColour = 0;
   std::int16_t TextHighlightColour = 0;
   std::string ScreenSaverCommand;
-  std::string ScreenSaverTimeout;  // compared as text, never converted
+  std::string ScreenSaverTimeout;           // compared as text, never converted
+  DesktopMode Mode = DesktopMode::Classic;  // as the last reading of OS.INI found it
 };
+
+inline bool FullDesktop(const Settings& settings) {
+  return settings.Mode == DesktopMode::Full;
+}
 
 inline constexpr int kIconTableEntries = 100;
 

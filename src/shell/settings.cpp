@@ -87,11 +87,31 @@ std::int16_t Convert(std::string_view key, std::string_view text, Role role,
   return *value;
 }
 
+// The desktop's mode is set by an item that is exactly MODE= and a value, so no item written for
+// the classic keys (a DOS line running MODE, say) can choose it.
+constexpr std::string_view kModePrefix = "MODE=";
+constexpr std::string_view kFullMode = "FULL";
+
+void ApplyModeItem(std::string_view item, SettingsReading& reading) {
+  if (!item.starts_with(kModePrefix)) return;
+  const std::string_view value = item.substr(kModePrefix.size());
+  if (value == kFullMode) {
+    reading.fields.Mode = context::DesktopMode::Full;
+    return;
+  }
+  reading.fields.Mode = context::DesktopMode::Classic;
+  reading.warnings.push_back("OS.INI: the MODE value " + platform::Quoted(value) +
+                             " is no mode Bevel knows, so the desktop is the classic one (" +
+                             std::string(kModePrefix) + std::string(kFullMode) +
+                             " gives the full desktop)");
+}
+
 }  // namespace
 
 void ApplySettingsItem(std::string_view item, SettingsReading& reading,
                        const RunCommandLineFn& run_command, platform::Where where) {
   if (item.find(';') != std::string_view::npos) return;  // a comment
+  ApplyModeItem(item, reading);
   for (const KeyRule& rule : kKeys) {
     if (item.find(rule.name) == std::string_view::npos) continue;
     if (item.size() < rule.removed)
@@ -128,6 +148,8 @@ void ReadSettings(context::Shell& shell) {
 void ReadSettings(context::Shell& shell, const RunCommandLineFn& run_command) {
   platform::Platform& p = shell.platform;
   SettingsReading reading{shell.state.ShellSettings, {}, {}, {}};
+  // The mode is the file's as it is now: a MODE line taken out is the classic desktop again.
+  reading.fields.Mode = context::DesktopMode::Classic;
   int dos_lines = 0;
   const RunCommandLineFn counted = [&](std::string_view line) {
     // Said as soon as it is so, since the rest of such a file may take a long time.

@@ -72,6 +72,54 @@ TEST(SettingsItems, ColoursThatAreNotWhatWasMeantGetOneWarningEach) {
   }
 }
 
+// MODE=FULL chooses the full desktop; nothing written for the classic keys does, and the item
+// sets none of them.
+TEST(SettingsItems, TheModeItemAndOnlyItChoosesTheFullDesktop) {
+  using context::DesktopMode;
+  struct Case {
+    std::vector<std::string> items;
+    DesktopMode mode;
+    std::vector<std::string> warnings;
+    std::vector<std::string> commands;
+  } cases[] = {
+      {{"MODE=FULL"}, DesktopMode::Full, {}, {}},
+      {{}, DesktopMode::Classic, {}, {}},
+      {{"MODE=FULL", "MODE=CLASSIC"},
+       DesktopMode::Classic,
+       {"OS.INI: the MODE value 'CLASSIC' is no mode Bevel knows, so the desktop is the classic "
+        "one (MODE=FULL gives the full desktop)"},
+       {}},
+      {{"MODE=full"},
+       DesktopMode::Classic,
+       {"OS.INI: the MODE value 'full' is no mode Bevel knows, so the desktop is the classic one "
+        "(MODE=FULL gives the full desktop)"},
+       {}},
+      // A DOS line that runs MODE, or a path through a folder MODE, is what it always was.
+      {{"DOS=MODE=FULL", "SCREENSAVER=C:\\MODE=FULL\\SAVER.EXE"},
+       DesktopMode::Classic,
+       {},
+       {"MODE=FULL"}},
+      {{"; MODE=FULL", "XMODE=FULL", "mode=FULL"}, DesktopMode::Classic, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.items.empty() ? "(none)" : c.items.front());
+    context::Settings fields;
+    SettingsReading reading{fields, {}, {}, {}};
+    std::vector<std::string> commands;
+    for (const std::string& item : c.items)
+      ApplySettingsItem(item, reading, [&](std::string_view line) { commands.emplace_back(line); });
+    EXPECT_EQ(fields.Mode, c.mode);
+    EXPECT_EQ(reading.warnings, c.warnings);
+    EXPECT_EQ(commands, c.commands);
+  }
+  const Applied full = Apply({"MODE=FULL"});
+  const Applied none = Apply({});
+  EXPECT_EQ(full.fields.ForegroundValue + full.fields.ScreenSaverCommand +
+                full.fields.ScreenSaverTimeout + full.fields.TitleBarValue,
+            "");
+  EXPECT_EQ(full.fields.TextColour, none.fields.TextColour);
+}
+
 TEST(SettingsItems, TextHighlightAlsoMatchesText) {
   const Applied a = Apply({"TEXT=15", "TEXTHIGHLT=14"});
   EXPECT_EQ(a.fields.TextColour, 0);
@@ -150,6 +198,15 @@ TEST_F(ReadSettingsTest, MissingKeysKeepFramesButResetText) {
   EXPECT_EQ(s.TextColour, 0);
   EXPECT_EQ(s.TextHighlightColour, 0);
   EXPECT_EQ(s.ScreenSaverTimeout, "5");
+}
+
+TEST_F(ReadSettingsTest, TheModeIsTheFilesAsItIsNow) {
+  rig.WriteFile("OS.INI", "MODE=FULL\r\nFOREGROUND=7\r\n");
+  ReadSettings(shell, [](std::string_view) {});
+  EXPECT_EQ(shell.state.ShellSettings.Mode, context::DesktopMode::Full);
+  rig.WriteFile("OS.INI", "FOREGROUND=7\r\n");
+  ReadSettings(shell, [](std::string_view) {});
+  EXPECT_EQ(shell.state.ShellSettings.Mode, context::DesktopMode::Classic);
 }
 
 TEST_F(ReadSettingsTest, MoreThanAThousandDosLinesAllRunWithOneWarning) {
