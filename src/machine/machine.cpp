@@ -35,6 +35,30 @@ void Machine::SetVideoMode(VideoMode mode) {
   text_column_ = 0;
 }
 
+std::unique_ptr<GraphicsPicture> Machine::KeepGraphics() const {
+  CatchUpDisplay();
+  auto kept = std::make_unique<GraphicsPicture>();
+  kept->graphics = graphics_;
+  kept->colours = dac_.entries();
+  kept->text_row = text_row_;
+  kept->text_column = text_column_;
+  kept->mode = mode_;
+  return kept;
+}
+
+void Machine::PutBackGraphics(const GraphicsPicture& kept) {
+  CatchUpDisplay();
+  if (mode_ != kept.mode) SetVideoMode(kept.mode);
+  graphics_.PutBack(kept.graphics);
+  dac_.SetEntries(kept.colours);
+  SetTextPosition(kept.text_row, kept.text_column);
+}
+
+bool Machine::GraphicsChangedSince(const GraphicsPicture& kept) const {
+  CatchUpDisplay();
+  return mode_ != kept.mode || graphics_.pixels() != kept.graphics.pixels();
+}
+
 int Machine::TextRows() const {
   return mode_ == VideoMode::Graphics ? kGraphicsTextRows : kTextRows;
 }

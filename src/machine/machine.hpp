@@ -54,6 +54,15 @@ constexpr std::uint64_t FrameAt(std::uint64_t now_us) {
 }
 constexpr std::uint64_t kRetraceMicros = 800;
 
+// The graphics screen as it stood at one moment, to be put back whole: its pixels and text
+// cells, the colour table, the text cursor and the video mode.
+struct GraphicsPicture {
+  VgaGraphics graphics;
+  std::array<Rgb6, 256> colours{};
+  int text_row = 0, text_column = 0;
+  VideoMode mode = VideoMode::Graphics;
+};
+
 class Machine final : public InputSink {
  public:
   Machine(Host& host, MachineConfig config);
@@ -86,6 +95,11 @@ class Machine final : public InputSink {
 
   // Video mode set: clears the new screen and loads the standard colours.
   void SetVideoMode(VideoMode mode);
+  // What the graphics screen shows now (a command's output drawn first), and putting it back.
+  std::unique_ptr<GraphicsPicture> KeepGraphics() const;
+  void PutBackGraphics(const GraphicsPicture& kept);
+  // True when the graphics screen's pixels differ from `kept`'s, or it is no longer shown.
+  bool GraphicsChangedSince(const GraphicsPicture& kept) const;
   VideoMode video_mode() const { return mode_; }
 
   // Video BIOS text output at the text cursor (rows and columns from 0). A character past the

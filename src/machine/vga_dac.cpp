@@ -52,4 +52,9 @@ void VgaDac::LoadStandardColours() {
   ++generation_;
 }
 
+void VgaDac::SetEntries(const std::array<Rgb6, 256>& entries) {
+  entries_ = entries;
+  ++generation_;
+}
+
 }  // namespace bevel::machine

@@ -25,6 +25,8 @@ class VgaDac {
   void WriteData(std::uint8_t value);      // port 3C9h, low six bits kept
 
   void LoadStandardColours();
+  // Every entry at once, as an earlier entries() gave them.
+  void SetEntries(const std::array<Rgb6, 256>& entries);
   const Rgb6& Entry(int i) const { return entries_[static_cast<std::size_t>(i)]; }
   const std::array<Rgb6, 256>& entries() const { return entries_; }
   std::uint64_t generation() const { return generation_; }

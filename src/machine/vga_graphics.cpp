@@ -150,4 +150,10 @@ void VgaGraphics::ScrollTextRows(int rows, std::uint8_t background) {
   TouchRows(0, kScreenHeight - 1);
 }
 
+void VgaGraphics::PutBack(const VgaGraphics& kept) {
+  pixels_ = kept.pixels_;
+  cells_ = kept.cells_;
+  TouchRows(0, kScreenHeight - 1);
+}
+
 }  // namespace bevel::machine

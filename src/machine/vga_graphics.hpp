@@ -53,6 +53,8 @@ class VgaGraphics {
   }
 
   const std::array<std::uint8_t, kScreenWidth * kScreenHeight>& pixels() const { return pixels_; }
+  // Puts back the pixels and text cells of an earlier copy of this screen, as one change.
+  void PutBack(const VgaGraphics& kept);
   // Bumped by every write, so a frontend converts and presents only what changed.
   std::uint64_t generation() const { return generation_; }
   // Per row: the generation of its last change.

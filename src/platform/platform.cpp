@@ -378,6 +378,19 @@ void Platform::Warn(const std::string& line) {
 
 // --- Ports: the adapter decodes them.
 
+KeptScreen Platform::KeepScreen() const {
+  return {machine_.KeepGraphics(), current_colour_};
+}
+
+void Platform::PutBackScreen(const KeptScreen& kept) {
+  machine_.PutBackGraphics(*kept.picture);
+  current_colour_ = kept.colour;
+}
+
+bool Platform::ScreenChangedSince(const KeptScreen& kept) const {
+  return machine_.GraphicsChangedSince(*kept.picture);
+}
+
 void Platform::WritePort(std::uint16_t port, std::uint8_t value) {
   machine_.WritePort(port, value);
 }
@@ -393,6 +406,10 @@ void Platform::CallMouseRoutine(std::span<const std::uint8_t> code,
 
 bool Platform::InteractiveKeyboard() const {
   return machine_.host().InteractiveKeyboard();
+}
+
+void Platform::DiscardKeys() {
+  machine_.keyboard().Clear();
 }
 
 void Platform::PauseAndDiscardKeys(std::uint64_t micros) {

@@ -44,6 +44,13 @@ struct ReadingPlace {
   int line = 1;
 };
 
+// The graphics screen kept whole while a command runs, to be put back when it has ended: what
+// the machine shows and the current colour.
+struct KeptScreen {
+  std::unique_ptr<machine::GraphicsPicture> picture;
+  int colour = 15;
+};
+
 class Platform {
  public:
   // Warnings go to `messages` (none when null). Files are read `file_piece_bytes` at a time as
@@ -68,6 +75,11 @@ class Platform {
                  Where where = Where::current());
   void PutBlock(int x, int y, const BlockBuffer& buffer, PutMode mode,
                 Where where = Where::current());
+  // The whole screen with its colour table and text position, and putting it back.
+  KeptScreen KeepScreen() const;
+  void PutBackScreen(const KeptScreen& kept);
+  // True when the screen no longer shows what was kept (a command printed on it, say).
+  bool ScreenChangedSince(const KeptScreen& kept) const;
 
   // --- Text output at the text position, in the current colour.
   void SetColour(int colour, Where where = Where::current());
@@ -85,6 +97,8 @@ class Platform {
   std::string ReadKey();
   // The key ReadKey would return, left in the buffer.
   std::string PeekKey();
+  // Empties the keyboard buffer without waiting.
+  void DiscardKeys();
   std::string TimeText();  // "hh:mm:ss"
   std::string DateText();  // "mm-dd-yyyy"
 

@@ -1,0 +1,51 @@
+#include "desktop/command_return.hpp"
+
+#include <string>
+
+namespace bevel::desktop {
+
+namespace {
+
+constexpr int kPromptRow = 30;  // the graphics screen's last text row
+constexpr int kPromptColour = 15;
+constexpr int kTextColumns = 80;
+
+// Until a key is typed (and taken) or a button is pressed and let go again, so that the click
+// does not land on the desktop once it is back.
+void WaitForKeyOrClick(context::Shell& shell) {
+  for (;;) {
+    context::Mouse(shell, "get");
+    if (shell.state.MouseButtons != 0) {
+      while (shell.state.MouseButtons != 0) context::Mouse(shell, "get");
+      return;
+    }
+    if (!shell.platform.ReadKey().empty()) return;
+  }
+}
+
+}  // namespace
+
+void RunCommandAndReturn(context::Shell& shell, std::string_view command_line) {
+  platform::Platform& p = shell.platform;
+  const platform::KeptScreen kept = p.KeepScreen();
+  p.RunCommandLine(command_line);
+  if (p.ScreenChangedSince(kept)) {
+    context::Mouse(shell, "hide");
+    p.SetTextPosition(kPromptRow, 1);
+    p.SetColour(kPromptColour);
+    std::string prompt(kReturnPrompt);
+    prompt.resize(kTextColumns - 1, ' ');  // the whole row, but for the cell a line end needs
+    p.WriteText(prompt, false);
+    context::Mouse(shell, "show");
+    WaitForKeyOrClick(shell);
+  }
+  context::Mouse(shell, "hide");
+  p.PutBackScreen(kept);
+  context::Mouse(shell, "show");
+  // Keys typed once the command had ended are no orders for the desktop.
+  p.DiscardKeys();
+  // The clock box shows what it showed before; the next update draws it afresh.
+  shell.state.LastClockText.clear();
+}
+
+}  // namespace bevel::desktop

@@ -1,0 +1,96 @@
+#include "desktop/command_return.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "support/test_rig.hpp"
+
+namespace bevel::desktop {
+namespace {
+
+using machine::Machine;
+
+class CommandReturnTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::PlaceInterruptRoutine(shell.state.InterruptRoutine);
+    rig.platform.SelectGraphicsScreen();
+    // A desktop of sorts: a box, a colour of its own and a text cell written.
+    rig.platform.FilledBox(100, 100, 300, 200, 4);
+    rig.platform.WritePort(0x3C8, 4);
+    for (const std::uint8_t v : {10, 20, 30}) rig.platform.WritePort(0x3C9, v);
+    rig.platform.SetTextPosition(3, 5);
+    rig.platform.WriteText("desk", false);
+    rig.platform.SetColour(9);
+  }
+
+  // Taken once the command has ended: inputs offered while it runs would go to it.
+  void AfterTheCommand(testing::TestHost::Input then) {
+    struct Step {
+      testing::TestHost* host;
+      testing::TestHost::Input then;
+      void operator()(Machine& m) const {
+        if (m.CommandRunning()) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+          host->inputs.push_front(*this);
+          return;
+        }
+        then(m);
+      }
+    };
+    rig.Then(Step{&rig.host, std::move(then)});
+  }
+
+  std::string Row(int row) const {
+    std::string text;
+    for (int c = 0; c < machine::kGraphicsTextColumns; ++c)
+      text += static_cast<char>(rig.machine.graphics().CellCharacter(row, c));
+    return text.substr(0, text.find_last_not_of(" \0", std::string::npos, 2) + 1);
+  }
+
+  testing::ScopedEnv comspec{"COMSPEC", "/bin/sh"};
+  testing::TestRig rig;
+  context::Shell shell{rig.platform};
+};
+
+TEST_F(CommandReturnTest, PrintedOutputWaitsForAKeyThenTheScreenComesBackWhole) {
+  const auto before = rig.machine.graphics();
+  const auto colours = rig.machine.dac().entries();
+  bool prompt_shown = false;
+  AfterTheCommand([&](Machine& m) {
+    prompt_shown = Row(29).starts_with(std::string(kReturnPrompt));
+    EXPECT_NE(m.graphics().pixels(), before.pixels()) << "the output was not on the screen";
+    m.KeyTyped({' ', 0});
+    m.KeyTyped({'x', 0});  // one more, typed before the desktop was back
+  });
+  RunCommandAndReturn(shell, "echo printed; printf '\\033[44m  '");
+  EXPECT_TRUE(prompt_shown);
+  EXPECT_EQ(rig.machine.graphics().pixels(), before.pixels());
+  EXPECT_EQ(rig.machine.dac().entries(), colours);
+  EXPECT_EQ(Row(2), "    desk");
+  EXPECT_EQ(rig.platform.current_colour(), 9);
+  EXPECT_EQ(rig.platform.PeekKey(), "") << "a key was left for the desktop";
+  EXPECT_EQ(shell.state.LastClockText, "");
+}
+
+TEST_F(CommandReturnTest, ACommandThatPrintedNothingReturnsAtOnceAndAClickAlsoReturns) {
+  const auto before = rig.machine.graphics();
+  RunCommandAndReturn(shell, "true");
+  EXPECT_EQ(rig.machine.graphics().pixels(), before.pixels());
+  EXPECT_EQ(rig.host.inputs.size(), 0U);
+
+  AfterTheCommand([](Machine& m) {
+    m.PointerMoved(10, 10);
+    m.ButtonChanged(machine::MouseButton::Left, true);
+  });
+  AfterTheCommand([](Machine& m) { m.ButtonChanged(machine::MouseButton::Left, false); });
+  RunCommandAndReturn(shell, "echo once more");
+  EXPECT_EQ(rig.machine.graphics().pixels(), before.pixels());
+  EXPECT_EQ(shell.state.MouseButtons, 0) << "the click's release is taken too";
+}
+
+}  // namespace
+}  // namespace bevel::desktop
