@@ -6,6 +6,7 @@
 
 #include "machine/console_font.hpp"
 #include "machine/host_file.hpp"
+#include "machine/host_file_write.hpp"
 #include "platform/item_reader.hpp"
 
 namespace bevel::platform {
@@ -369,6 +370,39 @@ std::optional<ReadingPlace> Platform::ReadingAt() const {
       latest = open.get();
   if (latest == nullptr) return std::nullopt;
   return ReadingPlace{latest->name, latest->host_path, latest->item_line};
+}
+
+Platform::WholeFile Platform::ReadWholeFile(std::string_view name) const {
+  const machine::ResolvedName found = machine_.drives().ResolveFile(name);
+  WholeFile whole{std::nullopt, found.path, {}};
+  if (found.error != machine::DosError::None) {
+    whole.host_path = machine_.drives().HostPathFor(name);
+    whole.problem =
+        found.error == machine::DosError::NotAFile ? "it is a folder" : "it is not there";
+    return whole;
+  }
+  machine::OpenedHostFile opened = machine::OpenHostFileForReading(found.path);
+  if (!opened.file) {
+    whole.problem = opened.reason;
+    return whole;
+  }
+  std::string text;
+  std::array<char, 16384> piece;
+  while (const std::size_t got = opened.file->Read(piece)) text.append(piece.data(), got);
+  if (opened.file->error() != machine::HostFileError::None) {
+    whole.problem = opened.file->reason();
+    return whole;
+  }
+  whole.text = std::move(text);
+  return whole;
+}
+
+Platform::WholeFile Platform::ReplaceWholeFile(std::string_view name, std::string_view text) {
+  const machine::ResolvedName found = machine_.drives().ResolveFile(name);
+  if (found.error != machine::DosError::None)
+    return {std::nullopt, machine_.drives().HostPathFor(name), "it is not there"};
+  const machine::HostWriteResult written = machine::ReplaceHostFile(found.path, text);
+  return {std::nullopt, found.path, written.reason};
 }
 
 void Platform::Warn(const std::string& line) {

@@ -116,6 +116,17 @@ class Platform {
   // The open file read from most recently, if any.
   std::optional<ReadingPlace> ReadingAt() const;
 
+  // --- Files the user asks the shell to change (on the full desktop), read and written whole.
+  struct WholeFile {
+    std::optional<std::string> text;  // empty when it could not be read
+    std::filesystem::path host_path;  // where the name led, or would lead
+    std::string problem;              // why it could not be read or written
+  };
+  WholeFile ReadWholeFile(std::string_view name) const;
+  // Replaces the file the name finds with `text` (see machine::ReplaceHostFile); the problem is
+  // empty when it was written.
+  WholeFile ReplaceWholeFile(std::string_view name, std::string_view text);
+
   // One line for standard error that says what to fix; a line already given is not given
   // again, since the settings are read again at every rebuild.
   void Warn(const std::string& line);
