@@ -117,6 +117,28 @@ std::optional<std::string> ReadTextItem(ItemCursor& cursor) {
   return item;
 }
 
+std::vector<ItemPlace> TextItemPlaces(std::string_view data) {
+  std::vector<ItemPlace> places;
+  ItemCursor cursor{data, 0, nullptr};
+  for (;;) {
+    const std::size_t start = cursor.position;
+    std::optional<std::string> item = ReadTextItem(cursor);
+    if (!item) return places;
+    ItemPlace place;
+    place.start = start;
+    place.next = cursor.position;
+    place.text_begin = data.find_first_not_of(" \t", start);
+    if (place.text_begin == std::string_view::npos || place.text_begin > place.next)
+      place.text_begin = place.next;
+    place.text_end = place.text_begin + item->size();
+    place.exact = place.text_end <= data.size() &&
+                  data.substr(place.text_begin, item->size()) == *item &&
+                  (item->empty() || data[place.text_begin] != '"');
+    place.text = std::move(*item);
+    places.push_back(std::move(place));
+  }
+}
+
 std::optional<std::string> ReadIntegerItemText(ItemCursor& cursor) {
   if (AtEndOfFile(cursor)) return std::nullopt;
   SkipBlanks(cursor, false);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace bevel::platform {
 
@@ -34,6 +35,18 @@ std::optional<std::string> ReadTextItem(ItemCursor& cursor);
 
 // The text of the next integer item (it also ends at a blank); nullopt at the end of the file.
 std::optional<std::string> ReadIntegerItemText(ItemCursor& cursor);
+
+// Where a text item stands in a file's bytes, for changing a file item by item: it begins at
+// `start` (blanks before it included) and the next at `next`; its text is data[text_begin,
+// text_end) unless `exact` is false (a quoted item, or character 0 inside it).
+struct ItemPlace {
+  std::string text;
+  std::size_t start = 0, text_begin = 0, text_end = 0, next = 0;
+  bool exact = false;
+};
+
+// Every text item of `data`, in order, read as ReadTextItem reads them.
+std::vector<ItemPlace> TextItemPlaces(std::string_view data);
 
 // Reads a text as a number: leading blanks skipped, the longest leading part of the form
 // [sign] digits [. digits] taken, rounded to the nearest integer with halves to the even
