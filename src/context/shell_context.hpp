@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/mouse.hpp"
 #include "platform/palette.hpp"
@@ -63,6 +64,8 @@ struct SharedState : platform::MouseState {
   std::int16_t ClockMode = 0;  // 0 the time, 1 the date
   std::string LastClockText;
   std::string EntryText;
+  // The full desktop's Run dialog: the lines it has run since Bevel started, oldest first.
+  std::vector<std::string> RunHistory;
   IconTableColumns IconTable;
   float IconCount = 0;  // always a whole value
   platform::SavedPaletteTables SavedPalette;

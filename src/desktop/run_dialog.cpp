@@ -3,9 +3,13 @@
 #include <array>
 #include <string>
 
+#include "desktop/command_return.hpp"
 #include "desktop/picture.hpp"
 #include "draw/bevel_frame.hpp"
+#include "draw/line_editor.hpp"
+#include "draw/line_field.hpp"
 #include "draw/text_field.hpp"
+#include "machine/console_font.hpp"
 
 namespace bevel::desktop {
 
@@ -22,8 +26,35 @@ constexpr std::string_view kMessage =
     "Type The Name Of The Program You Wish To Run, And Press Enter. Press ESC To Cancel.";
 constexpr char kEscape = 27;
 
+constexpr int kFieldX = 140;
+constexpr int kFieldY = 237;
+constexpr int kFieldWidth = 305;
+constexpr int kFieldHeight = 21;
+constexpr int kFieldRow = 16;
+constexpr int kFieldColumn = 19;
+constexpr int kClassicLineLength = 36;
+// The full desktop's field takes the longest command line that can run, scrolled through the
+// classic field's strip of cells: columns 19 to 55, 36 characters and the cursor's cell after.
+constexpr int kFullLineLength = 124;
+constexpr int kFieldCells = kClassicLineLength + 1;
+
 draw::EditEnding EditField(context::Shell& shell) {
-  return draw::TextField(shell, 140, 237, 305, 21, 36, 16, 19);
+  return draw::TextField(shell, kFieldX, kFieldY, kFieldWidth, kFieldHeight, kClassicLineLength,
+                         kFieldRow, kFieldColumn);
+}
+
+// Saves the screen under the dialog and draws all of it but the field.
+void OpenDialog(context::Shell& shell, platform::BlockBuffer& saved) {
+  shell.platform.SaveBlock(kRunDialogX, kRunDialogY, kDialogRight, kDialogBottom, saved);
+  draw::DrawWindow(shell.platform, shell.state.ShellSettings, kRunDialogX, kRunDialogY,
+                   kRunDialogWidth, kRunDialogHeight, " Run", kMessage, 45);
+  DrawIcon(shell, "run", 136, 178);
+  draw::DrawButton(shell.platform, shell.state.ShellSettings, kOkLabel, 200, 275, 87, 21,
+                   draw::kButtonRaised);
+  draw::DrawButton(shell.platform, shell.state.ShellSettings, kCancelLabel, 290, 275, 87, 21,
+                   draw::kButtonRaised);
+  // The left button that clicked Run must be up, or the field would end its editing at once.
+  while (shell.state.MouseButtons == 1) context::Mouse(shell, "get");
 }
 
 // Black under the block first, so the exclusive-or put gives back the saved pixels exactly.
@@ -85,6 +116,49 @@ WaitOutcome WaitForClick(context::Shell& shell, draw::EditEnding first_ending) {
   }
 }
 
+// The full desktop's dialog takes keys all the while it is open. A press on OK or Cancel acts as
+// in the classic dialog; one in the field puts the cursor at the character pressed and keeps the
+// text; one anywhere else is waited out and the typing goes on.
+WaitOutcome EditUntilClosed(context::Shell& shell, draw::LineEditor& editor) {
+  const platform::MouseState& mouse = shell.state;
+  for (;;) {
+    const draw::EditEnding ending = draw::EditInCells(shell, editor, kFieldRow, kFieldColumn);
+    if (ending == draw::EditEnding::Enter) return WaitOutcome::Confirmed;
+    if (ending == draw::EditEnding::Escape) return WaitOutcome::Cancelled;
+    const RunDialogHit hit = RunDialogHitTest(mouse.MouseX, mouse.MouseY, mouse.MouseButtons);
+    if (hit == RunDialogHit::Cancel) return WaitOutcome::Cancelled;
+    if (hit == RunDialogHit::Ok) return WaitOutcome::Confirmed;
+    const int cell = mouse.MouseX / machine::kCharWidth + 1 - kFieldColumn;
+    while (mouse.MouseButtons != 0) context::Mouse(shell, "get");
+    if (hit == RunDialogHit::Field) editor.PlaceCursor(cell);
+  }
+}
+
+// Keys are taken only while the dialog is open: those typed on the desktop before meant nothing
+// there, and those left at its close are no orders for whatever comes next.
+void FullRunDialog(context::Shell& shell) {
+  shell.platform.DiscardKeys();
+  platform::BlockBuffer saved(kSaveBufferElements);
+  OpenDialog(shell, saved);
+  draw::DrawTextFieldFrame(shell, kFieldX, kFieldY, kFieldWidth, kFieldHeight);
+  draw::LineEditor editor(kFullLineLength, kFieldCells, shell.state.RunHistory);
+  if (EditUntilClosed(shell, editor) == WaitOutcome::Cancelled) {
+    Cancel(shell, saved);
+    shell.platform.DiscardKeys();
+    return;
+  }
+  Confirm(shell, saved);
+  // The press on OK is let go first, so it cannot end the wait after what the command prints.
+  while (shell.state.MouseButtons != 0) context::Mouse(shell, "get");
+  shell.platform.DiscardKeys();
+  const std::string line = editor.text();
+  if (draw::BlankLine(line)) return;
+  draw::RememberLine(shell.state.RunHistory, line);
+  // What the command prints starts on the row under the field, as on the classic desktop.
+  shell.platform.SetTextPosition(kFieldRow + 1, 1);
+  RunCommandAndReturn(shell, line);
+}
+
 }  // namespace
 
 RunDialogHit RunDialogHitTest(int x, int y, int buttons) {
@@ -104,18 +178,12 @@ bool HasProgramExtension(std::string_view text) {
 }
 
 void RunDialog(context::Shell& shell) {
+  if (context::FullDesktop(shell.state.ShellSettings)) {
+    FullRunDialog(shell);
+    return;
+  }
   platform::BlockBuffer saved(kSaveBufferElements);
-  shell.platform.SaveBlock(kRunDialogX, kRunDialogY, kDialogRight, kDialogBottom, saved);
-  draw::DrawWindow(shell.platform, shell.state.ShellSettings, kRunDialogX, kRunDialogY,
-                   kRunDialogWidth, kRunDialogHeight, " Run", kMessage, 45);
-  DrawIcon(shell, "run", 136, 178);
-  draw::DrawButton(shell.platform, shell.state.ShellSettings, kOkLabel, 200, 275, 87, 21,
-                   draw::kButtonRaised);
-  draw::DrawButton(shell.platform, shell.state.ShellSettings, kCancelLabel, 290, 275, 87, 21,
-                   draw::kButtonRaised);
-  // The left button that clicked Run must be up, or the field would end its editing at once.
-  while (shell.state.MouseButtons == 1) context::Mouse(shell, "get");
-
+  OpenDialog(shell, saved);
   const draw::EditEnding ending = EditField(shell);
   if (ending == draw::EditEnding::Escape || WaitForClick(shell, ending) == WaitOutcome::Cancelled) {
     Cancel(shell, saved);

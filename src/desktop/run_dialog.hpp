@@ -1,5 +1,7 @@
 // The Run dialog: a window over the desktop that takes a command line, restores the screen under
-// it, and runs the line through the command interpreter when it names a program file.
+// it, and runs the line through the command interpreter when it names a program file. On the
+// full desktop Enter runs too, any line that is not blank runs and the desktop comes back after
+// it, and the field edits a long line with a cursor that moves and the lines run before.
 #pragma once
 
 #include <string_view>

@@ -35,12 +35,16 @@ std::string WaitForKey(context::Shell& shell, int row, int column) {
 
 }  // namespace
 
+void DrawTextFieldFrame(context::Shell& shell, int x, int y, int width, int height) {
+  context::Mouse(shell, "hide");
+  PaintBevel(shell.platform, {}, Rect::Sized(x, y, width, height), Bevel::SunkenField);
+  context::Mouse(shell, "show");
+}
+
 EditEnding TextField(context::Shell& shell, int x, int y, int width, int height, int maximum_length,
                      int row, int column) {
   platform::Platform& platform = shell.platform;
-  context::Mouse(shell, "hide");
-  PaintBevel(platform, {}, Rect::Sized(x, y, width, height), Bevel::SunkenField);
-  context::Mouse(shell, "show");
+  DrawTextFieldFrame(shell, x, y, width, height);
   platform.SetColour(15);
   platform.SetTextPosition(row, column);
   return EditLine(shell, maximum_length);

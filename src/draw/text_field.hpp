@@ -15,6 +15,10 @@ enum class EditEnding {
   NoRoom,       // the field would reach past column 80; nothing was drawn
 };
 
+// Draws the sunken field covering columns x..x+width and rows y..y+height, the pointer hidden
+// meanwhile.
+void DrawTextFieldFrame(context::Shell& shell, int x, int y, int width, int height);
+
 // Draws the sunken field covering columns x..x+width and rows y..y+height, then edits from text
 // cell (row, column) with at most `maximum_length` characters.
 EditEnding TextField(context::Shell& shell, int x, int y, int width, int height, int maximum_length,

@@ -1,0 +1,112 @@
+#include "draw/line_editor.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "machine/keyboard_buffer.hpp"
+
+namespace bevel::draw {
+
+namespace {
+
+constexpr char kEnter = 13;
+constexpr char kBackspace = 8;
+constexpr char kEscape = 27;
+
+}  // namespace
+
+LineEditor::LineEditor(int capacity, int cells, std::vector<std::string> history)
+    : capacity_(capacity),
+      cells_(cells),
+      history_(std::move(history)),
+      recalled_(history_.size()) {}
+
+KeyEffect LineEditor::Press(std::string_view key) {
+  if (key.empty()) return KeyEffect::Ignored;
+  const int length = static_cast<int>(text_.size());
+  const auto code = static_cast<unsigned char>(key.front());
+  const int before = cursor_;
+  const std::string old_text = text_;
+
+  if (code == 0 && key.size() == 2) {
+    namespace scan = machine::scan;
+    switch (static_cast<std::uint8_t>(key[1])) {
+      case scan::kLeft:
+        cursor_ = std::max(0, cursor_ - 1);
+        break;
+      case scan::kRight:
+        cursor_ = std::min(length, cursor_ + 1);
+        break;
+      case scan::kHome:
+        cursor_ = 0;
+        break;
+      case scan::kEnd:
+        cursor_ = length;
+        break;
+      case scan::kDelete:
+        if (cursor_ < length) text_.erase(static_cast<std::size_t>(cursor_), 1);
+        break;
+      case scan::kUp:
+        if (recalled_ > 0) Recall(recalled_ - 1);
+        break;
+      case scan::kDown:
+        if (recalled_ < history_.size()) Recall(recalled_ + 1);
+        break;
+      default:
+        break;
+    }
+  } else if (code == kEnter) {
+    return KeyEffect::Enter;
+  } else if (code == kEscape) {
+    return KeyEffect::Escape;
+  } else if (code == kBackspace) {
+    if (cursor_ > 0) text_.erase(static_cast<std::size_t>(--cursor_), 1);
+  } else if (code >= 32 && code <= 126 && length < capacity_) {
+    text_.insert(static_cast<std::size_t>(cursor_++), 1, key.front());
+  }
+
+  const int shown_before = first_shown_;
+  Scroll();
+  const bool changed = cursor_ != before || text_ != old_text || first_shown_ != shown_before;
+  return changed ? KeyEffect::Edited : KeyEffect::Ignored;
+}
+
+void LineEditor::PlaceCursor(int cell) {
+  cell = std::clamp(cell, 0, cells_ - 1);
+  cursor_ = std::min(first_shown_ + cell, static_cast<int>(text_.size()));
+  Scroll();
+}
+
+std::string LineEditor::Shown() const {
+  std::string shown =
+      text_.substr(static_cast<std::size_t>(first_shown_), static_cast<std::size_t>(cells_));
+  shown.resize(static_cast<std::size_t>(cells_), ' ');
+  return shown;
+}
+
+void LineEditor::Recall(std::size_t index) {
+  if (recalled_ == history_.size()) draft_ = text_;
+  recalled_ = index;
+  text_ = recalled_ == history_.size() ? draft_ : history_[recalled_];
+  if (static_cast<int>(text_.size()) > capacity_) text_.resize(static_cast<std::size_t>(capacity_));
+  cursor_ = static_cast<int>(text_.size());
+}
+
+void LineEditor::Scroll() {
+  const int last_cell = cells_ - 1;
+  const int length = static_cast<int>(text_.size());
+  first_shown_ = std::min(first_shown_, std::max(0, length - last_cell));
+  first_shown_ = std::min(first_shown_, cursor_);
+  first_shown_ = std::max(first_shown_, cursor_ - last_cell);
+}
+
+bool BlankLine(std::string_view line) {
+  return line.find_first_not_of(' ') == std::string_view::npos;
+}
+
+void RememberLine(std::vector<std::string>& history, std::string_view line) {
+  if (history.empty() || history.back() != line) history.emplace_back(line);
+}
+
+}  // namespace bevel::draw

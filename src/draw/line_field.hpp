@@ -1,0 +1,23 @@
+// The full desktop's text field at work: the line editor shown on a strip of text cells, with a
+// cursor that stands under a character as well as after the text.
+#pragma once
+
+#include "context/shell_context.hpp"
+#include "draw/line_editor.hpp"
+#include "draw/text_field.hpp"
+
+namespace bevel::draw {
+
+// The cursor: the cell's two lowest pixel rows, which the font's letters leave free but for a
+// descender's tip, in the TEXTHIGHLT colour, as a DOS prompt's cursor is drawn.
+inline constexpr int kCursorTopRow = 14;  // of the cell's 16
+
+// Shows the editor's strip from text cell (row, column) in the TEXT colour, then its cursor.
+void DrawLineCells(context::Shell& shell, const LineEditor& editor, int row, int column);
+
+// Edits until Enter, Escape or a mouse button (EditEnding::Enter, Escape or MouseButton). A
+// button is only observed, as in the classic field: the press stays in the mouse state for the
+// caller. EntryText holds the text on every return; the cursor stays drawn.
+EditEnding EditInCells(context::Shell& shell, LineEditor& editor, int row, int column);
+
+}  // namespace bevel::draw
