@@ -86,8 +86,6 @@ PassFlow FullDesktopLeftClick(context::Shell& shell, LoopState& loop) {
   if (icon != 0 && !second_click) {
     loop.ActiveIcon = static_cast<std::int16_t>(icon);
     DrawLabel(shell, icon, s.ShellSettings.TextHighlightColour);
-    loop.LastX = s.MouseX;
-    loop.LastY = s.MouseY;
   }
   do {
     Mouse(shell, "get");

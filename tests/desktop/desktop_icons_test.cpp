@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "draw/pixel_font.hpp"
+#include "machine/host_file.hpp"
 #include "support/test_rig.hpp"
 
 namespace bevel::desktop {
@@ -360,6 +361,14 @@ TEST_F(FullIconList, EntriesThatMakeNoIconAreLeftOutAndNamed) {
        {},
        {"cannot read 'C:\\Desk.ini' ({}/Desk.ini): a named pipe, not a regular file; the "
         "desktop shows no icons"}},
+      {"too large",
+       [](const testing::TestRig& r) {
+         r.WriteFile("Desk.ini", Group("dot", 1, 1, "One"));
+         std::filesystem::resize_file(r.folder.path() / "Desk.ini", machine::kLargestReadFile + 1);
+       },
+       {},
+       {"cannot read 'C:\\Desk.ini' ({}/Desk.ini): 16777217 bytes, more than the 16777216 bytes "
+        "a file may have; the desktop shows no icons"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
