@@ -1,12 +1,14 @@
 // The desktop icon list "C:\Desk.ini" on arbitrary bytes, read through the platform's files and
 // drawn with the pictures that lie beside it. The table it fills, and where reading stops, are
 // checked against the same items read straight from the bytes in memory; drawing may fail only
-// with the failures a picture name can cause.
+// with the failures a picture name can cause. The full desktop's reading never fails, and shows
+// the icons the same items make.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "desktop/desktop_icons.hpp"
 #include "fuzz_rig.hpp"
@@ -60,6 +62,54 @@ Reading ReferenceRead(std::string_view bytes) {
   return r;
 }
 
+struct FullIcon {
+  std::string file, program, label;
+  std::int16_t x, y;
+};
+
+// The icons the full desktop shows for the list: groups of six items, the first five kept, each
+// with a picture name and two positions that are numbers, the first 100 of them.
+std::vector<FullIcon> ReferenceFullRead(std::string_view bytes) {
+  std::vector<FullIcon> icons;
+  bevel::platform::ItemCursor cursor{bytes, 0};
+  for (bool more = true; more && icons.size() <= context::kIconTableEntries;) {
+    std::vector<std::string> group;
+    while (group.size() < 6) {
+      auto item = bevel::platform::ReadTextItem(cursor);
+      if (!item) break;
+      group.push_back(std::move(*item));
+    }
+    more = group.size() == 6;
+    group.resize(5);
+    if (group[0].empty()) continue;
+    const auto x = bevel::desktop::FullDesktopCoordinate(group[1]);
+    const auto y = bevel::desktop::FullDesktopCoordinate(group[2]);
+    // A position the list ended before is an empty item here, which is no number either.
+    if (x && y) icons.push_back({group[0], group[3], group[4], *x, *y});
+  }
+  if (icons.size() > context::kIconTableEntries) icons.resize(context::kIconTableEntries);
+  return icons;
+}
+
+// The full desktop never fails on a list: it shows what the reference keeps.
+void CheckFullDesktop(std::string_view bytes) {
+  auto& rig = bevel::fuzzing::FuzzRig::Get();
+  auto session = rig.NewSession();
+  session->shell.state.ShellSettings.Mode = context::DesktopMode::Full;
+  bevel::desktop::LoadFullDesktopIcons(session->shell);
+  const std::vector<FullIcon> icons = ReferenceFullRead(bytes);
+  const context::SharedState& state = session->shell.state;
+  Check(state.IconCount == static_cast<float>(icons.size()));
+  for (std::size_t i = 1; i <= icons.size(); ++i) {
+    const FullIcon& icon = icons[i - 1];
+    Check(state.IconTable.IconFile[i] == icon.file);
+    Check(state.IconTable.IconX[i] == icon.x);
+    Check(state.IconTable.IconY[i] == icon.y);
+    Check(state.IconTable.IconProgram[i] == icon.program);
+    Check(state.IconTable.IconLabel[i] == icon.label);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -102,5 +152,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(state.IconTable.IconProgram[e] == reference.table.IconProgram[e]);
     Check(state.IconTable.IconLabel[e] == reference.table.IconLabel[e]);
   }
+  CheckFullDesktop(bytes);
   return 0;
 }

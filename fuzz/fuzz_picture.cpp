@@ -1,7 +1,8 @@
 // The picture reader on arbitrary picture files, through the platform's files: DrawIcon at a
 // position the input chooses, or LoadBackground with its tiling. What DrawIcon draws, and how it
-// fails, is checked against the same file's items read straight from its bytes in memory; a
-// background that tiles is checked copy by copy against its tile.
+// fails, is checked against the same file's items read straight from its bytes in memory, and
+// the full desktop's whole reading against DrawIcon; a background that tiles is checked copy by
+// copy against its tile.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -94,6 +95,19 @@ void FuzzDrawIcon(std::string_view bytes, std::size_t piece_bytes, int x, int y)
     words = failure.words();
   }
   Check(words == reference.words);
+  Check(rig.machine().graphics().pixels() == expected);
+
+  // The full desktop's reading: the picture DrawIcon drew, whole, or nothing at all where
+  // DrawIcon failed, with a reason to name.
+  auto full = rig.NewSession(piece_bytes);
+  const bevel::desktop::PictureReading reading =
+      bevel::desktop::ReadWholePicture(full->platform, "pic");
+  Check(reading.picture.has_value() == words.empty());
+  Check(reading.picture.has_value() == reading.why.empty());
+  if (reading.picture)
+    bevel::desktop::DrawWholePicture(full->platform, *reading.picture, x, y);
+  else
+    expected.fill(0);
   Check(rig.machine().graphics().pixels() == expected);
 }
 

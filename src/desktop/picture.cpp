@@ -1,9 +1,11 @@
 #include "desktop/picture.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
 #include "draw/pixel_font.hpp"
+#include "platform/failure_report.hpp"
 
 namespace bevel::desktop {
 namespace {
@@ -75,6 +77,42 @@ void DrawIcon(context::Shell& shell, std::string_view name, int x, int y) {
     }
   }
   services.Close(kPixelChannel);
+}
+
+PictureReading ReadWholePicture(platform::Platform& files, std::string_view name) {
+  const std::string file = PictureFile(name);
+  WholePicture picture;
+  try {
+    files.OpenForReading(file, kSizeChannel);
+    picture.highest_column = files.ReadInteger(kSizeChannel);
+    picture.highest_row = files.ReadInteger(kSizeChannel);
+    for (int i = 0; i <= picture.highest_column; ++i) {
+      for (int k = 0; k <= picture.highest_row; ++k) {
+        const int colour = files.ReadInteger(kSizeChannel);
+        // Kept as Set pixel would draw it: the low eight bits, above 15 drawn as 15.
+        picture.pixels.push_back(colour == kTransparent
+                                     ? kTransparent
+                                     : static_cast<std::uint8_t>(std::min(colour & 0xFF, 15)));
+      }
+    }
+  } catch (const platform::Failure& failure) {
+    // Asked before the file is closed, so the line it was read at can still be told.
+    std::string why = platform::WhatToFix(failure, files.ReadingAt());
+    files.Close(kSizeChannel);
+    return {std::nullopt, why.empty() ? file + ": " + failure.words() : std::move(why)};
+  }
+  files.Close(kSizeChannel);
+  return {std::move(picture), {}};
+}
+
+void DrawWholePicture(platform::Platform& screen, const WholePicture& picture, int x, int y) {
+  std::size_t next = 0;
+  for (int i = 0; i <= picture.highest_column; ++i) {
+    for (int k = 0; k <= picture.highest_row; ++k) {
+      const std::uint8_t colour = picture.pixels[next++];
+      if (colour != kTransparent) screen.SetPixel(x + i, y + k, colour);
+    }
+  }
 }
 
 void LoadBackground(context::Shell& shell) {

@@ -111,6 +111,11 @@ class Platform {
   bool FileExists(std::string_view name) const {
     return machine_.drives().ResolveFile(name).error == machine::DosError::None;
   }
+  // True when the name finds something, a file or not: a folder or a device there, say.
+  bool NameFound(std::string_view name) const {
+    const machine::DosError error = machine_.drives().ResolveFile(name).error;
+    return error == machine::DosError::None || error == machine::DosError::NotAFile;
+  }
   void Close(int channel);
   void CloseAll();
   // The open file read from most recently, if any.

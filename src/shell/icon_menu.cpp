@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "desktop/command_return.hpp"
 #include "draw/bevel_frame.hpp"
 #include "draw/pixel_font.hpp"
 #include "draw/rect.hpp"
@@ -57,6 +58,45 @@ void CloseMenu(context::Shell& shell, LoopState& loop) {
   loop.MenuOpen = 0;
 }
 
+// The icon drawn last, so on top, of those whose box holds (x, y); 0 for none.
+int TopIconAt(const context::SharedState& state, int x, int y) {
+  for (int i = IconEntries(state); i >= 1; --i)
+    if (IconBoxContains(state, i, x, y)) return i;
+  return 0;
+}
+
+void EndHighlight(context::Shell& shell, LoopState& loop) {
+  DrawLabel(shell, loop.ActiveIcon, shell.state.ShellSettings.TextColour);
+  loop.ActiveIcon = 0;
+  loop.HighlightTimed = 0;
+}
+
+// The full desktop's click: no wait inside it, so a second click soon after is seen; the press
+// is let go of before the loop goes on, so that holding the button is not a second click.
+PassFlow FullDesktopLeftClick(context::Shell& shell, LoopState& loop) {
+  context::SharedState& s = shell.state;
+  // A click in the open menu belongs to the menu, whatever icon lies under it.
+  if (loop.MenuOpen == 1) {
+    if (MenuBox(loop).Contains(s.MouseX, s.MouseY)) return PassFlow::SkipToClock;
+    CloseMenu(shell, loop);
+  }
+  const int icon = TopIconAt(s, s.MouseX, s.MouseY);
+  const bool second_click = icon != 0 && icon == loop.ActiveIcon;
+  if (loop.ActiveIcon != 0) EndHighlight(shell, loop);
+  if (icon != 0 && !second_click) {
+    loop.ActiveIcon = static_cast<std::int16_t>(icon);
+    DrawLabel(shell, icon, s.ShellSettings.TextHighlightColour);
+  }
+  do {
+    Mouse(shell, "get");
+  } while ((s.MouseButtons & 1) != 0);
+  if (second_click) {
+    const std::string program = s.IconTable.IconProgram[static_cast<std::size_t>(icon)];
+    if (!program.empty()) desktop::RunCommandAndReturn(shell, program);
+  }
+  return PassFlow::Continue;
+}
+
 }  // namespace
 
 int IconEntries(const context::SharedState& state) {
@@ -94,6 +134,7 @@ void HighlightEnd(context::Shell& shell, LoopState& loop) {
 }
 
 PassFlow LeftButtonInDesktop(context::Shell& shell, LoopState& loop) {
+  if (context::FullDesktop(shell.state.ShellSettings)) return FullDesktopLeftClick(shell, loop);
   context::SharedState& s = shell.state;
   const int entries = IconEntries(s);
   if (loop.ActiveIcon != 0) {

@@ -1,5 +1,6 @@
 // Clicks in the desktop area: the icon highlight (a first click lights an icon's label for a
-// second or two, a second click on an icon meanwhile rebuilds the desktop) and the context menu.
+// second or two, a second click on an icon meanwhile rebuilds the desktop; on the full desktop a
+// second click on the lit icon runs its program instead) and the context menu.
 #pragma once
 
 #include "context/shell_context.hpp"
@@ -11,7 +12,9 @@ namespace bevel::shell {
 void HighlightScheduling(context::Shell& shell, LoopState& loop);
 void HighlightEnd(context::Shell& shell, LoopState& loop);
 
-// The left button in the desktop area: second click, highlight, menu close.
+// The left button in the desktop area: second click, highlight, menu close. The full desktop
+// closes an open menu first, then runs the lit icon's program, moves the highlight to another
+// icon or ends it away from icons, and lets go of the press before it returns.
 PassFlow LeftButtonInDesktop(context::Shell& shell, LoopState& loop);
 
 // The right button in the desktop area: after the release, open the menu or close it.

@@ -16,7 +16,10 @@ void BuildDesktop(context::Shell& shell) {
   ReadSettings(shell);
   desktop::LoadBackground(shell);
   // The icon list is optional: without it the desktop simply has no icons.
-  if (shell.platform.FileExists(desktop::kDesktopIconList)) desktop::LoadDesktopIcons(shell);
+  if (context::FullDesktop(shell.state.ShellSettings))
+    desktop::LoadFullDesktopIcons(shell);
+  else if (shell.platform.FileExists(desktop::kDesktopIconList))
+    desktop::LoadDesktopIcons(shell);
   const draw::BevelColours colours = draw::FrameColours(shell.state.ShellSettings);
   draw::PaintBevel(shell.platform, colours, kTaskbarFrame, draw::Bevel::Raised);
   // Every button first, then every icon, so no button covers a neighbour's icon.

@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "draw/pixel_font.hpp"
+#include "machine/host_file.hpp"
 #include "support/test_rig.hpp"
 
 namespace bevel::desktop {
@@ -247,6 +253,181 @@ TEST_F(IconList, AShorterListKeepsTheEntriesAboveIt) {
   EXPECT_EQ(rig.Pixel(300, 300), kIconColour);
   EXPECT_EQ(rig.Pixel(60, 10), kIconColour);
   EXPECT_EQ(rig.Pixel(110, 10), kPaper);
+}
+
+TEST(FullDesktopIcons, APositionIsAWholeNumberOrNothing) {
+  const struct {
+    const char* text;
+    std::optional<std::int16_t> value;
+  } cases[] = {
+      {"10", 10},    {" -3.7", -4}, {"100.5", 100},   {"101.5", 102},     {"+7\t", 7},
+      {".5", 0},     {"5.", 5},     {"32767", 32767}, {"-32768", -32768}, {"32768", {}},
+      {"99999", {}}, {"abc", {}},   {"12abc", {}},    {"1 2", {}},        {"", {}},
+      {"-", {}},     {".", {}},     {"1e3", {}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FullDesktopCoordinate(c.text), c.value) << "'" << c.text << "'";
+}
+
+// The full desktop's icons, loaded with a platform whose warnings are kept.
+class FullIconList : public ::testing::Test {
+ protected:
+  FullIconList() {
+    rig.platform.SelectGraphicsScreen();
+    rig.platform.FilledBox(0, 0, 639, 479, kPaper);
+    shell.state.ShellSettings.TextColour = kText;
+    shell.state.ShellSettings.Mode = context::DesktopMode::Full;
+    rig.WriteFile("dot.ico", SolidPicture(3, 3, kIconColour));
+  }
+
+  // Each warning line after its "bevel: ", the folder written as "{}".
+  std::vector<std::string> Warnings() const {
+    std::vector<std::string> lines;
+    std::istringstream in(err.str());
+    for (std::string line; std::getline(in, line);) {
+      if (line.starts_with("bevel: ")) line.erase(0, 7);
+      const std::string folder = rig.folder.path().string();
+      for (auto at = line.find(folder); at != std::string::npos; at = line.find(folder))
+        line.replace(at, folder.size(), "{}");
+      lines.push_back(line);
+    }
+    return lines;
+  }
+  std::vector<std::string> Labels() const {
+    std::vector<std::string> labels;
+    for (int i = 1; i <= static_cast<int>(shell.state.IconCount); ++i)
+      labels.push_back(shell.state.IconTable.IconLabel[static_cast<std::size_t>(i)]);
+    return labels;
+  }
+
+  testing::TestRig rig;
+  std::ostringstream err;
+  platform::Platform warned{rig.machine, &err};
+  context::Shell shell{warned};
+};
+
+TEST_F(FullIconList, EntriesThatMakeNoIconAreLeftOutAndNamed) {
+  std::string groups_101;
+  for (int i = 1; i <= 101; ++i) groups_101 += Group("dot", i, 10, "L" + std::to_string(i));
+  std::vector<std::string> first_100;
+  for (int i = 1; i <= 100; ++i) first_100.push_back("L" + std::to_string(i));
+  const auto list = [](std::string text) {
+    return [text](const testing::TestRig& r) { r.WriteFile("Desk.ini", text); };
+  };
+  struct Case {
+    const char* name;
+    std::function<void(const testing::TestRig&)> make;
+    std::vector<std::string> labels;
+    std::vector<std::string> warnings;
+  } cases[] = {
+      {"no list", [](const testing::TestRig&) {}, {}, {}},
+      {"an empty list", list(""), {}, {}},
+      {"a separator and an empty line after the last label",
+       list("dot\r\n10\r\n20\r\np\r\nOne\r\n-\r\n\r\n"),
+       {"One"},
+       {}},
+      {"no picture name in the middle",
+       list(Group("", 1, 1, "None") + Group("dot", 5, 5, "Two")),
+       {"Two"},
+       {}},
+      {"positions that are no numbers",
+       list(Group("dot", 10, 20, "One") + "dot\nabc\n5\np\nTwo\n-\ndot\n5\n99999\np\n\n-\n" +
+            "dot\n12abc\n5\np\nFour\n-\n" + Group("dot", 30, 40, "Five") + "dot\n50\n"),
+       {"One", "Five"},
+       {"C:\\Desk.ini line 8: entry 2 ('Two') has the x position 'abc', which is not a whole "
+        "number from -32768 to 32767; the icon is left out (in {}/Desk.ini)",
+        "C:\\Desk.ini line 15: entry 3 (no label) has the y position '99999', which is not a whole "
+        "number from -32768 to 32767; the icon is left out (in {}/Desk.ini)",
+        "C:\\Desk.ini line 20: entry 4 ('Four') has the x position '12abc', which is not a whole "
+        "number from -32768 to 32767; the icon is left out (in {}/Desk.ini)",
+        "C:\\Desk.ini line 32: entry 6 (no label) ends with the list before its y position; the "
+        "icon is left out (in {}/Desk.ini)"}},
+      {"101 icons",
+       list(groups_101),
+       first_100,
+       {"C:\\Desk.ini line 601: entry 101 ('L101') is one more than the 100 icons the desktop has "
+        "room for; the first 100 are shown (in {}/Desk.ini)"}},
+      {"a folder in its place",
+       [](const testing::TestRig& r) {
+         std::filesystem::create_directory(r.folder.path() / "Desk.ini");
+       },
+       {},
+       {"cannot read 'C:\\Desk.ini' ({}/Desk.ini): a folder, not a file; the desktop shows no "
+        "icons"}},
+      {"a named pipe in its place",
+       [](const testing::TestRig& r) {
+         ASSERT_EQ(::mkfifo((r.folder.path() / "Desk.ini").c_str(), 0600), 0);
+       },
+       {},
+       {"cannot read 'C:\\Desk.ini' ({}/Desk.ini): a named pipe, not a regular file; the "
+        "desktop shows no icons"}},
+      {"too large",
+       [](const testing::TestRig& r) {
+         r.WriteFile("Desk.ini", Group("dot", 1, 1, "One"));
+         std::filesystem::resize_file(r.folder.path() / "Desk.ini", machine::kLargestReadFile + 1);
+       },
+       {},
+       {"cannot read 'C:\\Desk.ini' ({}/Desk.ini): 16777217 bytes, more than the 16777216 bytes "
+        "a file may have; the desktop shows no icons"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(rig.folder.path() / "Desk.ini");
+    err.str("");
+    // An earlier, longer list is not shown again.
+    shell.state.IconCount = 3;
+    c.make(rig);
+    LoadFullDesktopIcons(shell);
+    EXPECT_EQ(Labels(), c.labels);
+    EXPECT_EQ(Warnings(), c.warnings);
+  }
+}
+
+TEST_F(FullIconList, ABrokenPictureIsAFrameWithItsLabelAndTheRestIsDrawn) {
+  rig.WriteFile("short.ico", "32,32\n4,4,4,4");
+  rig.WriteFile("Desk.ini", Group("gone", 100, 100, "Gone") + Group("short", 200, 100, "Short") +
+                                Group("big", 300, 100, "Big", true));
+  rig.WriteFile("big.ico", SolidPicture(33, 33, kIconColour));
+  LoadFullDesktopIcons(shell);
+  ASSERT_EQ(Labels(), (std::vector<std::string>{"Gone", "Short", "Big"}));
+  EXPECT_EQ(shell.state.IconTable.IconProgram[2], "prog.exe");
+  EXPECT_EQ(Warnings(),
+            (std::vector<std::string>{
+                "C:\\Desk.ini entry 1 ('Gone'): gone.ico: File not found (looked for "
+                "{}/gone.ico); a frame stands in for its picture",
+                "C:\\Desk.ini entry 2 ('Short'): short.ico line 2: the file ends too soon: one "
+                "more item is needed (in {}/short.ico); a frame stands in for its picture"}));
+  for (const int x : {100, 200}) {
+    SCOPED_TRACE(x);
+    // The frame of the icon box, x to x + 32 and y to y + 32, and nothing inside or beside it.
+    for (int k = 0; k <= 32; ++k) {
+      EXPECT_EQ(rig.Pixel(x + k, 100), kText) << k;
+      EXPECT_EQ(rig.Pixel(x + k, 132), kText) << k;
+      EXPECT_EQ(rig.Pixel(x, 100 + k), kText) << k;
+      EXPECT_EQ(rig.Pixel(x + 32, 100 + k), kText) << k;
+    }
+    const auto on_frame = [x](int px, int y) {
+      const bool in_box = px >= x && px <= x + 32 && y >= 100 && y <= 132;
+      return in_box && (px == x || px == x + 32 || y == 100 || y == 132);
+    };
+    for (int y = 98; y <= 134; ++y) {
+      for (int px = x - 2; px <= x + 34; ++px) {
+        if (on_frame(px, y)) continue;
+        ASSERT_EQ(rig.Pixel(px, y), kPaper) << px << "," << y;
+      }
+    }
+    int label = 0;
+    for (int y = 144; y <= 150; ++y)
+      for (int px = x - 20; px < x + 20; ++px) label += rig.Pixel(px, y) == kText;
+    EXPECT_GT(label, 0);
+  }
+  EXPECT_EQ(rig.Pixel(300, 100), kIconColour);
+  EXPECT_EQ(rig.Pixel(332, 132), kIconColour);
+
+  // Built again, the same list warns no more: each warning is given once.
+  err.str("");
+  LoadFullDesktopIcons(shell);
+  EXPECT_EQ(Warnings(), std::vector<std::string>{});
 }
 
 TEST(DefaultDesktopIcons, LoadAndStayOnTheDesktop) {

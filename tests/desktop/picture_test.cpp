@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 
+#include "machine/host_file.hpp"
+#include "platform/failure_report.hpp"
 #include "support/test_rig.hpp"
 
 namespace bevel::desktop {
@@ -116,6 +122,96 @@ TEST_F(Picture, MissingFiles) {
   EXPECT_EQ(FailureOf([&] { DrawIcon(shell, "nothere", 0, 0); }), platform::message::kFileNotFound);
   EXPECT_EQ(FailureOf([&] { DrawIcon(shell, "nodir\\pic", 0, 0); }),
             platform::message::kPathNotFound);
+}
+
+bool AllPaper(const testing::TestRig& rig) {
+  const auto& pixels = rig.machine.graphics().pixels();
+  return std::all_of(pixels.begin(), pixels.end(), [](std::uint8_t p) { return p == kPaper; });
+}
+
+// `text` with the rig's folder written as "{}".
+std::string InFolder(std::string text, const testing::TestRig& rig) {
+  const std::string folder = rig.folder.path().string();
+  for (auto at = text.find(folder); at != std::string::npos; at = text.find(folder))
+    text.replace(at, folder.size(), "{}");
+  return text;
+}
+
+// The full desktop's reading of a picture whole: drawn, it is what DrawIcon draws; when it cannot
+// be drawn, nothing is, and why is what standard error says when DrawIcon fails on it.
+TEST(WholePicture, DrawsAsDrawIconDoes) {
+  // Transparency, numbers above 15 or negative, a size with more after it, blanks and CR LF.
+  for (const std::string file : {"2,1,4,99,20,256,355,-1,7", "0 3\r\n1 2\r\n3 4", "-1,5,1,2"}) {
+    SCOPED_TRACE(file);
+    testing::TestRig classic, full;
+    for (testing::TestRig* rig : {&classic, &full}) {
+      rig->platform.SelectGraphicsScreen();
+      rig->platform.FilledBox(0, 0, 639, 479, kPaper);
+      rig->WriteFile("pic.ico", file);
+    }
+    context::Shell shell{classic.platform};
+    DrawIcon(shell, "pic", 638, 10);  // the last columns fall off the screen
+    const PictureReading reading = ReadWholePicture(full.platform, "pic");
+    ASSERT_TRUE(reading.picture) << reading.why;
+    EXPECT_TRUE(AllPaper(full));
+    DrawWholePicture(full.platform, *reading.picture, 638, 10);
+    EXPECT_EQ(full.machine.graphics().pixels(), classic.machine.graphics().pixels());
+  }
+}
+
+TEST(WholePicture, ABrokenPictureDrawsNothingAndSaysWhyAsTheClassicFailureDoes) {
+  struct Case {
+    const char* name;
+    std::function<void(const testing::TestRig&)> make;
+    std::string picture = "pic";
+  };
+  const auto write = [](std::string content) {
+    return [content](const testing::TestRig& rig) { rig.WriteFile("pic.ico", content); };
+  };
+  const Case cases[] = {
+      {"missing", [](const testing::TestRig&) {}},
+      {"in a missing folder", [](const testing::TestRig&) {}, "nodir\\pic"},
+      {"fewer colour numbers than its size", write("3,3\r\n1,2,3\r\n")},
+      {"no size", write("")},
+      {"a number beyond 16 bits", write("0,1\n5\n70000\n")},
+      {"a folder",
+       [](const testing::TestRig& rig) {
+         std::filesystem::create_directory(rig.folder.path() / "pic.ico");
+       }},
+      {"a named pipe",
+       [](const testing::TestRig& rig) {
+         ASSERT_EQ(::mkfifo((rig.folder.path() / "pic.ico").c_str(), 0600), 0);
+       }},
+      {"too large",
+       [](const testing::TestRig& rig) {
+         rig.WriteFile("pic.ico", "1,1,");
+         std::filesystem::resize_file(rig.folder.path() / "pic.ico", machine::kLargestReadFile + 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TestRig classic, full;
+    for (testing::TestRig* rig : {&classic, &full}) {
+      rig->platform.SelectGraphicsScreen();
+      rig->platform.FilledBox(0, 0, 639, 479, kPaper);
+      c.make(*rig);
+    }
+    std::string classic_why = "no failure";
+    try {
+      context::Shell shell{classic.platform};
+      DrawIcon(shell, c.picture, 10, 10);
+    } catch (const platform::Failure& failure) {
+      classic_why = InFolder(platform::WhatToFix(failure, classic.platform.ReadingAt()), classic);
+    }
+    const PictureReading reading = ReadWholePicture(full.platform, c.picture);
+    EXPECT_FALSE(reading.picture);
+    EXPECT_EQ(InFolder(reading.why, full), classic_why);
+    EXPECT_NE(InFolder(reading.why, full).find("{}/"), std::string::npos) << "no host path";
+    EXPECT_TRUE(AllPaper(full));
+    // Its channel is free again.
+    full.WriteFile("good.ico", "0,0,4");
+    EXPECT_TRUE(ReadWholePicture(full.platform, "good").picture);
+  }
 }
 
 TEST_F(Picture, IconPixelsOffTheScreenAreSkipped) {

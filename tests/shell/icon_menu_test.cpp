@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -401,6 +402,90 @@ TEST_F(DesktopClicks, ALabelThatChangesUnderTheMenuIsRightWhenItCloses) {
   EXPECT_EQ(loop.MenuOpen, 0);
   EXPECT_EQ(LabelInk(1, kHighlight), ink);
   EXPECT_EQ(rig.Pixel(150, 200), kPaper);
+}
+
+// The full desktop: a click lights an icon at once, and a second one on it runs its program.
+class FullDesktopClicks : public ::testing::Test, public Desk {
+ protected:
+  FullDesktopClicks() {
+    shell.state.ShellSettings.Mode = context::DesktopMode::Full;
+    AddIcon(100, 100, "Files");
+    AddIcon(300, 100, "Mail");
+    shell.state.IconTable.IconProgram[1] = "echo ran >> ran.txt";
+    plain = Screen();
+  }
+  std::vector<std::uint8_t> plain;
+  testing::ScopedEnv comspec{"COMSPEC", "/bin/sh"};
+};
+
+TEST_F(FullDesktopClicks, AClickLightsTheLabelAtOnceAndWaitsOnlyForTheRelease) {
+  // Held down, then dragged and let go: no wait for the second, no number, no "draging".
+  rig.machine.ButtonChanged(MouseButton::Left, true);
+  rig.Move(115, 118);
+  rig.Then([](machine::Machine& m) { m.ButtonChanged(MouseButton::Left, false); });
+  EXPECT_EQ(LeftClick(110, 110), PassFlow::Continue);
+  EXPECT_TRUE(rig.host.inputs.empty()) << "returned before the release";
+  EXPECT_EQ(shell.state.MouseButtons, 0);
+  EXPECT_EQ(loop.ActiveIcon, 1);
+  EXPECT_GT(LabelInk(1, kHighlight), 0);
+  EXPECT_EQ(LabelInk(1, kText), 0);
+  EXPECT_EQ(rig.platform.TimeText(), "09:05:00");
+  EXPECT_EQ(CellRow(1), "");
+  EXPECT_EQ(CellRow(2), "");
+  EXPECT_EQ(rig.platform.text_row(), 1);
+  // The highlight still ends as scheduled.
+  HighlightScheduling(shell, loop);
+  rig.host.now_us += 1'000'000;
+  HighlightEnd(shell, loop);
+  EXPECT_EQ(loop.ActiveIcon, 0);
+  EXPECT_TRUE(Screen() == plain);
+}
+
+TEST_F(FullDesktopClicks, AnotherIconTakesTheHighlightAndAClickAwayEndsIt) {
+  ASSERT_EQ(LeftClick(110, 110), PassFlow::Continue);
+  HighlightScheduling(shell, loop);
+  EXPECT_EQ(LeftClick(310, 110), PassFlow::Continue);
+  EXPECT_EQ(loop.ActiveIcon, 2);
+  EXPECT_EQ(loop.HighlightTimed, 0) << "the new highlight is timed afresh";
+  EXPECT_EQ(LabelInk(1, kHighlight), 0);
+  EXPECT_GT(LabelInk(2, kHighlight), 0);
+  EXPECT_EQ(LeftClick(200, 110), PassFlow::Continue);
+  EXPECT_EQ(loop.ActiveIcon, 0);
+  EXPECT_TRUE(Screen() == plain);
+  // Lit by the click away from it before, so this one is a first click again.
+  EXPECT_EQ(LeftClick(110, 110), PassFlow::Continue);
+  EXPECT_EQ(loop.ActiveIcon, 1);
+  EXPECT_EQ(rig.machine.commands_started(), 0U);
+}
+
+TEST_F(FullDesktopClicks, ASecondClickOnTheLitIconRunsItsProgramWithTheHighlightGone) {
+  ASSERT_EQ(LeftClick(110, 110), PassFlow::Continue);
+  HighlightScheduling(shell, loop);
+  EXPECT_EQ(LeftClick(132, 132), PassFlow::Continue);
+  EXPECT_EQ(rig.machine.commands_started(), 1U);
+  EXPECT_TRUE(std::filesystem::exists(rig.folder.path() / "ran.txt"));
+  EXPECT_EQ(loop.ActiveIcon, 0);
+  EXPECT_TRUE(Screen() == plain);
+  // An icon with no program runs nothing.
+  ASSERT_EQ(LeftClick(310, 110), PassFlow::Continue);
+  EXPECT_EQ(LeftClick(310, 110), PassFlow::Continue);
+  EXPECT_EQ(rig.machine.commands_started(), 1U);
+  EXPECT_EQ(loop.ActiveIcon, 0);
+}
+
+TEST_F(FullDesktopClicks, AClickInTheOpenMenuIsNoClickOnTheIconUnderIt) {
+  RightClick(230, 90);  // the box spans 230..330 x 90..290, over the second icon
+  ASSERT_EQ(loop.MenuOpen, 1);
+  const auto open = Screen();
+  EXPECT_EQ(LeftClick(310, 110), PassFlow::SkipToClock);
+  EXPECT_EQ(loop.ActiveIcon, 0);
+  EXPECT_TRUE(Screen() == open);
+  // Outside it, the same click closes the menu and lights the icon there.
+  EXPECT_EQ(LeftClick(110, 110), PassFlow::Continue);
+  EXPECT_EQ(loop.MenuOpen, 0);
+  EXPECT_EQ(loop.ActiveIcon, 1);
+  EXPECT_GT(LabelInk(1, kHighlight), 0);
+  EXPECT_GT(LabelInk(2, kText), 0);
 }
 
 }  // namespace
