@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "draw/bevel_frame.hpp"
+
 namespace bevel::desktop {
 
 namespace {
@@ -28,16 +30,28 @@ void WaitForKeyOrClick(context::Shell& shell) {
 void RunCommandAndReturn(context::Shell& shell, std::string_view command_line) {
   platform::Platform& p = shell.platform;
   const platform::KeptScreen kept = p.KeepScreen();
-  p.RunCommandLine(command_line);
-  if (p.ScreenChangedSince(kept)) {
+  if (command_line.size() > platform::kLongestCommandLine) {
+    // An icon's program can be longer than any line can run: said, and the desktop goes on.
+    p.Warn("the command line " + platform::Quoted(command_line) + " is " +
+           std::to_string(command_line.size()) + " characters long; at most " +
+           std::to_string(platform::kLongestCommandLine) + " can run");
     context::Mouse(shell, "hide");
-    p.SetTextPosition(kPromptRow, 1);
-    p.SetColour(kPromptColour);
-    std::string prompt(kReturnPrompt);
-    prompt.resize(kTextColumns - 1, ' ');  // the whole row, but for the cell a line end needs
-    p.WriteText(prompt, false);
+    draw::DrawWindow(p, shell.state.ShellSettings, 150, 150, 250, 150, "Error!",
+                     "The Command Line Is Too Long: At Most 124 Characters Can Run.", 30);
     context::Mouse(shell, "show");
     WaitForKeyOrClick(shell);
+  } else {
+    p.RunCommandLine(command_line);
+    if (p.ScreenChangedSince(kept)) {
+      context::Mouse(shell, "hide");
+      p.SetTextPosition(kPromptRow, 1);
+      p.SetColour(kPromptColour);
+      std::string prompt(kReturnPrompt);
+      prompt.resize(kTextColumns - 1, ' ');  // the whole row, but for the cell a line end needs
+      p.WriteText(prompt, false);
+      context::Mouse(shell, "show");
+      WaitForKeyOrClick(shell);
+    }
   }
   context::Mouse(shell, "hide");
   p.PutBackScreen(kept);

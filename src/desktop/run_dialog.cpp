@@ -35,7 +35,7 @@ constexpr int kFieldColumn = 19;
 constexpr int kClassicLineLength = 36;
 // The full desktop's field takes the longest command line that can run, scrolled through the
 // classic field's strip of cells: columns 19 to 55, 36 characters and the cursor's cell after.
-constexpr int kFullLineLength = 124;
+constexpr int kFullLineLength = static_cast<int>(platform::kLongestCommandLine);
 constexpr int kFieldCells = kClassicLineLength + 1;
 
 draw::EditEnding EditField(context::Shell& shell) {

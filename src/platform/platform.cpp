@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kLowestChannel = 1;
 constexpr int kHighestChannel = 255;
-constexpr std::size_t kLongestCommandLine = 124;
 constexpr int kGraphicsStartColour = 15;
 constexpr int kTextStartColour = 7;
 

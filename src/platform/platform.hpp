@@ -24,6 +24,9 @@ namespace bevel::platform {
 using machine::PutMode;
 using machine::SavedBlockBytes;
 
+// The longest command line the interpreter can be given.
+inline constexpr std::size_t kLongestCommandLine = 124;
+
 // A screen-block buffer: an array of four-byte elements, as the shell's block buffers are.
 class BlockBuffer {
  public:

@@ -92,5 +92,18 @@ TEST_F(CommandReturnTest, ACommandThatPrintedNothingReturnsAtOnceAndAClickAlsoRe
   EXPECT_EQ(shell.state.MouseButtons, 0) << "the click's release is taken too";
 }
 
+TEST_F(CommandReturnTest, ALineTooLongToRunIsSaidAndTheDesktopGoesOn) {
+  const auto before = rig.machine.graphics();
+  bool window_shown = false;
+  AfterTheCommand([&](Machine& m) {
+    window_shown = m.graphics().Pixel(150, 150) != before.Pixel(150, 150) ||
+                   m.graphics().Pixel(200, 160) != before.Pixel(200, 160);
+    m.KeyTyped({' ', 0});
+  });
+  RunCommandAndReturn(shell, std::string(125, 'x'));
+  EXPECT_TRUE(window_shown);
+  EXPECT_EQ(rig.machine.graphics().pixels(), before.pixels());
+}
+
 }  // namespace
 }  // namespace bevel::desktop
