@@ -94,6 +94,7 @@ std::string EndedEarly(std::size_t item_start) {
 
 Platform::Platform(machine::Machine& machine, std::ostream* messages, std::size_t file_piece_bytes)
     : machine_(machine),
+      desktop_folder_(machine.drives().current_folder()),
       messages_(messages),
       file_piece_bytes_(std::max<std::size_t>(file_piece_bytes, 1)) {}
 

@@ -129,6 +129,16 @@ class Platform {
   void CallMouseRoutine(std::span<const std::uint8_t> code, std::array<std::uint16_t, 4>& variables,
                         Where where = Where::current());
 
+  // --- Folders. The desktop folder is where bare names were looked for when Bevel started: the
+  // one it read its desktop from.
+  const std::filesystem::path& desktop_folder() const { return desktop_folder_; }
+  const std::filesystem::path& current_folder() const { return machine_.drives().current_folder(); }
+  // Bare names are looked for there from now on, and command lines start there.
+  void SetCurrentFolder(const std::filesystem::path& folder) { machine_.SetCurrentFolder(folder); }
+
+  // A line for the user that the screen has no place for, shown by the host for a few seconds.
+  void Notice(std::string_view text) { machine_.host().Notice(text); }
+
   // --- The failure report's pause: true when a person sits at the keyboard; the pause lets
   // keys typed just before the failure land, then throws them away.
   bool InteractiveKeyboard() const;
@@ -147,6 +157,7 @@ class Platform {
   static void CheckRead(const Channel& open, Where where);
 
   machine::Machine& machine_;
+  std::filesystem::path desktop_folder_;
   std::ostream* messages_;
   std::set<std::string> warned_;
   std::size_t file_piece_bytes_;
