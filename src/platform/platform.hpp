@@ -51,6 +51,14 @@ struct KeptScreen {
   int colour = 15;
 };
 
+// One character of UTF-8 text at byte `at`: its code point and how many bytes it takes. A byte
+// that starts no well-formed character is a character of its own, U+FFFD.
+struct Utf8Character {
+  char32_t code_point = 0;
+  std::size_t bytes = 1;
+};
+Utf8Character NextUtf8Character(std::string_view text, std::size_t at);
+
 class Platform {
  public:
   // Warnings go to `messages` (none when null). Files are read `file_piece_bytes` at a time as
@@ -89,6 +97,9 @@ class Platform {
   int text_row() const;     // from 1
   int text_column() const;  // from 1
   void WriteText(std::string_view text, bool line_end);
+  // Text that comes from the host (a path, a message), in UTF-8: each character drawn as itself
+  // rather than byte by byte as code page 437.
+  void WriteHostText(std::string_view utf8, bool line_end);
   // A sign place (blank or minus), the digits and one blank.
   void WriteNumber(int value, bool line_end);
 
