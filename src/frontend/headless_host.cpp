@@ -20,6 +20,10 @@ constexpr std::chrono::milliseconds kRealWaitSlice{50};
 HeadlessHost::HeadlessHost(std::vector<ScriptLine> script, std::ostream& err, StopSignals* signals)
     : script_(std::move(script)), err_(err), signals_(signals) {}
 
+void HeadlessHost::Notice(std::string_view text) {
+  err_ << "bevel: " << text << "\n" << std::flush;
+}
+
 void HeadlessHost::Advance(std::uint64_t step_us) {
   now_us_ += step_us;
   if (in_wait_ && step_us > pending_wait_us_) overrun_us_ += step_us - pending_wait_us_;

@@ -33,6 +33,8 @@ class HeadlessHost : public machine::Host {
   void WaitForCommand(const machine::HostTurn& turn, const machine::CommandWake& wake,
                       std::uint64_t deadline_us) override;
   bool InteractiveKeyboard() const override { return false; }
+  // One line on `err`, as Bevel's other messages are.
+  void Notice(std::string_view text) override;
 
   // What is left of a `wait` in virtual time.
   std::uint64_t pending_wait_us() const { return pending_wait_us_; }

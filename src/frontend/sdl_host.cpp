@@ -227,6 +227,11 @@ void SdlHost::PrintScreen(const machine::DisplayView& display) {
   ShowInTitle("Cannot save the screen: " + folder.string() + " cannot be written (" + reason + ")");
 }
 
+void SdlHost::Notice(std::string_view text) {
+  std::cerr << "bevel: " << text << "\n";
+  ShowInTitle(std::string(text));
+}
+
 void SdlHost::ShowInTitle(const std::string& text) {
   SDL_SetWindowTitle(window_, (std::string(kTitle) + " - " + text).c_str());
   title_until_us_ = std::max<std::uint64_t>(NowMicros() + kTitleMessageMicros, 1);

@@ -37,6 +37,8 @@ class SdlHost final : public machine::Host {
   void WaitForCommand(const machine::HostTurn& turn, const machine::CommandWake& wake,
                       std::uint64_t deadline_us) override;
   bool InteractiveKeyboard() const override { return true; }
+  // In the window's title for a few seconds, and on standard error, as PrintScreen says its own.
+  void Notice(std::string_view text) override;
 
   // Presents now if anything shown changed since the last time.
   void PresentIfChanged(const machine::DisplayView& display);

@@ -42,8 +42,15 @@ int RunShellSession(machine::Host& host, const Options& options, std::ostream& e
   try {
     shell::ShellMain(*shell);
   } catch (const platform::Failure& failure) {
+    // The full desktop also shows what to fix, for a user who started Bevel from the menu and
+    // sees no standard error. Its mode is the last reading of OS.INI's, so a file whose MODE=FULL
+    // line was read before a later line failed counts as full; before any reading the desktop is
+    // classic, so a missing OS.INI at the very first start gets the classic report.
+    const platform::ReportScreen screen = context::FullDesktop(shell->state.ShellSettings)
+                                              ? platform::ReportScreen::WithWhatToFix
+                                              : platform::ReportScreen::LineOnly;
     try {
-      platform::WriteFailureReport(platform, failure, err);
+      platform::WriteFailureReport(platform, failure, err, screen);
     } catch (const machine::PowerOff&) {
       // Switched off while the report waited for a key: the report was still written.
     }

@@ -88,6 +88,11 @@ class Host {
 
   // True when a person sits at the keyboard, so the failure report may wait for a key.
   virtual bool InteractiveKeyboard() const = 0;
+
+  // A line for the person at the machine that the emulated screen has no place for (the desktop
+  // was rebuilt from elsewhere, say), shown for a few seconds wherever the host shows such
+  // things. A host with no use for it leaves it.
+  virtual void Notice(std::string_view /*text*/) {}
 };
 
 }  // namespace bevel::machine

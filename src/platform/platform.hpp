@@ -54,6 +54,14 @@ struct KeptScreen {
   int colour = 15;
 };
 
+// One character of UTF-8 text at byte `at`: its code point and how many bytes it takes. A byte
+// that starts no well-formed character is a character of its own, U+FFFD.
+struct Utf8Character {
+  char32_t code_point = 0;
+  std::size_t bytes = 1;
+};
+Utf8Character NextUtf8Character(std::string_view text, std::size_t at);
+
 class Platform {
  public:
   // Warnings go to `messages` (none when null). Files are read `file_piece_bytes` at a time as
@@ -92,6 +100,9 @@ class Platform {
   int text_row() const;     // from 1
   int text_column() const;  // from 1
   void WriteText(std::string_view text, bool line_end);
+  // Text that comes from the host (a path, a message), in UTF-8: each character drawn as itself
+  // rather than byte by byte as code page 437.
+  void WriteHostText(std::string_view utf8, bool line_end);
   // A sign place (blank or minus), the digits and one blank.
   void WriteNumber(int value, bool line_end);
 
@@ -148,6 +159,16 @@ class Platform {
   void CallMouseRoutine(std::span<const std::uint8_t> code, std::array<std::uint16_t, 4>& variables,
                         Where where = Where::current());
 
+  // --- Folders. The desktop folder is where bare names were looked for when Bevel started: the
+  // one it read its desktop from.
+  const std::filesystem::path& desktop_folder() const { return desktop_folder_; }
+  const std::filesystem::path& current_folder() const { return machine_.drives().current_folder(); }
+  // Bare names are looked for there from now on, and command lines start there.
+  void SetCurrentFolder(const std::filesystem::path& folder) { machine_.SetCurrentFolder(folder); }
+
+  // A line for the user that the screen has no place for, shown by the host for a few seconds.
+  void Notice(std::string_view text) { machine_.host().Notice(text); }
+
   // --- The failure report's pause: true when a person sits at the keyboard; the pause lets
   // keys typed just before the failure land, then throws them away.
   bool InteractiveKeyboard() const;
@@ -166,6 +187,7 @@ class Platform {
   static void CheckRead(const Channel& open, Where where);
 
   machine::Machine& machine_;
+  std::filesystem::path desktop_folder_;
   std::ostream* messages_;
   std::set<std::string> warned_;
   std::size_t file_piece_bytes_;

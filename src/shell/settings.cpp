@@ -148,8 +148,6 @@ void ReadSettings(context::Shell& shell) {
 void ReadSettings(context::Shell& shell, const RunCommandLineFn& run_command) {
   platform::Platform& p = shell.platform;
   SettingsReading reading{shell.state.ShellSettings, {}, {}, {}};
-  // The mode is the file's as it is now: a MODE line taken out is the classic desktop again.
-  reading.fields.Mode = context::DesktopMode::Classic;
   int dos_lines = 0;
   const RunCommandLineFn counted = [&](std::string_view line) {
     // Said as soon as it is so, since the rest of such a file may take a long time.
@@ -158,7 +156,10 @@ void ReadSettings(context::Shell& shell, const RunCommandLineFn& run_command) {
              " DOS lines, and each one runs at every start of the desktop");
     run_command(line);
   };
-  p.OpenForReading("OS.INI", 1);
+  p.OpenForReading(kSettingsFile, 1);
+  // The mode is the file's as it is now: a MODE line taken out is the classic desktop again. A
+  // file that cannot be opened is no reading, and the mode stays the last reading's.
+  reading.fields.Mode = context::DesktopMode::Classic;
   do {
     const std::string item = p.ReadItem(1);
     ApplySettingsItem(item, reading, counted);

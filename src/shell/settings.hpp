@@ -11,6 +11,9 @@
 
 namespace bevel::shell {
 
+// Opened by its bare name, so it is looked for in the current folder.
+inline constexpr std::string_view kSettingsFile = "OS.INI";
+
 // What one reading of the file collects: the shared fields, and the TEXT and TEXTHIGHLT value
 // texts, which start empty on every reading.
 struct SettingsReading {

@@ -9,7 +9,9 @@ namespace bevel::shell {
 // The whole sequence; the desktop is then rebuilt (the caller's loop ends with a restart).
 void ShutdownSequence(context::Shell& shell);
 
-// The switch to the text screen, the interactive prompt and the switch back.
+// The switch to the text screen, the interactive prompt and the switch back. On the full desktop,
+// a prompt left in a folder without OS.INI moves back to the desktop folder when that has one,
+// and the host is told so.
 void ShutdownToPrompt(context::Shell& shell);
 
 }  // namespace bevel::shell

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/test_rig.hpp"
 
@@ -120,6 +122,100 @@ TEST(FailureReport, SwitchedOffWhileWaitingStillClosesFiles) {
   EXPECT_THROW(WriteFailureReport(rig.platform, Caught(FailHere), err), machine::PowerOff);
   EXPECT_EQ(err.str(), ReportLine(Caught(FailHere)) + "\n");
   EXPECT_THROW(rig.platform.EndOfFile(2), Failure);
+}
+
+// The characters of a text row of the graphics screen, trailing blanks left out.
+std::u32string CellCharacters(const machine::Machine& machine, int row) {
+  std::u32string out;
+  for (int column = 0; column < machine::kGraphicsTextColumns; ++column)
+    out += machine.graphics().CellCharacter(row - 1, column);
+  return out.substr(0, out.find_last_not_of(U' ') + 1);
+}
+
+// The colours other than 0 in a text row of the graphics screen.
+std::set<int> ColoursOfRow(const testing::TestRig& rig, int row) {
+  std::set<int> colours;
+  for (int y = (row - 1) * 16; y < row * 16; ++y)
+    for (int x = 0; x < 640; ++x)
+      if (rig.Pixel(x, y) != 0) colours.insert(rig.Pixel(x, y));
+  return colours;
+}
+
+TEST(FailureReport, TheFullDesktopShowsWhatToFixUnderTheLineInAColourThatReads) {
+  // The first row of what to fix is exactly as wide as the screen: the next one follows it with
+  // no empty row between. Host text is UTF-8.
+  const std::string fix = "x.ico: " + std::string(73, 'a') + " more (looked in /home/jürgen)";
+  const Failure failure(message::kFileNotFound, Where::current(), fix, WhyKind::NamesFile);
+  struct Case {
+    const char* what;
+    ReportScreen screen;
+    int colour;      // the current colour at the failure
+    bool faded;      // the colour table faded to black
+    int fix_colour;  // what to fix is written in; -1: it is not on the screen
+  } cases[] = {
+      {"the classic desktop", ReportScreen::LineOnly, 14, false, -1},
+      {"a colour that reads", ReportScreen::WithWhatToFix, 14, false, 14},
+      {"black text", ReportScreen::WithWhatToFix, 0, false, 15},
+      {"dark blue text", ReportScreen::WithWhatToFix, 1, false, 15},
+      {"a faded screen", ReportScreen::WithWhatToFix, 14, true, 14},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestRig rig;
+    rig.platform.SelectGraphicsScreen();
+    if (c.faded) {
+      rig.platform.WritePort(0x3C8, 0);
+      for (int i = 0; i < 16 * 3; ++i) rig.platform.WritePort(0x3C9, 0);
+    }
+    rig.platform.SetColour(c.colour);
+    std::ostringstream err;
+    WriteFailureReport(rig.platform, failure, err, c.screen);
+
+    EXPECT_EQ(err.str(), ReportLine(failure) + "\nbevel: " + fix + "\n");
+    EXPECT_EQ(CellRow(rig.machine, 2), ReportLine(failure));
+    EXPECT_EQ(rig.platform.current_colour(), c.colour);
+    if (c.fix_colour < 0) {
+      EXPECT_EQ(CellRow(rig.machine, 3), "");
+      EXPECT_EQ(rig.platform.text_row(), 3);
+      continue;
+    }
+    EXPECT_EQ(CellRow(rig.machine, 3), "x.ico: " + std::string(73, 'a'));
+    EXPECT_EQ(CellCharacters(rig.machine, 4), U"more (looked in /home/jürgen)");
+    EXPECT_EQ(rig.platform.text_row(), 5);
+    EXPECT_EQ(rig.platform.text_column(), 1);
+    for (const int row : {3, 4}) EXPECT_EQ(ColoursOfRow(rig, row), std::set<int>{c.fix_colour});
+    // A screen whose colours all faded to one gets its standard colours back to be read.
+    for (int i = 0; i < 16; ++i)
+      EXPECT_EQ(rig.machine.dac().Entry(i), machine::kStandardColours[static_cast<std::size_t>(i)])
+          << "entry " << i;
+  }
+}
+
+TEST(WrapIntoRows, CutsAtBlanksAndAWordLongerThanARowWhereTheRowEnds) {
+  const std::string path = "/home/u/" + std::string(90, 'p') + "/run.ico";
+  struct Case {
+    std::string text;
+    std::size_t columns;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"", 10, {}},
+      {"fits", 10, {"fits"}},
+      {"one two three", 10, {"one two", "three"}},
+      // The blank just past a full row is a place to cut.
+      {"full row next", 8, {"full row", "next"}},
+      // The blanks at a cut go, on both sides.
+      {"cut   here", 4, {"cut", "here"}},
+      {"see " + path, 80, {"see", path.substr(0, 80), path.substr(80)}},
+      // Characters are counted, not bytes; a byte that starts none counts as one.
+      {"jürgen jürgen", 6, {"jürgen", "jürgen"}},
+      {"ab\xff"
+       "cd ef",
+       5,
+       {"ab\xff"
+        "cd",
+        "ef"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WrapIntoRows(c.text, c.columns), c.rows) << c.text;
 }
 
 TEST(WhatToFix, NamesTheFileAndLineBeingRead) {

@@ -2,8 +2,11 @@
 // exactly as it is, and one more line names the file, the host path or line, and what is wrong.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/scenario.hpp"
 
@@ -78,6 +81,61 @@ TEST(MessagesScenario, EachBadFileIsNamedWithWhatToFix) {
     const auto message_at = result.err.find(message);
     EXPECT_NE(message_at, std::string::npos) << c.what << ": " << result.err;
     EXPECT_EQ(result.err.find('\n', report_at) + 1, message_at) << c.what << ": " << result.err;
+  }
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Where a failure still ends the full desktop, the failure screen says what to fix under the
+// report's line, as standard error does, in rows of the screen's width; the classic one does not.
+TEST(MessagesScenario, TheFullDesktopsFailureScreenSaysWhatToFix) {
+  constexpr const char* kShutdown = "wait 1\nclick 300 465\nwait 0.3\n";
+  constexpr const char* kLeavePrompt = "key enter\nwait 0.3\ntype exit\nkey enter\nwait 1\n";
+  struct Case {
+    const char* what;
+    std::string extra_settings;
+    std::string script;
+    std::string more_args;
+    bool remove_settings;  // before the run
+    bool shown;
+  } cases[] = {
+      {"the classic desktop", "",
+       std::string(kShutdown) + "type echo 8,8 > run.ico\n" + kLeavePrompt, "", false, false},
+      {"a picture broken at the prompt", "MODE=FULL\n",
+       std::string(kShutdown) + "type echo 8,8 > run.ico\n" + kLeavePrompt, "", false, true},
+      {"no settings where the prompt was left, nor in the desktop folder", "MODE=FULL\n",
+       std::string(kShutdown) + "type mv OS.INI gone.ini; mkdir bare; cd bare\n" + kLeavePrompt, "",
+       false, true},
+      {"a line that fails after the mode's", "MODE=FULL\nTEXT\n", "wait 0.1\n", "", false, true},
+      // Before any reading the desktop is classic.
+      {"no settings at the first start", "MODE=FULL\n", "wait 0.1\n", "--desktop .", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scenario desk(c.extra_settings);
+    if (c.remove_settings) std::filesystem::remove(desk.path() / "OS.INI");
+    const Scenario::Result result =
+        desk.Run(c.script, "09:05:00 12-22-2026", c.more_args + " --snapshot end.txt");
+    EXPECT_EQ(result.status, 1) << result.err;
+    const std::vector<std::string> err = Lines(result.err);
+    ASSERT_EQ(err.size(), 2u) << result.err;
+    ASSERT_EQ(err[1].rfind("bevel: ", 0), 0u) << result.err;
+    const std::string fix = err[1].substr(7);
+
+    const std::vector<std::string> screen = Lines(desk.Read("end.txt"));
+    const auto report = std::find(screen.begin(), screen.end(), err[0]);
+    ASSERT_NE(report, screen.end()) << desk.Read("end.txt");
+    std::string shown;
+    for (auto row = report + 1; row != screen.end() && !row->empty(); ++row) {
+      EXPECT_LE(row->size(), 80u) << *row;
+      shown += (shown.empty() ? "" : " ") + *row;
+    }
+    EXPECT_EQ(shown, c.shown ? fix : "");
   }
 }
 

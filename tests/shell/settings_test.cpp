@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <vector>
 
@@ -207,6 +208,16 @@ TEST_F(ReadSettingsTest, TheModeIsTheFilesAsItIsNow) {
   rig.WriteFile("OS.INI", "FOREGROUND=7\r\n");
   ReadSettings(shell, [](std::string_view) {});
   EXPECT_EQ(shell.state.ShellSettings.Mode, context::DesktopMode::Classic);
+
+  // A reading that fails after the MODE line has chosen the full desktop; a file that cannot be
+  // opened is no reading and leaves the mode as the last reading found it.
+  rig.WriteFile("OS.INI", "MODE=FULL\r\nTEXT\r\n");
+  EXPECT_THROW(ReadSettings(shell, [](std::string_view) {}), platform::Failure);
+  EXPECT_EQ(shell.state.ShellSettings.Mode, context::DesktopMode::Full);
+  rig.platform.CloseAll();
+  std::filesystem::remove(rig.folder.path() / "OS.INI");
+  EXPECT_THROW(ReadSettings(shell, [](std::string_view) {}), platform::Failure);
+  EXPECT_EQ(shell.state.ShellSettings.Mode, context::DesktopMode::Full);
 }
 
 TEST_F(ReadSettingsTest, MoreThanAThousandDosLinesAllRunWithOneWarning) {

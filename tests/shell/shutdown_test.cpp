@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "support/test_rig.hpp"
 
@@ -88,6 +90,46 @@ TEST_F(ShutdownTest, FadesOutGivesThePromptOnTheTextScreenAndComesBackClearedInS
   EXPECT_EQ(state.SavedPalette.Blue[16], 7);
   EXPECT_EQ(state.SavedPalette.Green[200], 20);
   EXPECT_EQ(state.ClockMode, 1);
+}
+
+TEST_F(ShutdownTest, TheFullDesktopLeftWithoutSettingsGoesBackToTheDesktopFolder) {
+  const std::filesystem::path desk = rig.folder.path();
+  const std::filesystem::path bare = desk / "bare", other = desk / "other";
+  struct Case {
+    const char* what;
+    context::DesktopMode mode;
+    std::filesystem::path left_in;  // where the prompt is left
+    bool desk_has_settings;
+    std::filesystem::path rebuilt_in;
+  } cases[] = {
+      {"a folder without settings", context::DesktopMode::Full, bare, true, desk},
+      {"a folder with settings", context::DesktopMode::Full, other, true, other},
+      {"no settings in the desktop folder either", context::DesktopMode::Full, bare, false, bare},
+      {"the classic desktop", context::DesktopMode::Classic, bare, true, bare},
+  };
+  std::filesystem::create_directory(bare);
+  rig.WriteFile("other/os.ini", "MODE=FULL\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.desk_has_settings)
+      rig.WriteFile("OS.INI", "MODE=FULL\n");
+    else
+      std::filesystem::remove(desk / "OS.INI");
+    // The prompt starts where the current folder is, and is left there (a cd typed there moves
+    // it as well, which the scenario runs show).
+    rig.platform.SetCurrentFolder(c.left_in);
+    rig.host.notices.clear();
+    shell.state.ShellSettings.Mode = c.mode;
+    rig.Type("exit\r");
+    ShutdownToPrompt(shell);
+    EXPECT_EQ(rig.platform.current_folder(), c.rebuilt_in);
+    const std::vector<std::string> notices =
+        c.rebuilt_in == c.left_in
+            ? std::vector<std::string>{}
+            : std::vector<std::string>{"no OS.INI in " + c.left_in.string() +
+                                       ": the desktop is rebuilt from " + desk.string()};
+    EXPECT_EQ(rig.host.notices, notices);
+  }
 }
 
 TEST_F(ShutdownTest, AnInterpreterThatCannotStartEndsTheShellAndSaysWhy) {

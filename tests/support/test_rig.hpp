@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "machine/machine.hpp"
 #include "platform/platform.hpp"
@@ -57,6 +59,8 @@ class TestHost : public machine::Host {
 
   bool InteractiveKeyboard() const override { return false; }
 
+  void Notice(std::string_view text) override { notices.emplace_back(text); }
+
   // Scripted inputs act on the machine as a test does, beyond what a host may; the machine is
   // the only input sink there is.
   static machine::Machine& MachineOf(const machine::HostTurn& turn) {
@@ -65,6 +69,7 @@ class TestHost : public machine::Host {
 
   std::uint64_t now_us = 0;
   std::deque<Input> inputs;
+  std::vector<std::string> notices;
   int waits = 0;
   int idle_waits = 0;
   int idle_limit = 2000;

@@ -384,4 +384,31 @@ kill -0 "$bevel_pid" 2>/dev/null || fail "bevel ended early with BEVEL_PRESENT=r
 "$work/close_window" "$window"
 wait_for_end "the renderer's window was closed"
 [[ "$status" == 0 ]] || fail "closing the renderer's window gave status $status"
+
+# --- The full desktop: a prompt left in a folder without OS.INI rebuilds the desktop from the
+# desktop folder, and the title says so for a few seconds.
+echo "MODE=FULL" >>"$desk/OS.INI"
+mkdir -p "$work/bare"
+start_bevel
+prompts="$(grep -cx "<prompt>" "$desk/commands.log" || true)"
+xdotool mousemove --window "$window" 300 465 click 1
+for _ in $(seq 100); do
+  (("$(grep -cx "<prompt>" "$desk/commands.log" || true)" > prompts)) && break
+  sleep 0.1
+done
+sleep 0.5
+xdotool type --delay 30 "cd $work/bare"
+xdotool key Return
+sleep 0.5
+xdotool type --delay 30 "exit"
+xdotool key Return
+notice="Bevel - no OS.INI in $(realpath "$work/bare"): the desktop is rebuilt from $(realpath "$desk")"
+for _ in $(seq 50); do [[ "$(xdotool getwindowname "$window")" == "$notice" ]] && break; sleep 0.1; done
+title="$(xdotool getwindowname "$window")"
+[[ "$title" == "$notice" ]] || fail "title after leaving the prompt in $work/bare: $title"
+grab
+expect_pixel 300 230 "$(tile 300)" "the desktop rebuilt from the desktop folder"
+"$work/close_window" "$window"
+wait_for_end "its window was closed on the full desktop"
+[[ "$status" == 0 ]] || fail "the full desktop rebuilt from its folder ended with status $status"
 echo "PASS: window end to end"
