@@ -9,7 +9,7 @@ packages=(
   console-setup-linux
   xvfb xdotool x11-apps imagemagick libxtst-dev jq
   dpkg-dev desktop-file-utils man-db groff
-  dosbox
+  dosbox nano
 )
 
 missing=()

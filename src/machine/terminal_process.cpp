@@ -53,8 +53,7 @@ class Pipe {
   int fds_[2];
 };
 
-std::vector<std::string> ChildEnvironment(int rows, int columns,
-                                          const std::vector<std::string>& extra) {
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extra) {
   std::vector<std::string> env;
   std::vector<std::string> replaced{"TERM=", "LINES=", "COLUMNS="};
   for (const std::string& entry : extra) replaced.push_back(entry.substr(0, entry.find('=') + 1));
@@ -65,8 +64,9 @@ std::vector<std::string> ChildEnvironment(int rows, int columns,
     if (keep) env.emplace_back(text);
   }
   env.push_back("TERM=xterm-256color");  // what libvterm understands
-  env.push_back("LINES=" + std::to_string(rows));
-  env.push_back("COLUMNS=" + std::to_string(columns));
+  // No LINES or COLUMNS: the terminal's size changes with the screen shown (30 rows on the
+  // graphics screen, 25 on the text screen), and programs that believe the variables over the
+  // terminal would draw for the size the command started with.
   env.insert(env.end(), extra.begin(), extra.end());
   return env;
 }
@@ -137,7 +137,7 @@ StartResult TerminalProcess::Start(const std::vector<std::string>& argv, int row
     const std::filesystem::path absolute = std::filesystem::absolute(args[0], ec);
     if (!ec) args[0] = absolute.string();
   }
-  std::vector<std::string> env = ChildEnvironment(rows, columns, setup.environment);
+  std::vector<std::string> env = ChildEnvironment(setup.environment);
   const std::vector<char*> arg_pointers = Pointers(args);
   const std::vector<char*> env_pointers = Pointers(env);
 

@@ -35,9 +35,9 @@ class TerminalProcess {
   TerminalProcess& operator=(const TerminalProcess&) = delete;
 
   // Runs argv[0] (looked up in PATH when it has no slash) on a new terminal of the given size,
-  // with TERM, LINES and COLUMNS set to match, in `setup.folder` (where it can go there; else
-  // where Bevel itself is). Fails when the program cannot be executed; start_error() then holds
-  // the system's error number.
+  // with TERM set to match (the size is the terminal's own: LINES and COLUMNS are not passed
+  // on), in `setup.folder` (where it can go there; else where Bevel itself is). Fails when the
+  // program cannot be executed; start_error() then holds the system's error number.
   StartResult Start(const std::vector<std::string>& argv, int rows, int columns,
                     const ChildSetup& setup = {});
   int start_error() const { return start_error_; }

@@ -2,7 +2,9 @@
 // shell goes on and still answers the mouse.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "support/scenario.hpp"
 
@@ -34,6 +36,33 @@ TEST(TerminalScenario, HostileOutputLeavesTheShellRunningAndResponsive) {
   const auto dialog = desk.Snapshot("dialog.png");
   for (int x = 400; x <= 440; ++x)
     ASSERT_EQ(dialog.At(x, 176), testing::scheme::kTitleBar) << "x " << x;
+}
+
+// A program is told the size of the screen it draws on through the terminal alone: nano started
+// from Run on the graphics screen's 30 rows switches to the text screen's 25 and draws its help
+// lines on rows 24 and 25, even where Bevel itself was started with LINES and COLUMNS set.
+TEST(TerminalScenario, AFullScreenProgramFitsTheTextScreen) {
+  if (std::system("command -v nano >/dev/null") != 0) GTEST_SKIP() << "nano is not installed";
+  Scenario desk("MODE=FULL\n");
+  desk.Env("LINES", "30");
+  desk.Env("COLUMNS", "80");
+  desk.Write("size.sh",
+             "stty size > size.txt\nenv | grep -c -e ^LINES= -e ^COLUMNS= >> size.txt\n");
+  const Scenario::Result result = desk.Run(
+      "wait 0.5\nclick 20 465\nwait 0.3\ntype sh size.sh\nkey enter\nwait 1\n"
+      "click 20 465\nwait 0.3\ntype nano.exe notes.txt\nkey enter\nwait 1.5\n"
+      "snapshot nano.txt\n");
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(desk.Read("size.txt"), "30 80\n0\n");
+  const std::string screen = desk.Read("nano.txt");
+  std::vector<std::string> rows;
+  for (std::size_t at = 0; at < screen.size();) {
+    const std::size_t end = screen.find('\n', at);
+    rows.push_back(screen.substr(at, end - at));
+    at = end == std::string::npos ? screen.size() : end + 1;
+  }
+  ASSERT_EQ(rows.size(), 25U) << screen;
+  EXPECT_NE(rows[24].find("^X Exit"), std::string::npos) << screen;
 }
 
 }  // namespace
