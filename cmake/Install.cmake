@@ -2,10 +2,12 @@
 # layout beside the executables, so a built bevel finds its data just as an installed one does.
 include(GNUInstallDirs)
 
-# The default desktop: the settings, the pictures and the icon list; nothing else in assets/.
+# The default desktop: the settings, the pictures, the icon list, the Programs menu and the
+# desktop's own little programs (installed runnable); nothing else in assets/.
 file(GLOB BEVEL_DESKTOP_PICTURES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*.ico)
 set(BEVEL_DESKTOP_FILES ${CMAKE_SOURCE_DIR}/assets/OS.INI ${CMAKE_SOURCE_DIR}/assets/Desk.ini
-    ${BEVEL_DESKTOP_PICTURES})
+    ${CMAKE_SOURCE_DIR}/assets/Programs.ini ${BEVEL_DESKTOP_PICTURES})
+set(BEVEL_DESKTOP_PROGRAMS ${CMAKE_SOURCE_DIR}/assets/guess.sh)
 set(BEVEL_ICON_SIZES 32 64 128)
 
 # How bevel finds the data folder from its own: DATADIR seen from BINDIR.
@@ -14,7 +16,7 @@ target_compile_definitions(bevel_frontend PRIVATE BEVEL_DATA_FROM_BIN="${BEVEL_D
 
 set(staged_share ${CMAKE_BINARY_DIR}/share)
 set(staged_files)
-foreach(file ${BEVEL_DESKTOP_FILES})
+foreach(file ${BEVEL_DESKTOP_FILES} ${BEVEL_DESKTOP_PROGRAMS})
   get_filename_component(name ${file} NAME)
   set(staged ${staged_share}/bevel/desktop/${name})
   add_custom_command(OUTPUT ${staged} COMMAND ${CMAKE_COMMAND} -E copy ${file} ${staged}
@@ -43,6 +45,7 @@ if(TARGET bevel_window)
   install(TARGETS bevel_window LIBRARY DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/bevel)
 endif()
 install(FILES ${BEVEL_DESKTOP_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/bevel/desktop)
+install(PROGRAMS ${BEVEL_DESKTOP_PROGRAMS} DESTINATION ${CMAKE_INSTALL_DATADIR}/bevel/desktop)
 install(FILES ${CMAKE_SOURCE_DIR}/data/bevel.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 foreach(size ${BEVEL_ICON_SIZES})
