@@ -1,5 +1,6 @@
 #include "shell/control_panel.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -56,8 +57,20 @@ class ShownColoursWhileOpen {
 
 enum class Outcome { Open, Confirm, Cancel };
 
+// A start text longer than the field would take is kept whole, so leaving it be changes nothing.
+int Capacity(int longest, const std::string& start) {
+  return std::max(longest, static_cast<int>(start.size()));
+}
+
 struct Panel {
-  Panel(context::Shell& s, const PanelChoices& start) : shell(s), opened(start), chosen(start) {
+  Panel(context::Shell& s, const PanelChoices& start)
+      : shell(s),
+        opened(start),
+        chosen(start),
+        screen_saver(Capacity(kLongestScreenSaver, start.screen_saver), panel::kScreenSaverCells,
+                     {}),
+        timeout(Capacity(kLongestTimeout, start.timeout), panel::kTimeoutCells, {},
+                draw::TypedCharacters::Digits) {
     screen_saver.SetText(start.screen_saver);
     timeout.SetText(start.timeout);
   }
@@ -68,9 +81,8 @@ struct Panel {
   PanelChoices chosen;
   std::size_t selected = 0;
   Focus focus = Focus::Roles;
-  draw::LineEditor screen_saver{kLongestScreenSaver, panel::kScreenSaverCells, {}};
-  draw::LineEditor timeout{
-      kLongestTimeout, panel::kTimeoutCells, {}, draw::TypedCharacters::Digits};
+  draw::LineEditor screen_saver;
+  draw::LineEditor timeout;
 };
 
 draw::LineEditor& FieldEditor(Panel& panel, Focus field) {

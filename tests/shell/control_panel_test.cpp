@@ -300,14 +300,17 @@ TEST_F(ControlPanelTest, WhatCannotBeWrittenIsSaidAndThePanelStaysOpen) {
   }
 }
 
-// FOREGROUND 20 draws as 15 and stays 20 in the file while the user leaves the face be. A
-// highlight colour out of range would fail at the fields' cursor: Tab round the fields draws it
-// as the screen draws such a colour instead, so the panel can mend it.
-TEST_F(ControlPanelTest, AColourOutOfRangeShowsAsItDrawsAndStaysUntilChanged) {
-  const std::string file = "FOREGROUND=20\nBORDER1=6\nTEXTHIGHLT=300\nTEXT=14\n";
+// FOREGROUND 20 draws as 15 and stays 20 in the file while the user leaves the face be; so does a
+// timeout longer than the field takes. A highlight colour out of range would fail at the fields'
+// cursor: Tab round the fields draws it as the screen draws such a colour instead, so the panel
+// can mend it.
+TEST_F(ControlPanelTest, ValuesThePanelWouldNotMakeShowAsTheyDrawAndStayUntilChanged) {
+  const std::string file =
+      "FOREGROUND=20\nBORDER1=6\nTEXTHIGHLT=300\nTEXT=14\nSCRTIMEOUT=1234567\n";
   context::Settings& s = shell.state.ShellSettings;
   s.ForegroundColour = 20;
   s.TextHighlightColour = 300;
+  s.ScreenSaverTimeout = "1234567";
   const context::Settings settings = s;
   for (const bool change_face : {false, true}) {
     SCOPED_TRACE(change_face ? "the face changed" : "the face left be");
@@ -326,8 +329,9 @@ TEST_F(ControlPanelTest, AColourOutOfRangeShowsAsItDrawsAndStaysUntilChanged) {
     EXPECT_TRUE(ControlPanel(shell));
     EXPECT_EQ(face_swatch, 15);
     EXPECT_EQ(face, 15);
-    EXPECT_EQ(File(), change_face ? "FOREGROUND=0\nBORDER1=7\nTEXTHIGHLT=300\nTEXT=14\n"
-                                  : "FOREGROUND=20\nBORDER1=7\nTEXTHIGHLT=300\nTEXT=14\n");
+    EXPECT_EQ(File(),
+              (change_face ? "FOREGROUND=0" : "FOREGROUND=20") +
+                  std::string("\nBORDER1=7\nTEXTHIGHLT=300\nTEXT=14\nSCRTIMEOUT=1234567\n"));
     EXPECT_EQ(s.ForegroundColour, settings.ForegroundColour) << "the desktop's numbers kept";
     EXPECT_EQ(s.TextHighlightColour, settings.TextHighlightColour);
   }
