@@ -16,9 +16,11 @@ constexpr char kEscape = 27;
 
 }  // namespace
 
-LineEditor::LineEditor(int capacity, int cells, std::vector<std::string> history)
+LineEditor::LineEditor(int capacity, int cells, std::vector<std::string> history,
+                       TypedCharacters typed)
     : capacity_(capacity),
       cells_(cells),
+      typed_(typed),
       history_(std::move(history)),
       recalled_(history_.size()) {}
 
@@ -62,7 +64,8 @@ KeyEffect LineEditor::Press(std::string_view key) {
     return KeyEffect::Escape;
   } else if (code == kBackspace) {
     if (cursor_ > 0) text_.erase(static_cast<std::size_t>(--cursor_), 1);
-  } else if (code >= 32 && code <= 126 && length < capacity_) {
+  } else if (code >= 32 && code <= 126 && length < capacity_ &&
+             (typed_ == TypedCharacters::Printable || (code >= '0' && code <= '9'))) {
     text_.insert(static_cast<std::size_t>(cursor_++), 1, key.front());
   }
 
@@ -70,6 +73,13 @@ KeyEffect LineEditor::Press(std::string_view key) {
   Scroll();
   const bool changed = cursor_ != before || text_ != old_text || first_shown_ != shown_before;
   return changed ? KeyEffect::Edited : KeyEffect::Ignored;
+}
+
+void LineEditor::SetText(std::string_view text) {
+  text_ = text.substr(0, static_cast<std::size_t>(capacity_));
+  cursor_ = static_cast<int>(text_.size());
+  first_shown_ = 0;
+  Scroll();
 }
 
 void LineEditor::PlaceCursor(int cell) {

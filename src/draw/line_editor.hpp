@@ -17,11 +17,20 @@ enum class KeyEffect {
   Escape,
 };
 
+// The characters a field takes as typed: any printable one, or digits alone (a number the shell
+// compares as text, where anything else would never match).
+enum class TypedCharacters { Printable, Digits };
+
 class LineEditor {
  public:
   // At most `capacity` characters, shown in a strip of `cells` cells that also holds the cursor
   // (so a line as long as the strip scrolls by one). `history` is oldest first.
-  LineEditor(int capacity, int cells, std::vector<std::string> history);
+  LineEditor(int capacity, int cells, std::vector<std::string> history,
+             TypedCharacters typed = TypedCharacters::Printable);
+
+  // Starts over with `text` (cut to the capacity), the cursor after it. The text is taken as it
+  // is: only what is typed afterwards must be of the editor's characters.
+  void SetText(std::string_view text);
 
   KeyEffect Press(std::string_view key);
   // A click on the strip's cell `cell` (from 0): the cursor goes to the character shown there,
@@ -42,6 +51,7 @@ class LineEditor {
 
   int capacity_;
   int cells_;
+  TypedCharacters typed_;
   std::vector<std::string> history_;
   std::size_t recalled_;  // the history line shown; history_.size() for the line being typed
   std::string draft_;     // the line being typed, kept while earlier lines are shown

@@ -1,17 +1,35 @@
 #include "draw/line_field.hpp"
 
+#include <string>
+
 #include "machine/console_font.hpp"
 
 namespace bevel::draw {
+
+namespace {
+
+// One write repaints every cell of the strip, so the cursor's old place is cleared with it.
+void WriteStrip(context::Shell& shell, const LineEditor& editor, int row, int column) {
+  shell.platform.SetColour(shell.state.ShellSettings.TextColour);
+  shell.platform.SetTextPosition(row, column);
+  shell.platform.WriteText(editor.Shown(), false);
+}
+
+constexpr char kTab = 9;
+
+}  // namespace
+
+void DrawLineText(context::Shell& shell, const LineEditor& editor, int row, int column) {
+  context::Mouse(shell, "hide");
+  WriteStrip(shell, editor, row, column);
+  context::Mouse(shell, "show");
+}
 
 void DrawLineCells(context::Shell& shell, const LineEditor& editor, int row, int column) {
   platform::Platform& platform = shell.platform;
   const context::Settings& settings = shell.state.ShellSettings;
   context::Mouse(shell, "hide");
-  // One write repaints every cell of the strip, so the cursor's old place is cleared with it.
-  platform.SetColour(settings.TextColour);
-  platform.SetTextPosition(row, column);
-  platform.WriteText(editor.Shown(), false);
+  WriteStrip(shell, editor, row, column);
   platform.SetColour(settings.TextHighlightColour);
   const int left = (column - 1 + editor.cursor_cell()) * machine::kCharWidth;
   const int top = (row - 1) * machine::kCharHeight;
@@ -21,13 +39,18 @@ void DrawLineCells(context::Shell& shell, const LineEditor& editor, int row, int
   context::Mouse(shell, "show");
 }
 
-EditEnding EditInCells(context::Shell& shell, LineEditor& editor, int row, int column) {
+EditEnding EditInCells(context::Shell& shell, LineEditor& editor, int row, int column, TabKey tab) {
   DrawLineCells(shell, editor, row, column);
   EditEnding ending = EditEnding::MouseButton;
   for (;;) {
     context::Mouse(shell, "get");
     if (shell.state.MouseButtons != 0) break;
-    const KeyEffect effect = editor.Press(shell.platform.ReadKey());
+    const std::string key = shell.platform.ReadKey();
+    if (tab == TabKey::Ends && key == std::string(1, kTab)) {
+      ending = EditEnding::Tab;
+      break;
+    }
+    const KeyEffect effect = editor.Press(key);
     if (effect == KeyEffect::Enter || effect == KeyEffect::Escape) {
       ending = effect == KeyEffect::Enter ? EditEnding::Enter : EditEnding::Escape;
       break;

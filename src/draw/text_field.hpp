@@ -12,6 +12,7 @@ enum class EditEnding {
   MouseButton,  // a button was reported while waiting for a key; the press is not consumed
   ButtonDown,   // the left button was already down when the editing began
   Escape,       // Escape was read: the caller treats it as a cancel
+  Tab,          // Tab was read where it moves the focus on (the full desktop's fields only)
   NoRoom,       // the field would reach past column 80; nothing was drawn
 };
 

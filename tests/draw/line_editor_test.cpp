@@ -213,6 +213,42 @@ TEST(LineEditor, UpAndDownStepThroughTheHistoryAndBackToTheLineTyped) {
   EXPECT_EQ(long_line.cursor_cell(), 36);
 }
 
+// A number of seconds: digits are typed, every other character is dropped; the editing keys work.
+TEST(LineEditor, ADigitsFieldTakesDigitsAlone) {
+  const struct {
+    std::string keys;
+    std::string text;
+    KeyEffect last;
+  } cases[] = {
+      {"1a2 b-3.", "123", KeyEffect::Ignored},
+      {"12<home>x", "12", KeyEffect::Ignored},
+      {"12<home>9", "912", KeyEffect::Edited},
+      {"123<bs>", "12", KeyEffect::Edited},
+      {"12<enter>", "12", KeyEffect::Enter},
+      {"123456", "12345", KeyEffect::Ignored},  // five at most
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.keys));
+    LineEditor editor(5, 6, {}, TypedCharacters::Digits);
+    EXPECT_EQ(PressAll(editor, c.keys), c.last);
+    EXPECT_EQ(editor.text(), c.text);
+  }
+}
+
+TEST(LineEditor, AStartTextStandsWithTheCursorAfterIt) {
+  LineEditor editor(kCapacity, kCells, {});
+  editor.SetText(Repeat("s", 50));
+  EXPECT_EQ(editor.cursor(), 50);
+  EXPECT_EQ(editor.first_shown(), 14) << "the strip ends with the cursor";
+  PressAll(editor, "<bs><home>x");
+  EXPECT_EQ(editor.text(), "x" + Repeat("s", 49));
+  editor.SetText(Repeat("t", kCapacity + 3));
+  EXPECT_EQ(editor.text(), Repeat("t", kCapacity)) << "cut to the capacity";
+  LineEditor digits(5, 6, {}, TypedCharacters::Digits);
+  digits.SetText(" 12");
+  EXPECT_EQ(digits.text(), " 12") << "a start text is kept as it is";
+}
+
 TEST(LineEditor, HistoryKeepsEachLineRunButNotARepeatOfTheOneBefore) {
   std::vector<std::string> history;
   for (const char* line : {"dir", "dir", "edit", "dir", "dir "}) RememberLine(history, line);

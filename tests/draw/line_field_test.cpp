@@ -81,6 +81,15 @@ TEST_F(LineFieldTest, TheCursorShowsUnderACharacterAndAfterTheText) {
   EXPECT_EQ(Cells(6), "hello ");
 }
 
+TEST_F(LineFieldTest, AFieldWithoutTheFocusShowsItsTextAndNoCursor) {
+  for (const char c : std::string("hello")) editor.Press(std::string(1, c));
+  DrawLineCells(shell, editor, kRow, kColumn);
+  DrawLineText(shell, editor, kRow, kColumn);
+  EXPECT_EQ(Cells(6), "hello ");
+  EXPECT_TRUE(CursorCells().empty());
+  EXPECT_TRUE(Look(0).text);
+}
+
 TEST_F(LineFieldTest, AScrolledLineFillsTheStripAndNoMore) {
   const std::string line = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGH";  // 44 characters
   for (const char c : line) editor.Press(std::string(1, c));
@@ -96,12 +105,15 @@ TEST_F(LineFieldTest, EditingEndsOnEnterEscapeOrAButtonAndLeavesTheText) {
   const struct {
     std::string keys;
     bool click;
+    TabKey tab;
     EditEnding ending;
     std::string text;
   } cases[] = {
-      {"dir\r", false, EditEnding::Enter, "dir"},
-      {"dir\x1bx", false, EditEnding::Escape, "dir"},
-      {"di", true, EditEnding::MouseButton, "di"},
+      {"dir\r", false, TabKey::Ignored, EditEnding::Enter, "dir"},
+      {"dir\x1bx", false, TabKey::Ignored, EditEnding::Escape, "dir"},
+      {"di", true, TabKey::Ignored, EditEnding::MouseButton, "di"},
+      {"d\tir\r", false, TabKey::Ignored, EditEnding::Enter, "dir"},
+      {"d\tir\r", false, TabKey::Ends, EditEnding::Tab, "d"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.keys));
@@ -112,7 +124,7 @@ TEST_F(LineFieldTest, EditingEndsOnEnterEscapeOrAButtonAndLeavesTheText) {
     case_rig.Type(c.keys);
     if (c.click) case_rig.Click(300, 200, machine::MouseButton::Right);
     LineEditor case_editor(124, 37, {});
-    EXPECT_EQ(EditInCells(case_shell, case_editor, kRow, kColumn), c.ending);
+    EXPECT_EQ(EditInCells(case_shell, case_editor, kRow, kColumn, c.tab), c.ending);
     EXPECT_EQ(case_shell.state.EntryText, c.text);
     if (c.click) {
       EXPECT_EQ(case_shell.state.MouseButtons, 2) << "the press is left for the caller";

@@ -1,0 +1,73 @@
+// What the Control Panel lets the user choose, kept apart from its screen: the colour roles and
+// their colours, stepping through the palette, and the settings changes the choices make.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "context/shell_context.hpp"
+#include "shell/settings_rewrite.hpp"
+
+namespace bevel::shell {
+
+inline constexpr int kPaletteColours = 16;
+
+struct ColourRole {
+  std::string_view key;   // as OS.INI names it
+  std::string_view name;  // as the panel shows it
+};
+
+// In the order the panel lists them.
+inline constexpr std::size_t kColourRoleCount = 8;
+inline constexpr std::array<ColourRole, kColourRoleCount> kColourRoles = {{
+    {"FOREGROUND", "Face"},
+    {"BORDER1", "Border 1"},
+    {"BORDERLIGHT1", "Border light 1"},
+    {"BORDER2", "Border 2"},
+    {"BORDERLIGHT2", "Border light 2"},
+    {"TITLEBAR", "Title bar"},
+    {"TEXT", "Text"},
+    {"TEXTHIGHLT", "Highlight"},
+}};
+
+// The names of the sixteen standard colours, as OS.INI's comments give them.
+std::string_view ColourName(int colour);
+
+// The colour a colour number draws as on the screen: its low eight bits, above 15 as 15.
+int ShownColour(int value);
+
+// The palette colour before (step -1) or after (step 1) the one `value` draws as, round from 15
+// to 0 and from 0 to 15.
+int StepColour(int value, int step);
+
+// The role's colour number as the desktop uses it now.
+int RoleColour(const context::Settings& settings, std::size_t role);
+// The settings with the role given that colour number.
+void SetRoleColour(context::Settings& settings, std::size_t role, int colour);
+
+// The longest screen saver line (a command line) and screen saver time the panel takes.
+inline constexpr int kLongestScreenSaver = static_cast<int>(platform::kLongestCommandLine);
+inline constexpr int kLongestTimeout = 5;
+
+// What the user has chosen: every colour role and the screen saver's two texts.
+struct PanelChoices {
+  std::array<int, kColourRoleCount> colours{};
+  std::string screen_saver;
+  std::string timeout;
+};
+
+// The choices the panel opens with: the desktop's settings as they are.
+PanelChoices ChoicesFrom(const context::Settings& settings);
+
+// The settings changes the choices make, for the values the user changed only: a colour number
+// that the file holds out of range, or as text that reads as no number, stays as it is.
+std::vector<SettingsChange> ChangesMade(const PanelChoices& opened, const PanelChoices& chosen);
+
+// True when a screen saver time can start the saver: empty (it never starts) or a number of
+// seconds from 1, written as the idle count is, with no leading 0 (0 would start it at once, on
+// every rebuild).
+bool TimeoutMeant(std::string_view timeout);
+
+}  // namespace bevel::shell

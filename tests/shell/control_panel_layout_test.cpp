@@ -1,0 +1,32 @@
+#include "shell/control_panel_layout.hpp"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+namespace bevel::shell {
+namespace {
+
+TEST(ControlPanelLayout, EveryPointOfTheRoleListAndThePaletteFindsOnePart) {
+  using panel::Part;
+  for (int y = panel::RoleRow(0).y1 - 1; y <= panel::RoleRow(kColourRoleCount - 1).y2 + 1; ++y) {
+    const panel::Hit hit = panel::HitTest(150, y);
+    ASSERT_EQ(hit.part, Part::Role) << y;
+    EXPECT_EQ(hit.index, (y - panel::kRoleTop + 1) / panel::kRolePitch) << y;
+  }
+  for (int colour = 0; colour < kPaletteColours; ++colour) {
+    const draw::Rect r = panel::Swatch(colour);
+    for (const auto& [x, y] : {std::pair{r.x1 - 3, r.y1 - 3}, std::pair{r.x2 + 3, r.y2 + 3}}) {
+      const panel::Hit hit = panel::HitTest(x, y);
+      EXPECT_EQ(hit.part, Part::Swatch) << colour;
+      EXPECT_EQ(hit.index, colour);
+    }
+  }
+  EXPECT_EQ(panel::HitTest(panel::kOkButton.x2, panel::kOkButton.y2).part, Part::Ok);
+  EXPECT_EQ(panel::HitTest(panel::kOkButton.x2 + 1, panel::kOkButton.y2).part, Part::None);
+  EXPECT_EQ(panel::HitTest(panel::kTimeoutField.x1, panel::kTimeoutField.y1).part,
+            Part::TimeoutField);
+}
+
+}  // namespace
+}  // namespace bevel::shell
