@@ -291,5 +291,34 @@ TEST(FullMenusScenario, AReadOnlyListIsLeftAsItWasWithTheReasonShown) {
   EXPECT_EQ(Count(d.Snapshot(), 100, 100, 132, 132, kIconColour), 33 * 33);
 }
 
+// Changed behind the desktop's back, from the Run dialog, after the desktop was built.
+TEST(FullMenusScenario, AListGoneOrChangedSinceIsNamedAndLeftBe) {
+  struct Case {
+    std::string command;
+    std::string why;
+    std::string list;  // Desk.ini afterwards, when a file
+  } cases[] = {
+      {"rm Desk.ini", "it is not there", ""},
+      {"rm Desk.ini; mkdir Desk.ini", "it is a folder", ""},
+      {"echo pic > Desk.ini", "the icon is no longer listed in it", "pic\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    MenuDesk d;
+    ASSERT_NO_FATAL_FAILURE(d.Run("click 20 465\ntype " + c.command + "\nkey enter\nwait 1\n" +
+                                  kOpenFilesMenu + "key up\nkey enter\nwait 0.3\nkey enter\n" +
+                                  "wait 0.3\nsnapshot message.png\nkey enter\nwait 0.3\n"));
+    EXPECT_EQ(d.desk.Commands(), MenuDesk::Ran({c.command}));
+    const std::string why = "bevel: C:\\Desk.ini (" + (d.desk.path() / "Desk.ini").string() +
+                            ") cannot be changed: " + c.why + "\n";
+    EXPECT_NE(d.err.find(why), std::string::npos) << d.err;
+    EXPECT_EQ(d.Snapshot("message.png").At(300, 190), scheme::kTitleBar) << "the message";
+    EXPECT_TRUE(d.Unchanged("end.png"));
+    if (!c.list.empty()) {
+      EXPECT_EQ(d.desk.Read("Desk.ini"), c.list);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace bevel
