@@ -2,7 +2,8 @@
 // drawn with the pictures that lie beside it. The table it fills, and where reading stops, are
 // checked against the same items read straight from the bytes in memory; drawing may fail only
 // with the failures a picture name can cause. The full desktop's reading never fails, and shows
-// the icons the same items make.
+// the icons the same items make; Delete finds each icon's entry in the list, and taking it out
+// leaves the other icons as they were.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "desktop/desktop_icons.hpp"
+#include "desktop/icon_delete.hpp"
+#include "desktop/icon_list_edit.hpp"
 #include "fuzz_rig.hpp"
 #include "platform/item_reader.hpp"
 
@@ -65,6 +68,7 @@ Reading ReferenceRead(std::string_view bytes) {
 struct FullIcon {
   std::string file, program, label;
   std::int16_t x, y;
+  friend bool operator==(const FullIcon&, const FullIcon&) = default;
 };
 
 // The icons the full desktop shows for the list: groups of six items, the first five kept, each
@@ -107,6 +111,17 @@ void CheckFullDesktop(std::string_view bytes) {
     Check(state.IconTable.IconY[i] == icon.y);
     Check(state.IconTable.IconProgram[i] == icon.program);
     Check(state.IconTable.IconLabel[i] == icon.label);
+  }
+  // With a full table the entry after the hundredth would come into sight once one goes.
+  if (icons.size() >= context::kIconTableEntries) return;
+  for (std::size_t i = 1; i <= icons.size(); ++i) {
+    const auto entry = bevel::desktop::ListedEntryOf(bytes, state.IconTable, static_cast<int>(i));
+    Check(entry.has_value());
+    const auto rest = bevel::desktop::RemoveIconEntry(bytes, *entry);
+    if (!rest) continue;
+    std::vector<FullIcon> others = icons;
+    others.erase(others.begin() + static_cast<std::ptrdiff_t>(i - 1));
+    Check(ReferenceFullRead(*rest) == others);
   }
 }
 

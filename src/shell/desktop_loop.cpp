@@ -1,8 +1,10 @@
 #include "shell/desktop_loop.hpp"
 
 #include "desktop/picture.hpp"
+#include "desktop/programs_menu.hpp"
 #include "desktop/run_dialog.hpp"
 #include "draw/bevel_frame.hpp"
+#include "shell/control_panel.hpp"
 #include "shell/hit_areas.hpp"
 #include "shell/icon_menu.hpp"
 #include "shell/loop_state.hpp"
@@ -45,7 +47,55 @@ bool PressTaskbarButton(context::Shell& shell, const TaskbarButton& button,
   return PointerIn(shell, area);
 }
 
+void ClockBoxTest(context::Shell& shell) {
+  if (PointerIn(shell, kClockArea)) {
+    WaitForLeftRelease(shell);
+    if (PointerIn(shell, kClockArea)) {
+      Mouse(shell, "hide");
+      if (++shell.state.ClockMode == 2) shell.state.ClockMode = 0;
+    }
+  }
+}
+
+// What a full desktop taskbar button does once it has been clicked.
+PassFlow TaskbarAction(context::Shell& shell, std::size_t button) {
+  switch (button) {
+    case kRunButton:
+      desktop::RunDialog(shell);
+      return PassFlow::Continue;
+    case kProgramsButton:
+      desktop::ProgramsMenu(shell, draw::MenuAbove, kTaskbarButtons[kProgramsButton].x,
+                            draw::kMenuLowestRow);
+      return PassFlow::Continue;
+    case kControlPanelButton:
+      return ControlPanel(shell) ? PassFlow::Restart : PassFlow::Continue;
+    case kShutdownButton:
+      ShutdownSequence(shell);
+      return PassFlow::Restart;
+    default:
+      return PassFlow::Continue;
+  }
+}
+
+// The full desktop's taskbar: every button acts, and a press acts on the one button it began on
+// alone, so one let go of over another button or the clock does nothing there.
+PassFlow FullLeftButtonTests(context::Shell& shell, LoopState& loop) {
+  for (std::size_t b = 0; b < kTaskbarButtons.size(); ++b) {
+    const TaskbarButton& button = kTaskbarButtons[b];
+    if (!PointerIn(shell, button.full_hit)) continue;
+    const bool released_inside = PressTaskbarButton(shell, button, button.full_hit);
+    DrawTaskbarButton(shell, button, draw::kButtonRaised);
+    DrawTaskbarIcon(shell, button);
+    Mouse(shell, "show");
+    return released_inside ? TaskbarAction(shell, b) : PassFlow::Continue;
+  }
+  ClockBoxTest(shell);
+  if (PointerIn(shell, kDesktopArea)) return LeftButtonInDesktop(shell, loop);
+  return PassFlow::Continue;
+}
+
 PassFlow LeftButtonTests(context::Shell& shell, LoopState& loop) {
+  if (context::FullDesktop(shell.state.ShellSettings)) return FullLeftButtonTests(shell, loop);
   const TaskbarButton& run = kTaskbarButtons[kRunButton];
   if (PointerIn(shell, kRunArea)) {
     const bool released_inside = PressTaskbarButton(shell, run, kRunArea);
@@ -65,13 +115,7 @@ PassFlow LeftButtonTests(context::Shell& shell, LoopState& loop) {
       return PassFlow::Restart;
     }
   }
-  if (PointerIn(shell, kClockArea)) {
-    WaitForLeftRelease(shell);
-    if (PointerIn(shell, kClockArea)) {
-      Mouse(shell, "hide");
-      if (++shell.state.ClockMode == 2) shell.state.ClockMode = 0;
-    }
-  }
+  ClockBoxTest(shell);
   if (PointerIn(shell, kDesktopArea)) return LeftButtonInDesktop(shell, loop);
   return PassFlow::Continue;
 }
@@ -96,7 +140,8 @@ LoopEnd DesktopLoop(context::Shell& shell) {
     if (flow == PassFlow::Restart) return LoopEnd::Restart;
     if (flow == PassFlow::Continue && shell.state.MouseButtons == 2 &&
         PointerIn(shell, kDesktopArea))
-      RightButtonInDesktop(shell, loop);
+      flow = RightButtonInDesktop(shell, loop);
+    if (flow == PassFlow::Restart) return LoopEnd::Restart;
     UpdateClock(shell);
     Mouse(shell, "show");
   }

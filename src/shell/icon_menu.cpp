@@ -6,6 +6,7 @@
 #include "draw/bevel_frame.hpp"
 #include "draw/pixel_font.hpp"
 #include "draw/rect.hpp"
+#include "shell/context_menu.hpp"
 
 namespace bevel::shell {
 
@@ -177,11 +178,13 @@ PassFlow LeftButtonInDesktop(context::Shell& shell, LoopState& loop) {
   return PassFlow::Continue;
 }
 
-void RightButtonInDesktop(context::Shell& shell, LoopState& loop) {
+PassFlow RightButtonInDesktop(context::Shell& shell, LoopState& loop) {
   context::SharedState& s = shell.state;
   do {
     Mouse(shell, "get");
   } while (s.MouseButtons != 0);
+  if (context::FullDesktop(s.ShellSettings))
+    return FullContextMenu(shell, TopIconAt(s, s.MouseX, s.MouseY));
   if (loop.MenuOpen == 0) {
     // A right click away from every icon offers no "Delete".
     loop.MenuIcon = 0;
@@ -203,6 +206,7 @@ void RightButtonInDesktop(context::Shell& shell, LoopState& loop) {
   } else if (!MenuBox(loop).Contains(s.MouseX, s.MouseY)) {
     CloseMenu(shell, loop);
   }
+  return PassFlow::Continue;
 }
 
 }  // namespace bevel::shell

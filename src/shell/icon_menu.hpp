@@ -1,6 +1,7 @@
 // Clicks in the desktop area: the icon highlight (a first click lights an icon's label for a
 // second or two, a second click on an icon meanwhile rebuilds the desktop; on the full desktop a
-// second click on the lit icon runs its program instead) and the context menu.
+// second click on the lit icon runs its program instead) and the context menu (on the full
+// desktop the one of shell/context_menu).
 #pragma once
 
 #include "context/shell_context.hpp"
@@ -17,8 +18,10 @@ void HighlightEnd(context::Shell& shell, LoopState& loop);
 // icon or ends it away from icons, and lets go of the press before it returns.
 PassFlow LeftButtonInDesktop(context::Shell& shell, LoopState& loop);
 
-// The right button in the desktop area: after the release, open the menu or close it.
-void RightButtonInDesktop(context::Shell& shell, LoopState& loop);
+// The right button in the desktop area: after the release, open the menu or close it. The full
+// desktop's menu stays open until an entry is taken or it is closed, and its entries act, so it
+// may ask for the desktop to be rebuilt.
+PassFlow RightButtonInDesktop(context::Shell& shell, LoopState& loop);
 
 // The icon box of entry i contains (x, y): columns IconX..IconX+32, rows IconY..IconY+32.
 bool IconBoxContains(const context::SharedState& state, int i, int x, int y);

@@ -45,8 +45,8 @@ TEST(HitAreas, BoundsAreInclusive) {
 
 // The test desktop in a fresh rig, built by the shell's entry point.
 struct Desk {
-  Desk() {
-    testing::WriteTestDesktop(rig.folder.path(), testing::TestDesktopSettings());
+  explicit Desk(const std::string& extra_settings = "") {
+    testing::WriteTestDesktop(rig.folder.path(), testing::TestDesktopSettings() + extra_settings);
     rig.host.idle_limit = 30;
   }
 
@@ -108,6 +108,71 @@ TEST(DesktopLoop, HeldLeftButtonOnEachPartOfTheTaskbar) {
     EXPECT_TRUE(shown_after);
     EXPECT_TRUE(desk.Pixels() == before);
     EXPECT_EQ(desk.shell.state.ClockMode, 0);
+  }
+}
+
+TEST(HitAreas, TheFullDesktopsProgramsAndControlPanelAreInsetInTheirButtons) {
+  struct Case {
+    const char* name;
+    draw::Rect area;
+    int x1, x2, y1, y2;
+  } cases[] = {
+      {"Programs", kProgramsArea, 59, 139, 459, 475},
+      {"Control Panel", kControlPanelArea, 148, 263, 459, 475},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.area.x1, c.x1);
+    EXPECT_EQ(c.area.x2, c.x2);
+    EXPECT_EQ(c.area.y1, c.y1);
+    EXPECT_EQ(c.area.y2, c.y2);
+    for (const draw::Rect& other : {kRunArea, kShutdownArea, kClockArea, kDesktopArea})
+      EXPECT_FALSE(c.area.Overlaps(other));
+  }
+}
+
+// On the full desktop every button shows its pressed picture while held, and a press acts only
+// where it began: let go away from its button, or over another one, nothing runs or opens.
+TEST(DesktopLoop, FullDesktopButtonsArePressedWhileHeldAndActOnlyWhereThePressBegan) {
+  struct Case {
+    const char* name;
+    int x, release_x;
+  } cases[] = {
+      {"Run, let go away", 20, 600},
+      {"Programs, let go away", 100, 600},
+      {"Control Panel, let go away", 200, 600},
+      {"Shutdown, let go away", 300, 600},
+      {"Run, let go over Shutdown", 20, 300},
+      {"Programs, let go over Run", 100, 20},
+      {"Control Panel, let go over the clock", 200, 580},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Desk desk("MODE=FULL\n");
+    Desk::Screen before{}, held{};
+    bool shown_held = true, shown_after = false;
+    desk.rig.Then([](machine::Machine&) {});
+    desk.rig.Then([&](machine::Machine& m) {
+      before = desk.Pixels();
+      m.PointerMoved(c.x, 465);
+      m.ButtonChanged(machine::MouseButton::Left, true);
+    });
+    desk.rig.Then([&](machine::Machine& m) {
+      held = desk.Pixels();
+      shown_held = m.pointer_shown();
+    });
+    desk.rig.Then([&](machine::Machine& m) {
+      m.PointerMoved(c.release_x, c.release_x == 600 ? 300 : 465);
+      m.ButtonChanged(machine::MouseButton::Left, false);
+    });
+    desk.rig.Then([&](machine::Machine& m) { shown_after = m.pointer_shown(); });
+    desk.RunShell();
+    EXPECT_TRUE(held != before);
+    EXPECT_FALSE(shown_held);
+    EXPECT_TRUE(shown_after);
+    EXPECT_TRUE(desk.Pixels() == before);
+    EXPECT_EQ(desk.shell.state.ClockMode, 0);
+    EXPECT_EQ(desk.rig.machine.commands_started(), 0U);
   }
 }
 

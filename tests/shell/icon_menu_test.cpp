@@ -110,10 +110,10 @@ struct Desk {
     return LeftButtonInDesktop(shell, loop);
   }
   // A right press whose release the handling waits for; the button is already up at (x, y).
-  void RightClick(int x, int y) {
+  PassFlow RightClick(int x, int y) {
     rig.machine.PointerMoved(x, y);
     shell.state.MouseButtons = 2;
-    RightButtonInDesktop(shell, loop);
+    return RightButtonInDesktop(shell, loop);
   }
 
   // The characters text output left in a row of text cells, trailing blanks removed.
@@ -474,18 +474,21 @@ TEST_F(FullDesktopClicks, ASecondClickOnTheLitIconRunsItsProgramWithTheHighlight
 }
 
 TEST_F(FullDesktopClicks, AClickInTheOpenMenuIsNoClickOnTheIconUnderIt) {
-  RightClick(230, 90);  // the box spans 230..330 x 90..290, over the second icon
-  ASSERT_EQ(loop.MenuOpen, 1);
-  const auto open = Screen();
-  EXPECT_EQ(LeftClick(310, 110), PassFlow::SkipToClock);
+  // Mail's menu: "Open" greyed (Mail has no program), its row over Mail's own icon box.
+  std::vector<std::uint8_t> open;
+  rig.Then([&](machine::Machine&) { open = Screen(); });
+  rig.Click(320, 120);
+  rig.Then([](machine::Machine& m) { m.KeyTyped({27, 0}); });
+  EXPECT_EQ(RightClick(310, 110), PassFlow::Continue);
+  EXPECT_TRUE(rig.host.inputs.empty()) << "the menu closed before Escape";
+  EXPECT_NE(open, plain);
   EXPECT_EQ(loop.ActiveIcon, 0);
-  EXPECT_TRUE(Screen() == open);
-  // Outside it, the same click closes the menu and lights the icon there.
-  EXPECT_EQ(LeftClick(110, 110), PassFlow::Continue);
   EXPECT_EQ(loop.MenuOpen, 0);
-  EXPECT_EQ(loop.ActiveIcon, 1);
-  EXPECT_GT(LabelInk(1, kHighlight), 0);
-  EXPECT_GT(LabelInk(2, kText), 0);
+  EXPECT_EQ(rig.machine.commands_started(), 0U);
+  EXPECT_TRUE(Screen() == plain);
+  // With the menu gone, the same place is the icon's again.
+  EXPECT_EQ(LeftClick(320, 120), PassFlow::Continue);
+  EXPECT_EQ(loop.ActiveIcon, 2);
 }
 
 }  // namespace

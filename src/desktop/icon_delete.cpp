@@ -1,0 +1,100 @@
+#include "desktop/icon_delete.hpp"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "desktop/desktop_icons.hpp"
+#include "desktop/icon_list_edit.hpp"
+#include "desktop/message_window.hpp"
+#include "platform/failure.hpp"
+#include "platform/item_reader.hpp"
+
+namespace bevel::desktop {
+
+namespace {
+
+constexpr std::size_t kGroup = 6;  // picture, x, y, program, label, separator
+constexpr std::string_view kShownName = "Desk.ini";
+
+struct Icon {
+  std::string file;
+  std::int16_t x = 0, y = 0;
+  std::string program, label;
+  friend bool operator==(const Icon&, const Icon&) = default;
+};
+
+Icon TableIcon(const context::IconTableColumns& t, std::size_t i) {
+  return {t.IconFile[i], t.IconX[i], t.IconY[i], t.IconProgram[i], t.IconLabel[i]};
+}
+
+// The icon the group from item `first` makes, as the full desktop reads it: a group the list's
+// end cuts short after its position has no program or label.
+std::optional<Icon> GroupIcon(const std::vector<platform::ItemPlace>& items, std::size_t first) {
+  const auto item = [&](std::size_t k) {
+    return first + k < items.size() ? items[first + k].text : std::string();
+  };
+  if (first + 2 >= items.size() || item(0).empty()) return std::nullopt;
+  const auto x = FullDesktopCoordinate(item(1));
+  const auto y = FullDesktopCoordinate(item(2));
+  if (!x || !y) return std::nullopt;
+  return Icon{item(0), *x, *y, item(3), item(4)};
+}
+
+// Said on the screen without the DOS path, whose backslash the pixel font cannot draw, and on
+// standard error with the host file.
+void CannotChange(context::Shell& shell, const std::string& host_path, const std::string& why) {
+  shell.platform.Warn(std::string(kDesktopIconList) + " (" + host_path +
+                      ") cannot be changed: " + why);
+  ShowMessage(shell, "Error!", std::string(kShownName) + " cannot be changed: " + why);
+}
+
+}  // namespace
+
+std::optional<int> ListedEntryOf(std::string_view list, const context::IconTableColumns& table,
+                                 int icon) {
+  if (icon < 1 || icon > context::kIconTableEntries) return std::nullopt;
+  const auto index = static_cast<std::size_t>(icon);
+  const Icon wanted = TableIcon(table, index);
+  int same_before = 0;
+  for (std::size_t i = 1; i < index; ++i) same_before += TableIcon(table, i) == wanted;
+  const std::vector<platform::ItemPlace> items = platform::TextItemPlaces(list);
+  for (std::size_t first = 0; first < items.size(); first += kGroup) {
+    if (GroupIcon(items, first) != wanted) continue;
+    if (same_before-- == 0) return static_cast<int>(first / kGroup) + 1;
+  }
+  return std::nullopt;
+}
+
+bool DeleteDesktopIcon(context::Shell& shell, int icon) {
+  // The blanks that centre a label under its picture are no part of its name.
+  std::string_view label = shell.state.IconTable.IconLabel[static_cast<std::size_t>(icon)];
+  label.remove_prefix(std::min(label.size(), label.find_first_not_of(' ')));
+  label = label.substr(0, label.find_last_not_of(' ') + 1);
+  const std::string question =
+      label.empty() ? "Delete this icon?" : "Delete " + std::string(label) + "?";
+  if (!AskOkCancel(shell, "Delete", question)) return false;
+  platform::Platform& p = shell.platform;
+  const platform::Platform::WholeFile read = p.ReadWholeFile(kDesktopIconList);
+  if (!read.text) {
+    CannotChange(shell, read.host_path.string(), read.problem);
+    return false;
+  }
+  const std::optional<int> entry = ListedEntryOf(*read.text, shell.state.IconTable, icon);
+  const std::optional<std::string> changed =
+      entry ? RemoveIconEntry(*read.text, *entry) : std::nullopt;
+  if (!changed) {
+    CannotChange(shell, read.host_path.string(),
+                 entry ? "the other icons would not read the same without this one"
+                       : "the icon is no longer listed in it");
+    return false;
+  }
+  const platform::Platform::WholeFile written = p.ReplaceWholeFile(kDesktopIconList, *changed);
+  if (!written.problem.empty()) {
+    CannotChange(shell, written.host_path.string(), written.problem);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace bevel::desktop

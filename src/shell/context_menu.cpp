@@ -1,0 +1,74 @@
+#include "shell/context_menu.hpp"
+
+#include <string>
+
+#include "desktop/command_return.hpp"
+#include "desktop/icon_delete.hpp"
+#include "desktop/programs_menu.hpp"
+#include "desktop/run_dialog.hpp"
+#include "draw/popup_menu.hpp"
+#include "shell/control_panel.hpp"
+#include "shell/shutdown.hpp"
+
+namespace bevel::shell {
+
+namespace {
+
+enum class DesktopCommand { Run, Programs, ControlPanel, Refresh, Shutdown };
+enum class IconCommand { Open, Delete };
+
+const std::string& IconProgram(const context::SharedState& state, int icon) {
+  return state.IconTable.IconProgram[static_cast<std::size_t>(icon)];
+}
+
+PassFlow DesktopAction(context::Shell& shell, DesktopCommand command, const draw::Rect& box) {
+  switch (command) {
+    case DesktopCommand::Run:
+      desktop::RunDialog(shell);
+      return PassFlow::Continue;
+    case DesktopCommand::Programs:
+      // Where the context menu stood, so the eye need not go looking for it.
+      desktop::ProgramsMenu(shell, draw::MenuFrom, box.x1, box.y1);
+      return PassFlow::Continue;
+    case DesktopCommand::ControlPanel:
+      return ControlPanel(shell) ? PassFlow::Restart : PassFlow::Continue;
+    case DesktopCommand::Refresh:
+      return PassFlow::Restart;
+    case DesktopCommand::Shutdown:
+      ShutdownSequence(shell);
+      return PassFlow::Restart;
+  }
+  return PassFlow::Continue;
+}
+
+PassFlow IconAction(context::Shell& shell, IconCommand command, int icon) {
+  switch (command) {
+    case IconCommand::Open:
+      desktop::RunCommandAndReturn(shell, IconProgram(shell.state, icon));
+      return PassFlow::Continue;
+    case IconCommand::Delete:
+      return desktop::DeleteDesktopIcon(shell, icon) ? PassFlow::Restart : PassFlow::Continue;
+  }
+  return PassFlow::Continue;
+}
+
+}  // namespace
+
+std::vector<draw::MenuEntry> ContextMenuEntries(const context::SharedState& state, int icon) {
+  if (icon != 0) return {{"Open", !IconProgram(state, icon).empty()}, {"Delete", true}};
+  std::vector<draw::MenuEntry> entries;
+  for (std::string_view label : kDesktopCommands) entries.push_back({std::string(label), true});
+  return entries;
+}
+
+PassFlow FullContextMenu(context::Shell& shell, int icon) {
+  const std::vector<draw::MenuEntry> entries = ContextMenuEntries(shell.state, icon);
+  const draw::Rect box =
+      draw::MenuAtPointer(shell.state.MouseX, shell.state.MouseY, draw::MeasureMenu(entries));
+  const auto taken = draw::RunPopupMenu(shell, box, entries);
+  if (!taken) return PassFlow::Continue;
+  if (icon != 0) return IconAction(shell, static_cast<IconCommand>(*taken), icon);
+  return DesktopAction(shell, static_cast<DesktopCommand>(*taken), box);
+}
+
+}  // namespace bevel::shell

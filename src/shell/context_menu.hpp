@@ -1,0 +1,30 @@
+// The full desktop's context menu, opened by a right click in the desktop area: on the desktop
+// its commands, on an icon what can be done with that icon. Each entry acts once the menu has
+// closed.
+#pragma once
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "context/shell_context.hpp"
+#include "draw/menu_layout.hpp"
+#include "shell/loop_state.hpp"
+
+namespace bevel::shell {
+
+// clang-format off
+inline constexpr std::array<std::string_view, 5> kDesktopCommands = {
+    "Run...", "Programs", "Control Panel", "Refresh", "Shutdown"};
+// clang-format on
+
+// The menu's entries for a click on icon `icon`, or away from every icon (0). An icon without a
+// program cannot be opened.
+std::vector<draw::MenuEntry> ContextMenuEntries(const context::SharedState& state, int icon);
+
+// Opens the menu at the pointer for icon `icon` (0 for none) and does what the entry taken says;
+// Refresh, Shutdown, a Control Panel that changed the settings and a Delete that changed the icon
+// list have the desktop rebuilt.
+PassFlow FullContextMenu(context::Shell& shell, int icon);
+
+}  // namespace bevel::shell
