@@ -184,7 +184,7 @@ TEST(FullMenusScenario, WithNoProgramsAGreyedLineThatCannotBeTaken) {
 }
 
 TEST(FullMenusScenario, TheDesktopsEntriesDoWhatTheySay) {
-  enum class Shows { Nothing, RunDialog, ProgramsMenu };
+  enum class Shows { Nothing, RunDialog, ProgramsMenu, ControlPanel };
   struct Case {
     const char* what;
     std::string in_menu;  // "taken.png" is what the entry taken shows
@@ -200,7 +200,10 @@ TEST(FullMenusScenario, TheDesktopsEntriesDoWhatTheySay) {
            std::string(kReturn),
        {"echo one"},
        Shows::ProgramsMenu},
-      {"Control Panel, which changes nothing yet", "click " + DesktopMenuRow(2) + "\n", {}},
+      {"Control Panel: the dialog, closed by Escape",
+       "click " + DesktopMenuRow(2) + "\nsnapshot taken.png\nkey esc\n",
+       {},
+       Shows::ControlPanel},
       {"Refresh builds the desktop again", "key up\nkey up\nkey enter\nwait 0.5\n", {"true"}},
       {"Shutdown: the prompt, then the desktop again",
        "click " + DesktopMenuRow(4) + "\nwait 0.3\ntype exit\nkey enter\nwait 1\n",
@@ -215,6 +218,9 @@ TEST(FullMenusScenario, TheDesktopsEntriesDoWhatTheySay) {
     EXPECT_TRUE(d.Unchanged("after.png"));
     if (c.shows == Shows::RunDialog) {
       EXPECT_EQ(d.Snapshot("taken.png").At(300, 180), scheme::kTitleBar);
+    }
+    if (c.shows == Shows::ControlPanel) {
+      EXPECT_EQ(d.Snapshot("taken.png").At(300, 65), scheme::kTitleBar);
     }
     if (c.shows == Shows::ProgramsMenu) {
       const PngIndices taken = d.Snapshot("taken.png");
