@@ -1,6 +1,7 @@
 // The services the shell calls: the screen, text output, keys, the clock, files read item by
 // item, and running command lines. Every operation that can fail ends the shell through Fail,
-// naming the place that called it.
+// naming the place that called it. Each service has a file of its own (platform_screen.cpp,
+// platform_text.cpp, platform_files.cpp, platform_commands.cpp); platform.cpp holds the rest.
 #pragma once
 
 #include <array>
