@@ -3,73 +3,97 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <iterator>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/test_rig.hpp"
 
 namespace bevel::draw {
 namespace {
 
-struct GlyphRows {
-  char character;
-  std::array<std::string_view, 7> rows;
+// The font sheet: every glyph as the font's table shows it, in bands of eleven laid out as
+// DrawText lays out a text. Over each band stand its characters, each above the first column of
+// its cell; under them the band's seven pixel rows: '#' a pixel set, '.' one left as it was, and
+// a blank the seventh column of each cell, which the pen passes over and leaves as it was too.
+// clang-format off
+constexpr std::string_view kSheet[] = {
+    "A      B      C      D      E      F      G      H      I      J      K",
+    ".###.. ####.. .##### ####.. ###### ###### .####. #....# #####. .....# #...#.",
+    "#...#. #...#. #..... #...#. #..... #..... #....# #....# ..#... .....# #..#..",
+    "#...#. ####.. #..... #....# ####.. ####.. #..... ###### ..#... .....# ###...",
+    "#####. #...#. #..... #....# #..... #..... #.#### #....# ..#... #....# #..#..",
+    "#...#. #...#. #..... #...#. #..... #..... #....# #....# ..#... #....# #...#.",
+    "#...#. ####.. .##### ####.. ###### #..... .####. #....# #####. .####. #....#",
+    "...... ...... ...... ...... ...... ...... ...... ...... ...... ...... ......",
+    "",
+    "L      M      N      O      P      Q      R      S      T      U      V",
+    "#..... #....# #....# .####. #####. .####. #####. .##### #####. #....# #....#",
+    "#..... ##..## ##...# #....# #....# #....# #....# #..... ..#... #....# #....#",
+    "#..... #.##.# #.#..# #....# #....# #....# #####. .####. ..#... #....# #....#",
+    "#..... #....# #..#.# #....# #####. #..#.# #..#.. .....# ..#... #....# .#..#.",
+    "#..... #....# #...## #....# #..... #...#. #...#. #....# ..#... #....# .#..#.",
+    ".##### #....# #....# .####. #..... .###.# #....# .####. ..#... .####. ..##..",
+    "...... ...... ...... ...... ...... ...... ...... ...... ...... ...... ......",
+    "",
+    "W      X      Y      Z      .      ?      !      ,      '      :      -",
+    "#...#. #....# #...#. ###### ...... .####. #..... ...... ...##. ...... ......",
+    "#...#. .#..#. #...#. ....#. ...... #....# #..... ...... ....#. #..... ......",
+    "#.#.#. ..##.. .#.#.. ...#.. ...... .....# #..... ...... ...#.. ...... ......",
+    "#.#.#. ..##.. ..#... ..#... ...... ..###. #..... ...... ...... ...... ####..",
+    "#.#.#. .#..#. ..#... .#.... ##.... ...... ...... .##... ...... #..... ......",
+    ".#.#.. #....# ..#... ###### ##.... ..#... #..... ..#... ...... ...... ......",
+    "...... ...... ...... ...... ...... ...... ...... .#.... ...... ...... ......",
+    "",
+    "1      2      3      4      5      6      7      8      9      0      /",
+    ".#.... .###.. ###... ..##.. ####.. .###.. ####.. .##... .##... .##... .....#",
+    "##.... #...#. ...#.. .#.#.. #..... #..... ...#.. #..#.. #..#.. #..#.. ....#.",
+    ".#.... ...#.. .##... #..#.. ###... ###... ...#.. .##... .###.. #..#.. ...#..",
+    ".#.... ..#... ...#.. ####.. ...#.. #..#.. ..#... #..#.. ...#.. #..#.. ..#...",
+    ".#.... .#.... ...#.. ...#.. #..#.. #..#.. .#.... #..#.. ...#.. #..#.. .#....",
+    ".#.... #####. ###... ...#.. .##... .##... .#.... .##... ...#.. .##... #.....",
+    "...... ...... ...... ...... ...... ...... ...... ...... ...... ...... ......",
+};
+// clang-format on
+
+constexpr int kCellColumns = 6, kCellRows = 7;
+constexpr std::size_t kPitch = 7;  // a cell and the blank after it: the pen's advance
+
+struct Band {
+  std::string text;                              // the band's characters, in order
+  std::array<std::string_view, kCellRows> rows;  // its pixel rows
 };
 
-// The font sheet, row by row; a wrong pixel is reported with its glyph and row.
-constexpr std::array<GlyphRows, 44> kSheet = {{
-    {'A', {".###..", "#...#.", "#...#.", "#####.", "#...#.", "#...#.", "......"}},
-    {'B', {"####..", "#...#.", "####..", "#...#.", "#...#.", "####..", "......"}},
-    {'C', {".#####", "#.....", "#.....", "#.....", "#.....", ".#####", "......"}},
-    {'D', {"####..", "#...#.", "#....#", "#....#", "#...#.", "####..", "......"}},
-    {'E', {"######", "#.....", "####..", "#.....", "#.....", "######", "......"}},
-    {'F', {"######", "#.....", "####..", "#.....", "#.....", "#.....", "......"}},
-    {'G', {".####.", "#....#", "#.....", "#.####", "#....#", ".####.", "......"}},
-    {'H', {"#....#", "#....#", "######", "#....#", "#....#", "#....#", "......"}},
-    {'I', {"#####.", "..#...", "..#...", "..#...", "..#...", "#####.", "......"}},
-    {'J', {".....#", ".....#", ".....#", "#....#", "#....#", ".####.", "......"}},
-    {'K', {"#...#.", "#..#..", "###...", "#..#..", "#...#.", "#....#", "......"}},
-    {'L', {"#.....", "#.....", "#.....", "#.....", "#.....", ".#####", "......"}},
-    {'M', {"#....#", "##..##", "#.##.#", "#....#", "#....#", "#....#", "......"}},
-    {'N', {"#....#", "##...#", "#.#..#", "#..#.#", "#...##", "#....#", "......"}},
-    {'O', {".####.", "#....#", "#....#", "#....#", "#....#", ".####.", "......"}},
-    {'P', {"#####.", "#....#", "#....#", "#####.", "#.....", "#.....", "......"}},
-    {'Q', {".####.", "#....#", "#....#", "#..#.#", "#...#.", ".###.#", "......"}},
-    {'R', {"#####.", "#....#", "#####.", "#..#..", "#...#.", "#....#", "......"}},
-    {'S', {".#####", "#.....", ".####.", ".....#", "#....#", ".####.", "......"}},
-    {'T', {"#####.", "..#...", "..#...", "..#...", "..#...", "..#...", "......"}},
-    {'U', {"#....#", "#....#", "#....#", "#....#", "#....#", ".####.", "......"}},
-    {'V', {"#....#", "#....#", "#....#", ".#..#.", ".#..#.", "..##..", "......"}},
-    {'W', {"#...#.", "#...#.", "#.#.#.", "#.#.#.", "#.#.#.", ".#.#..", "......"}},
-    {'X', {"#....#", ".#..#.", "..##..", "..##..", ".#..#.", "#....#", "......"}},
-    {'Y', {"#...#.", "#...#.", ".#.#..", "..#...", "..#...", "..#...", "......"}},
-    {'Z', {"######", "....#.", "...#..", "..#...", ".#....", "######", "......"}},
-    {'.', {"......", "......", "......", "......", "##....", "##....", "......"}},
-    {'?', {".####.", "#....#", ".....#", "..###.", "......", "..#...", "......"}},
-    {'!', {"#.....", "#.....", "#.....", "#.....", "......", "#.....", "......"}},
-    {',', {"......", "......", "......", "......", ".##...", "..#...", ".#...."}},
-    {'\'', {"...##.", "....#.", "...#..", "......", "......", "......", "......"}},
-    {':', {"......", "#.....", "......", "......", "#.....", "......", "......"}},
-    {'-', {"......", "......", "......", "####..", "......", "......", "......"}},
-    {'1', {".#....", "##....", ".#....", ".#....", ".#....", ".#....", "......"}},
-    {'2', {".###..", "#...#.", "...#..", "..#...", ".#....", "#####.", "......"}},
-    {'3', {"###...", "...#..", ".##...", "...#..", "...#..", "###...", "......"}},
-    {'4', {"..##..", ".#.#..", "#..#..", "####..", "...#..", "...#..", "......"}},
-    {'5', {"####..", "#.....", "###...", "...#..", "#..#..", ".##...", "......"}},
-    {'6', {".###..", "#.....", "###...", "#..#..", "#..#..", ".##...", "......"}},
-    {'7', {"####..", "...#..", "...#..", "..#...", ".#....", ".#....", "......"}},
-    {'8', {".##...", "#..#..", ".##...", "#..#..", "#..#..", ".##...", "......"}},
-    {'9', {".##...", "#..#..", ".###..", "...#..", "...#..", "...#..", "......"}},
-    {'0', {".##...", "#..#..", "#..#..", "#..#..", "#..#..", ".##...", "......"}},
-    {'/', {".....#", "....#.", "...#..", "..#...", ".#....", "#.....", "......"}},
-}};
+// The sheet's bands; empty lines only part them.
+const std::vector<Band>& Bands() {
+  static const std::vector<Band> bands = [] {
+    std::vector<Band> read;
+    for (std::size_t i = 0; i < std::size(kSheet); ++i) {
+      if (kSheet[i].empty()) continue;
+      Band band;
+      for (std::size_t at = 0; at < kSheet[i].size(); at += kPitch) band.text += kSheet[i][at];
+      for (std::string_view& row : band.rows)
+        row = ++i < std::size(kSheet) ? kSheet[i] : std::string_view();
+      read.push_back(band);
+    }
+    return read;
+  }();
+  return bands;
+}
 
-// Whether the sheet sets (column, row) of the cell of `byte` (as upper case); false off the cell.
+// Whether the sheet sets (column, row) of the cell of `byte` (as upper case); false off the cell
+// and for a byte the sheet has no glyph for.
 bool SheetSets(unsigned char byte, int column, int row) {
   if (byte >= 'a' && byte <= 'z') byte = static_cast<unsigned char>(byte - 'a' + 'A');
-  if (column < 0 || column > 5 || row < 0 || row > 6) return false;
-  for (const GlyphRows& glyph : kSheet) {
-    if (static_cast<unsigned char>(glyph.character) == byte) return glyph.rows[row][column] == '#';
+  if (column < 0 || column >= kCellColumns || row < 0 || row >= kCellRows) return false;
+  for (const Band& band : Bands()) {
+    const std::size_t cell = band.text.find(static_cast<char>(byte));
+    if (cell == std::string::npos) continue;
+    const std::string_view line = band.rows[static_cast<std::size_t>(row)];
+    const std::size_t at = cell * kPitch + static_cast<std::size_t>(column);
+    return at < line.size() && line[at] == '#';
   }
   return false;
 }
@@ -119,11 +143,43 @@ class PixelFont : public ::testing::Test {
   testing::TestRig rig;
 };
 
-TEST_F(PixelFont, EveryGlyphMatchesTheSheet) {
+TEST_F(PixelFont, EveryGlyphIsDrawnAsTheSheetShowsIt) {
+  const std::vector<Band>& bands = Bands();
   std::string all;
-  for (const GlyphRows& glyph : kSheet) all += glyph.character;
-  DrawText(rig.platform, all, 3, 100, 4, kNoShadow);
-  ExpectTextOnScreen(all, 3, 100, 4, kNoShadow);
+  for (const Band& band : bands) {
+    all += band.text;
+    for (const std::string_view row : band.rows) {
+      ASSERT_EQ(row.size(), band.text.size() * kPitch - 1) << "a row of band " << band.text;
+      for (std::size_t at = kPitch - 1; at < row.size(); at += kPitch)
+        ASSERT_EQ(row[at], ' ') << "the blank after a cell in band " << band.text;
+    }
+  }
+  ASSERT_EQ(std::set<char>(all.begin(), all.end()).size(), 44u) << all;
+
+  // All bands drawn first, so a stray pixel of one is seen in the rows of the others.
+  constexpr int kLeft = 3, kTop = 20, kBandStep = 12, kInk = 4;
+  for (std::size_t b = 0; b < bands.size(); ++b)
+    DrawText(rig.platform, bands[b].text, kLeft, kTop + kBandStep * static_cast<int>(b), kInk,
+             kNoShadow);
+  for (std::size_t b = 0; b < bands.size(); ++b) {
+    const Band& band = bands[b];
+    const int top = kTop + kBandStep * static_cast<int>(b);
+    const int width = static_cast<int>(band.text.size() * kPitch);
+    for (int row = -2; row < kCellRows + 2; ++row) {
+      for (int column = -2; column < width + 2; ++column) {
+        const bool on_sheet = row >= 0 && row < kCellRows && column >= 0 &&
+                              column < static_cast<int>(band.rows[0].size());
+        const std::size_t cell = on_sheet ? static_cast<std::size_t>(column) / kPitch : 0;
+        const bool set =
+            on_sheet &&
+            band.rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] == '#';
+        ASSERT_EQ(rig.Pixel(kLeft + column, top + row), set ? kInk : kPaper)
+            << (on_sheet ? "glyph '" + std::string(1, band.text[cell]) + "'"
+                         : "beside band " + band.text)
+            << " row " << row << " column " << column % static_cast<int>(kPitch);
+      }
+    }
+  }
 }
 
 TEST_F(PixelFont, TextsDrawAsTheirGlyphs) {
