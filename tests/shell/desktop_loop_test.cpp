@@ -9,7 +9,7 @@
 
 #include "shell/hit_areas.hpp"
 #include "shell/shell_main.hpp"
-#include "support/scenario.hpp"
+#include "support/test_desktop.hpp"
 #include "support/test_rig.hpp"
 
 namespace bevel::shell {

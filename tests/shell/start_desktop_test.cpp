@@ -12,7 +12,7 @@
 #include "platform/mouse.hpp"
 #include "shell/shell_main.hpp"
 #include "support/clock_box.hpp"
-#include "support/scenario.hpp"
+#include "support/test_desktop.hpp"
 #include "support/test_rig.hpp"
 
 namespace bevel::shell {

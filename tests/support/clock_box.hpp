@@ -8,7 +8,7 @@
 
 #include "context/shell_context.hpp"
 #include "draw/pixel_font.hpp"
-#include "support/scenario.hpp"
+#include "support/test_desktop.hpp"
 #include "support/test_rig.hpp"
 
 namespace bevel::testing {

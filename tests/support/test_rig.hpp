@@ -1,163 +1,16 @@
-// A fresh emulated PC for a test: a host with virtual time whose waits take scripted input in
-// order, a temporary folder that is both drive C: and the current folder, and the platform.
+// A fresh emulated PC for a test of the platform or a layer above it: the machine rig with the
+// platform over its machine.
 #pragma once
-
-#include <poll.h>
-
-#include <cstdlib>
-#include <deque>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
 
 #include "machine/machine.hpp"
 #include "platform/platform.hpp"
+#include "support/machine_rig.hpp"
 
 namespace bevel::testing {
 
-class TestHost : public machine::Host {
- public:
-  using Input = std::function<void(machine::Machine&)>;
+struct TestRig : MachineRig {
+  TestRig() : platform(machine) {}
 
-  std::uint64_t NowMicros() override { return now_us; }
-
-  // An input wait takes the next scripted input; with none left, one frame of time passes.
-  // After `idle_limit` waits with nothing to take, the machine is switched off (status 99), so a
-  // shell loop under test always ends.
-  void Wait(const machine::HostTurn& turn, machine::WaitReason reason,
-            std::uint64_t deadline_us) override {
-    ++waits;
-    if (reason == machine::WaitReason::Retrace) {
-      if (deadline_us > now_us) now_us = deadline_us;
-      return;
-    }
-    if (reason == machine::WaitReason::Input && !inputs.empty()) {
-      Input next = std::move(inputs.front());
-      inputs.pop_front();
-      next(MachineOf(turn));
-      return;
-    }
-    if (++idle_waits > idle_limit) throw machine::PowerOff{99};
-    now_us += 16667;
-  }
-
-  void WaitForCommand(const machine::HostTurn& turn, const machine::CommandWake& wake,
-                      std::uint64_t) override {
-    if (!inputs.empty()) {
-      Input next = std::move(inputs.front());
-      inputs.pop_front();
-      next(MachineOf(turn));
-      return;
-    }
-    pollfd p{wake.poll_fd(), POLLIN, 0};
-    ::poll(&p, 1, 20);
-  }
-
-  bool InteractiveKeyboard() const override { return false; }
-
-  void Notice(std::string_view text) override { notices.emplace_back(text); }
-
-  // Scripted inputs act on the machine as a test does, beyond what a host may; the machine is
-  // the only input sink there is.
-  static machine::Machine& MachineOf(const machine::HostTurn& turn) {
-    return static_cast<machine::Machine&>(turn.input);
-  }
-
-  std::uint64_t now_us = 0;
-  std::deque<Input> inputs;
-  std::vector<std::string> notices;
-  int waits = 0;
-  int idle_waits = 0;
-  int idle_limit = 2000;
-};
-
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "bevel-test-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-// Sets an environment variable for the life of a test and puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) saved_ = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (saved_)
-      ::setenv(name_, saved_->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> saved_;
-};
-
-// The test process's own environment, so a test sets COMSPEC as a user would.
-inline std::optional<std::string> ProcessEnvironment(std::string_view name) {
-  const char* value = std::getenv(std::string(name).c_str());
-  if (value == nullptr) return std::nullopt;
-  return std::string(value);
-}
-
-struct TestRig {
-  TestRig()
-      : machine(host, {folder.path(), folder.path(), BEVEL_COMMAND, machine::HostDisplay::None,
-                       ProcessEnvironment}),
-        platform(machine) {
-    machine.clock().SetVirtual({2026, 12, 22, 9, 5, 0}, 0);
-  }
-
-  void WriteFile(const std::string& name, const std::string& content) const {
-    std::filesystem::create_directories((folder.path() / name).parent_path());
-    std::ofstream(folder.path() / name, std::ios::binary) << content;
-  }
-
-  // Scripted input, taken one at a time by the shell's input waits.
-  void Then(TestHost::Input input) { host.inputs.push_back(std::move(input)); }
-  void Move(int x, int y) {
-    Then([x, y](machine::Machine& m) { m.PointerMoved(x, y); });
-  }
-  void Click(int x, int y, machine::MouseButton button = machine::MouseButton::Left) {
-    Then([=](machine::Machine& m) {
-      m.PointerMoved(x, y);
-      m.ButtonChanged(button, true);
-      m.ButtonChanged(button, false);
-    });
-  }
-  void Key(std::uint8_t character, std::uint8_t scan = 0) {
-    Then([=](machine::Machine& m) { m.KeyTyped({character, scan}); });
-  }
-  void Type(const std::string& text) {
-    Then([text](machine::Machine& m) {
-      for (unsigned char c : text) m.KeyTyped({c, 0});
-    });
-  }
-
-  std::uint8_t Pixel(int x, int y) const { return machine.graphics().Pixel(x, y); }
-
-  TempFolder folder;
-  TestHost host;
-  machine::Machine machine;
   platform::Platform platform;
 };
 
