@@ -83,8 +83,8 @@ class Failure : public std::runtime_error {
 
 std::string AddressOf(const Where& where);
 
-// A text from a file, fit to stand in a one-line message: quoted, cut short, with unprintable
-// bytes written as \xNN.
+// Outside text (an item of a file, a word of a script), fit to stand in a one-line message:
+// quoted, cut short, with unprintable bytes written as \xNN.
 std::string Quoted(std::string_view text);
 
 // The report's one line: message, " in ", "module ", the module name filled to eight

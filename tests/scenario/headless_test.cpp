@@ -10,16 +10,12 @@
 #include <string>
 
 #include "frontend/snapshot.hpp"
-#include "support/test_rig.hpp"
+#include "support/scenario.hpp"
 
 namespace bevel {
 namespace {
 
-std::string Quote(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
+using testing::ShellQuote;
 
 class HeadlessRun : public ::testing::Test {
  protected:
@@ -44,9 +40,9 @@ class HeadlessRun : public ::testing::Test {
   // the real one.
   Result Run(const std::string& args, const std::string& input_file = "/dev/null") const {
     const std::string command =
-        "cd " + Quote(folder.path().string()) +
-        " && env -u XDG_CONFIG_HOME HOME=" + Quote((folder.path() / "home").string()) +
-        " timeout 60 " + Quote(BEVEL_BINARY) + " " + args + " <" + Quote(input_file) +
+        "cd " + ShellQuote(folder.path().string()) +
+        " && env -u XDG_CONFIG_HOME HOME=" + ShellQuote((folder.path() / "home").string()) +
+        " timeout 60 " + ShellQuote(BEVEL_BINARY) + " " + args + " <" + ShellQuote(input_file) +
         " 2>stderr.out";
     const int raw = std::system(command.c_str());
     Result result;

@@ -13,16 +13,14 @@
 #include <vector>
 
 #include "frontend/snapshot.hpp"
+#include "machine/program_lookup.hpp"
 #include "support/test_desktop.hpp"
 #include "support/test_rig.hpp"
 
 namespace bevel::testing {
 
-inline std::string ShellQuote(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
+// A word for sh, quoted as Bevel's own command interpreter quotes one.
+using machine::ShellQuote;
 
 // True when the snapshot's palette entry `index` is that standard colour.
 inline bool ShowsStandardColour(const frontend::PngIndices& png, int index) {
