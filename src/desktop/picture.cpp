@@ -133,6 +133,7 @@ void LoadBackground(context::Shell& shell) {
   services.SaveBlock(0, 0, w, h, shell.state.TileImage, save);
 
   // The horizontal step is W while a copy is W + 1 wide: neighbours share one column.
+  // That shared column is intended, as the shell has always tiled.
   int tile_x = 0;
   int tile_y = 0;
   for (int copy = 1; copy <= kMaxTileCopies; ++copy) {

@@ -162,6 +162,7 @@ void FullRunDialog(context::Shell& shell) {
 }  // namespace
 
 RunDialogHit RunDialogHitTest(int x, int y, int buttons) {
+  // Exclusive bounds, short of the drawn edges, are intended, as the shell has always done.
   if (buttons == 0) return RunDialogHit::None;
   if (x > 290 && x < 376 && y > 277 && y < 294) return RunDialogHit::Cancel;
   if (x > 140 && x < 445 && y > 237 && y < 257) return RunDialogHit::Field;
@@ -191,10 +192,12 @@ void RunDialog(context::Shell& shell) {
   }
 
   Confirm(shell, saved);
-  // The field now lands on the restored desktop and stays there. Escape here leaves without the
-  // check: the dialog is already gone, and an error window would answer a cancel.
+  // An empty line asks again in a field left on the desktop: intended, as the shell always did.
+  // Escape here leaves without the check: the dialog is already gone, and an error window would
+  // answer a cancel.
   if (shell.state.EntryText.empty() && EditField(shell) == draw::EditEnding::Escape) return;
   if (!HasProgramExtension(shell.state.EntryText)) {
+    // The error window left standing on the desktop is intended, as the shell has always done.
     draw::DrawWindow(shell.platform, shell.state.ShellSettings, 150, 150, 250, 150, "Error!",
                      "Not a Valid Program Extension!", 30);
     return;

@@ -23,6 +23,7 @@ void PaintSunken(platform::Platform& p, const Rect& r, int face, const SunkenEdg
   p.Line(x + 1, y2 - 1, x2 - 1, y2 - 1, e.inner_bottom_right);
 }
 
+// No outer top or left edge (they keep the face) is intended, as the shell has always drawn it.
 void PaintRaised(platform::Platform& p, const Rect& r, const BevelColours& c) {
   const auto [x, y, x2, y2] = r;
   p.FilledBox(x, y, x2, y2, c.face);

@@ -150,6 +150,7 @@ PassFlow LeftButtonInDesktop(context::Shell& shell, LoopState& loop) {
     for (int i = 1; i <= entries; ++i) {
       if (!IconBoxContains(s, i, s.MouseX, s.MouseY)) continue;
       loop.ActiveIcon = static_cast<std::int16_t>(i);
+      // The highlight colour's number printed in colour 4 is intended, as the shell always did.
       shell.platform.SetColour(4);
       shell.platform.WriteNumber(s.ShellSettings.TextHighlightColour, true);
       DrawLabelBesideMenu(shell, loop, i, s.ShellSettings.TextHighlightColour);
@@ -158,6 +159,7 @@ PassFlow LeftButtonInDesktop(context::Shell& shell, LoopState& loop) {
       loop.LastY = s.MouseY;
       do {
         Mouse(shell, "get");
+        // "draging", so spelt, once per axis moved: intended, as the shell has always done.
         if (s.MouseButtons == 1) {
           if (loop.LastX != s.MouseX) {
             shell.platform.SetTextPosition(1, 1);

@@ -112,6 +112,7 @@ void ApplySettingsItem(std::string_view item, SettingsReading& reading,
                        const RunCommandLineFn& run_command, platform::Where where) {
   if (item.find(';') != std::string_view::npos) return;  // a comment
   ApplyModeItem(item, reading);
+  // An item sets every key it holds, TEXTHIGHLT= TEXT too: intended, as the shell has always done.
   for (const KeyRule& rule : kKeys) {
     if (item.find(rule.name) == std::string_view::npos) continue;
     if (item.size() < rule.removed)
