@@ -2,6 +2,9 @@
 // platform over its machine.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "machine/machine.hpp"
 #include "platform/platform.hpp"
 #include "support/machine_rig.hpp"
@@ -13,5 +16,15 @@ struct TestRig : MachineRig {
 
   platform::Platform platform;
 };
+
+// The words of the failure `action` ends with, or "none".
+inline std::string FailureOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const platform::Failure& failure) {
+    return failure.words();
+  }
+  return "none";
+}
 
 }  // namespace bevel::testing

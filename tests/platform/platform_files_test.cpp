@@ -1,0 +1,141 @@
+#include "platform/platform.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "machine/host_file.hpp"
+#include "support/test_rig.hpp"
+
+namespace bevel::platform {
+namespace {
+
+using testing::FailureOf;
+using testing::TestRig;
+
+class PlatformFiles : public ::testing::Test {
+ protected:
+  PlatformFiles() { p.SelectGraphicsScreen(); }
+  TestRig rig;
+  Platform& p = rig.platform;
+};
+
+// --- Files.
+
+TEST_F(PlatformFiles, ReadsItemsAndIntegersFromAFile) {
+  rig.WriteFile("OS.INI", "FOREGROUND=7\r\n  a b  ,\"c,d\"\n12 -3\r\n");
+  p.OpenForReading("os.ini", 1);
+  EXPECT_EQ(p.ReadItem(1), "FOREGROUND=7");
+  EXPECT_EQ(p.ReadItem(1), "a b");
+  EXPECT_EQ(p.ReadItem(1), "c,d");
+  EXPECT_EQ(p.ReadInteger(1), 12);
+  EXPECT_FALSE(p.EndOfFile(1));
+  EXPECT_EQ(p.ReadInteger(1), -3);
+  EXPECT_TRUE(p.EndOfFile(1));
+  EXPECT_EQ(FailureOf([&] { p.ReadItem(1); }), message::kInputPastEnd);
+  EXPECT_EQ(FailureOf([&] { p.ReadInteger(1); }), message::kInputPastEnd);
+  p.Close(1);
+  p.Close(1);  // closing a closed channel does nothing
+  EXPECT_EQ(FailureOf([&] { p.ReadItem(1); }), message::kBadFileNameOrNumber);
+}
+
+TEST_F(PlatformFiles, OpenFailures) {
+  rig.WriteFile("Desk.ini", "x");
+  rig.WriteFile("sub/pic.ico", "1");
+  std::filesystem::create_directories(rig.folder.path() / "folder.ico");
+  struct Case {
+    std::string name;
+    int channel;
+    std::string words;
+  } cases[] = {
+      {"missing.ini", 1, "File not found"},
+      {"nothere\\pic.ico", 1, "Path not found"},
+      {"folder.ico", 1, "File not found"},
+      {"Desk.ini", 0, "Bad file name or number"},
+      {"Desk.ini", 256, "Bad file name or number"},
+      {"C:\\Desk.ini", 1, "none"},
+      {"c:\\DESK.INI", 2, "none"},
+      {"SUB\\PIC.ICO", 255, "none"},
+      {"desk.ini", 1, "File already open"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FailureOf([&] { p.OpenForReading(c.name, c.channel); }), c.words) << c.name;
+  EXPECT_EQ(p.ReadInteger(255), 1);
+  EXPECT_EQ(FailureOf([&] { p.EndOfFile(3); }), message::kBadFileNameOrNumber);
+  p.CloseAll();
+  EXPECT_EQ(FailureOf([&] { p.OpenForReading("desk.ini", 1); }), "none");
+}
+
+TEST_F(PlatformFiles, OnlyRegularFilesOfASaneSizeAreRead) {
+  const std::filesystem::path dir = rig.folder.path();
+  rig.WriteFile("real.ico", "1,2");
+  ASSERT_EQ(::mkfifo((dir / "pipe.ico").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir / "zero.ico");
+  std::filesystem::create_symlink("real.ico", dir / "link.ico");
+  std::filesystem::create_symlink("gone.ico", dir / "dangling.ico");
+  std::filesystem::create_directories(dir / "folder.ico");
+  // Sparse, so that they cost no disk.
+  std::ofstream(dir / "largest.ini");
+  std::filesystem::resize_file(dir / "largest.ini", machine::kLargestReadFile);
+  std::ofstream(dir / "huge.ini");
+  std::filesystem::resize_file(dir / "huge.ini", machine::kLargestReadFile + 1);
+  struct Case {
+    std::string name, words, detail;
+  } cases[] = {
+      {"link.ico", "none", ""},
+      {"largest.ini", "none", ""},
+      {"pipe.ico", "File not found", "a named pipe, not a regular file"},
+      {"zero.ico", "File not found", "a character device, not a regular file"},
+      {"folder.ico", "File not found", "a folder, not a file"},
+      {"dangling.ico", "File not found", "No such file or directory"},
+      {"huge.ini", "Out of memory", "16777217 bytes, more than the 16777216 bytes a file may have"},
+  };
+  for (const Case& c : cases) {
+    std::string words = "none", detail;
+    try {
+      p.OpenForReading(c.name, 1);
+      p.Close(1);
+    } catch (const Failure& failure) {
+      words = failure.words();
+      detail = failure.why();
+    }
+    EXPECT_EQ(words, c.words) << c.name;
+    if (c.detail.empty()) continue;
+    // The line names the file as the shell asked for it, where it is, and why it was not read.
+    EXPECT_EQ(detail,
+              "cannot read '" + c.name + "' (" + (dir / c.name).string() + "): " + c.detail);
+  }
+}
+
+TEST_F(PlatformFiles, FilesAreReadAPieceAtATime) {
+  // Items and dropped characters across the reader's piece boundaries, as a long file has them.
+  std::string bytes;
+  for (int i = 0; i < 20000; ++i)
+    bytes += std::to_string(i % 16) + (i % 7 == 0 ? std::string("\r\n") : std::string(", ")) +
+             std::string(i % 5, '\0');
+  rig.WriteFile("long.ico", bytes);
+  p.OpenForReading("long.ico", 2);
+  for (int i = 0; i < 20000; ++i) ASSERT_EQ(p.ReadInteger(2), i % 16) << i;
+  EXPECT_TRUE(p.EndOfFile(2));
+  // Two channels on one file read on their own.
+  p.Close(2);
+  p.OpenForReading("long.ico", 1);
+  p.OpenForReading("long.ico", 2);
+  EXPECT_EQ(p.ReadInteger(1), 0);
+  EXPECT_EQ(p.ReadInteger(1), 1);
+  EXPECT_EQ(p.ReadInteger(2), 0);
+}
+
+TEST_F(PlatformFiles, IntegerItemOutsideSixteenBitsOverflows) {
+  rig.WriteFile("big.ico", "32767,32768,abc");
+  p.OpenForReading("big.ico", 1);
+  EXPECT_EQ(p.ReadInteger(1), 32767);
+  EXPECT_EQ(FailureOf([&] { p.ReadInteger(1); }), message::kOverflow);
+  EXPECT_EQ(p.ReadInteger(1), 0);
+}
+
+}  // namespace
+}  // namespace bevel::platform
