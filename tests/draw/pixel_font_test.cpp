@@ -14,10 +14,10 @@
 namespace bevel::draw {
 namespace {
 
-// The font sheet: every glyph as the font's table shows it, in bands of eleven laid out as
-// DrawText lays out a text. Over each band stand its characters, each above the first column of
-// its cell; under them the band's seven pixel rows: '#' a pixel set, '.' one left as it was, and
-// a blank the seventh column of each cell, which the pen passes over and leaves as it was too.
+// The font sheet: all 44 glyphs, in bands of eleven laid out as DrawText lays out a text. Over
+// each band stand its characters, each above the first column of its cell; under them the band's
+// seven pixel rows: '#' a pixel set, '.' one left as it was, and a blank the seventh column of
+// each cell, which the pen passes over and leaves as it was too.
 // clang-format off
 constexpr std::string_view kSheet[] = {
     "A      B      C      D      E      F      G      H      I      J      K",
