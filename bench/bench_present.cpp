@@ -15,9 +15,9 @@
 #include <tuple>
 
 #include "frontend/display_image.hpp"
-#include "frontend/sdl_frame.hpp"
-#include "frontend/sdl_host.hpp"
-#include "frontend/sdl_video.hpp"
+#include "frontend/window/screen_frame.hpp"
+#include "frontend/window/sdl_host.hpp"
+#include "frontend/window/sdl_video.hpp"
 #include "platform/palette.hpp"
 #include "support/test_rig.hpp"
 

@@ -8,16 +8,16 @@
 #include <string>
 
 #include "frontend/desktop_folder.hpp"
-#include "frontend/headless_host.hpp"
+#include "frontend/headless/headless_host.hpp"
+#include "frontend/headless/script.hpp"
 #include "frontend/options.hpp"
-#include "frontend/script.hpp"
 #include "frontend/session.hpp"
 #include "frontend/snapshot.hpp"
 #include "frontend/stop_signals.hpp"
 #include "machine/host_file.hpp"
 
 #ifdef BEVEL_HAVE_SDL
-#include "frontend/window.hpp"
+#include "frontend/window/module_loader.hpp"
 #endif
 
 namespace {

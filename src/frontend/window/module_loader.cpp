@@ -1,0 +1,51 @@
+#include "frontend/window/module_loader.hpp"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+#include "frontend/desktop_folder.hpp"
+
+namespace bevel::frontend {
+
+namespace {
+
+// Beside bevel in the build folder; in libexec/bevel once installed.
+std::filesystem::path FindModule() {
+  const std::filesystem::path own = ExecutableFolder();
+  std::error_code ec;
+  for (const std::filesystem::path& candidate :
+       {own / kWindowModuleFile, own.parent_path() / "libexec" / "bevel" / kWindowModuleFile})
+    if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+  return own / kWindowModuleFile;
+}
+
+}  // namespace
+
+int RunWindow(const Options& options, StopSignals& signals) {
+  const std::filesystem::path module = FindModule();
+  std::error_code ec;
+  if (!std::filesystem::exists(module, ec)) {
+    std::cerr << "bevel: the window's module " << module.string()
+              << " is missing; run it with --headless\n";
+    return 1;
+  }
+  // Kept loaded to the end of the process: SDL may leave threads or handlers behind whose code
+  // lives in the module.
+  void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) {
+    std::cerr << "bevel: cannot load the window (" << ::dlerror() << "); run it with --headless\n";
+    return 1;
+  }
+  const auto entry = reinterpret_cast<WindowEntry>(::dlsym(handle, kWindowEntryName));
+  if (entry == nullptr) {
+    std::cerr << "bevel: " << module.string() << " is not Bevel's window module; run it with "
+              << "--headless\n";
+    return 1;
+  }
+  return entry(options, signals);
+}
+
+}  // namespace bevel::frontend
