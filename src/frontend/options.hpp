@@ -12,6 +12,9 @@ namespace bevel::frontend {
 
 enum class OptionsAction { Run, ShowHelp, ShowVersion };
 
+// The exit status for a command line, or a headless script, that cannot be used.
+inline constexpr int kUsageError = 2;
+
 struct Options {
   OptionsAction action = OptionsAction::Run;
   bool headless = false;

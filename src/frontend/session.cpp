@@ -1,8 +1,12 @@
 #include "frontend/session.hpp"
 
+#include <stdlib.h>
+
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "context/shell_context.hpp"
 #include "frontend/desktop_folder.hpp"
@@ -26,6 +30,15 @@ std::filesystem::path OwnInterpreter() {
 }
 
 }  // namespace
+
+void AddOwnFolderToPath() {
+  const std::filesystem::path folder = ExecutableFolder();
+  if (folder.empty()) return;
+  const char* path = std::getenv("PATH");
+  std::string value = path != nullptr && *path != '\0' ? std::string(path) + ":" : std::string();
+  value += folder.string();
+  ::setenv("PATH", value.c_str(), 1);
+}
 
 int RunShellSession(machine::Host& host, const Options& options, std::ostream& err,
                     std::function<void(machine::Machine&)> at_end) {

@@ -11,6 +11,10 @@
 
 namespace bevel::frontend {
 
+// Programs that come with bevel (its screen saver) stand beside it: PATH gets that folder last,
+// so command lines find them there when the user's PATH has none of the same name.
+void AddOwnFolderToPath();
+
 // A failure writes its report to `err` and gives status 1; a switched-off machine gives its
 // own status. `at_end` sees the machine as it was left, in either case.
 int RunShellSession(machine::Host& host, const Options& options, std::ostream& err,

@@ -24,7 +24,9 @@ std::filesystem::path FindModule() {
 
 }  // namespace
 
-int RunWindow(const Options& options, StopSignals& signals) {
+int RunWindow(const Options& options) {
+  // Before the window exists, so that every thread SDL starts has the signals blocked too.
+  StopSignals signals;
   const std::filesystem::path module = FindModule();
   std::error_code ec;
   if (!std::filesystem::exists(module, ec)) {

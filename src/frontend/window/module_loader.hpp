@@ -15,6 +15,6 @@ using WindowEntry = int (*)(const Options& options, StopSignals& signals);
 // Loads the module and runs the shell in its window: the exit status. A stop signal ends it as
 // closing the window does, with status 128 + the signal's number. When the module cannot be
 // loaded, says why on standard error and gives 1.
-int RunWindow(const Options& options, StopSignals& signals);
+int RunWindow(const Options& options);
 
 }  // namespace bevel::frontend
