@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(options.headless && options.clock.has_value());  // both given above; nothing undoes them
   CheckClock(*options.clock);
   Check(!options.scale && !options.fullscreen);
-  // Drive C: stays empty until given; the desktop folder fills it in later.
+  // Drive C: is the desktop folder unless given; the folders are settled later, from this one.
   Check(!options.current_folder.empty());
 
   // The clock's own reader on the whole input, with and without a date.

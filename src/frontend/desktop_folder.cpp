@@ -120,16 +120,6 @@ std::variant<fs::path, std::string> ChooseDesktopFolder(const DesktopChoice& cho
   return *user;
 }
 
-std::string SettleDesktop(Options& options, const GetEnvironment& env,
-                          const fs::path& executable_folder) {
-  auto chosen =
-      ChooseDesktopFolder({options.desktop, options.current_folder, executable_folder}, env);
-  if (auto* error = std::get_if<std::string>(&chosen)) return *error;
-  options.desktop_folder = std::get<fs::path>(std::move(chosen));
-  if (options.drive_c.empty()) options.drive_c = options.desktop_folder;
-  return {};
-}
-
 std::string CopyDesktopFolder(const fs::path& from, const fs::path& to) {
   std::error_code ec;
   const fs::path parent = to.parent_path();

@@ -10,7 +10,6 @@
 #include <variant>
 #include <vector>
 
-#include "frontend/options.hpp"
 #include "frontend/user_folders.hpp"
 
 namespace bevel::frontend {
@@ -45,11 +44,6 @@ struct DesktopChoice {
 // message saying what to do.
 std::variant<std::filesystem::path, std::string> ChooseDesktopFolder(const DesktopChoice& choice,
                                                                      const GetEnvironment& env);
-
-// Chooses the desktop folder of a run into `options.desktop_folder`, and makes it drive C: unless
-// --drive-c named another. Returns an empty string, or a one-line message.
-std::string SettleDesktop(Options& options, const GetEnvironment& env,
-                          const std::filesystem::path& executable_folder);
 
 // Copies the folder `from` to `to`, which must not exist, as one step: a copy cut short leaves
 // nothing at `to`, and when another start made `to` meanwhile, that one is kept. Returns an

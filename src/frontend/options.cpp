@@ -136,7 +136,7 @@ std::variant<Options, OptionsError> ParseOptions(int argc, const char* const* ar
     } else if (arg.name == "--drive-c") {
       if (value.empty()) return OptionsError{"option --drive-c needs a folder"};
       options.drive_c = options.current_folder / std::filesystem::path(value);
-      if (!std::filesystem::is_directory(options.drive_c, ec))
+      if (!std::filesystem::is_directory(*options.drive_c, ec))
         return OptionsError{"--drive-c '" + std::string(value) + "' is not a folder"};
     } else if (arg.name == "--desktop") {
       if (value.empty()) return OptionsError{"option --desktop needs a folder"};

@@ -22,10 +22,9 @@ struct Options {
   std::optional<std::filesystem::path> snapshot;
   std::optional<machine::CivilTime> clock;       // headless: the virtual clock's start
   std::optional<std::filesystem::path> desktop;  // --desktop: the folder the desktop is read from
-  std::filesystem::path drive_c;  // --drive-c; empty until given or set to the desktop folder
-  std::filesystem::path current_folder;  // the process's folder at start-up
-  std::filesystem::path desktop_folder;  // the desktop chosen at start-up (see desktop_folder)
-  std::optional<int> scale;              // window: screen pixels per emulated pixel
+  std::optional<std::filesystem::path> drive_c;  // --drive-c: the folder that stands for C:
+  std::filesystem::path current_folder;          // the process's folder at start-up
+  std::optional<int> scale;                      // window: screen pixels per emulated pixel
   bool fullscreen = false;
 };
 

@@ -40,14 +40,27 @@ void AddOwnFolderToPath() {
   ::setenv("PATH", value.c_str(), 1);
 }
 
-int RunShellSession(machine::Host& host, const Options& options, std::ostream& err,
+std::variant<SettledRun, std::string> SettleDesktop(
+    const Options& options, const GetEnvironment& env,
+    const std::filesystem::path& executable_folder) {
+  auto chosen =
+      ChooseDesktopFolder({options.desktop, options.current_folder, executable_folder}, env);
+  if (auto* error = std::get_if<std::string>(&chosen)) return *error;
+  SettledRun run;
+  run.desktop_folder = std::get<std::filesystem::path>(std::move(chosen));
+  run.drive_c = options.drive_c.value_or(run.desktop_folder);
+  run.current_folder = options.current_folder;
+  run.display = options.headless ? machine::HostDisplay::None : machine::HostDisplay::Window;
+  run.clock = options.clock;
+  return run;
+}
+
+int RunShellSession(machine::Host& host, const SettledRun& run, std::ostream& err,
                     std::function<void(machine::Machine&)> at_end) {
   machine::Machine machine(
-      host, {options.drive_c, options.desktop_folder, OwnInterpreter(),
-             options.headless ? machine::HostDisplay::None : machine::HostDisplay::Window,
-             ProcessEnvironment()});
-  if (options.headless)
-    machine.clock().SetVirtual(options.clock.value_or(machine::HostLocalTime()), 0);
+      host, {run.drive_c, run.desktop_folder, OwnInterpreter(), run.display, ProcessEnvironment()});
+  if (run.display == machine::HostDisplay::None)
+    machine.clock().SetVirtual(run.clock.value_or(machine::HostLocalTime()), 0);
   platform::Platform platform(machine, &err);
   auto shell = std::make_unique<context::Shell>(platform);
 

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <map>
 
+#include "frontend/session.hpp"
 #include "support/test_rig.hpp"
 
 namespace bevel::frontend {
@@ -93,16 +94,26 @@ TEST(DesktopFolder, DriveCIsTheDesktopFolderUnlessGiven) {
   Options options;
   options.current_folder = installed.start();
   options.desktop = installed.root.path();
-  ASSERT_EQ(SettleDesktop(options, installed.env(), installed.bin()), "");
-  EXPECT_EQ(options.desktop_folder, installed.root.path());
-  EXPECT_EQ(options.drive_c, installed.root.path());
+  const auto settled = SettleDesktop(options, installed.env(), installed.bin());
+  ASSERT_TRUE(std::holds_alternative<SettledRun>(settled)) << std::get<std::string>(settled);
+  const SettledRun& run = std::get<SettledRun>(settled);
+  EXPECT_EQ(run.desktop_folder, installed.root.path());
+  EXPECT_EQ(run.drive_c, installed.root.path());
+  EXPECT_EQ(run.current_folder, installed.start());
+  EXPECT_EQ(run.display, machine::HostDisplay::Window);
 
   Options given;
   given.current_folder = installed.start();
   given.drive_c = installed.home();
-  ASSERT_EQ(SettleDesktop(given, installed.env(), installed.bin()), "");
-  EXPECT_EQ(given.desktop_folder, installed.user_desktop());
-  EXPECT_EQ(given.drive_c, installed.home());
+  given.headless = true;
+  given.clock = machine::CivilTime{2026, 12, 22, 9, 5, 0};
+  const auto headless = SettleDesktop(given, installed.env(), installed.bin());
+  ASSERT_TRUE(std::holds_alternative<SettledRun>(headless)) << std::get<std::string>(headless);
+  const SettledRun& headless_run = std::get<SettledRun>(headless);
+  EXPECT_EQ(headless_run.desktop_folder, installed.user_desktop());
+  EXPECT_EQ(headless_run.drive_c, installed.home());
+  EXPECT_EQ(headless_run.display, machine::HostDisplay::None);
+  EXPECT_EQ(headless_run.clock, given.clock);
 }
 
 TEST(DesktopFolder, WhatCannotBeDoneIsSaidInOneLine) {

@@ -22,7 +22,7 @@ TEST(Options, DefaultsAreTheWindowWithNoFolderChosenYet) {
   const Options& options = std::get<Options>(parsed);
   EXPECT_EQ(options.action, OptionsAction::Run);
   EXPECT_FALSE(options.headless);
-  EXPECT_TRUE(options.drive_c.empty());  // the desktop folder, once it is chosen
+  EXPECT_FALSE(options.drive_c);  // the desktop folder, once it is chosen
   EXPECT_FALSE(options.desktop);
   EXPECT_EQ(options.current_folder, std::filesystem::current_path());
   EXPECT_FALSE(options.clock);

@@ -42,8 +42,7 @@ std::optional<std::string> ReadScript(const std::string& name, std::string& text
 
 }  // namespace
 
-int RunHeadless(const Options& given) {
-  Options options = given;
+int RunHeadless(const Options& options) {
   std::string text;
   if (const auto error = ReadScript(options.script, text)) {
     std::cerr << "bevel: cannot read script '" << options.script << "': " << *error << "\n";
@@ -54,9 +53,9 @@ int RunHeadless(const Options& given) {
     std::cerr << "bevel: " << error->message << "\n";
     return kUsageError;
   }
-  if (const std::string error = SettleDesktop(options, ProcessEnvironment(), ExecutableFolder());
-      !error.empty()) {
-    std::cerr << "bevel: " << error << "\n";
+  auto settled = SettleDesktop(options, ProcessEnvironment(), ExecutableFolder());
+  if (const auto* error = std::get_if<std::string>(&settled)) {
+    std::cerr << "bevel: " << *error << "\n";
     return 1;
   }
   // From here on TERM, INT and HUP end the run as the end of its script would, but with no
@@ -64,7 +63,8 @@ int RunHeadless(const Options& given) {
   StopSignals signals;
   HeadlessHost host(std::get<std::vector<ScriptLine>>(std::move(parsed)), std::cerr, &signals);
   bool snapshot_failed = false;
-  const int status = RunShellSession(host, options, std::cerr, [&](machine::Machine& machine) {
+  const SettledRun& run = std::get<SettledRun>(settled);
+  const int status = RunShellSession(host, run, std::cerr, [&](machine::Machine& machine) {
     if (!options.snapshot || host.stop_signal()) return;
     const std::string error = WriteSnapshot(machine, *options.snapshot);
     if (error.empty()) return;

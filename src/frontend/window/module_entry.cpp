@@ -35,12 +35,11 @@ void SetWindowIcon(SDL_Window* window, const std::filesystem::path& executable_f
 
 }  // namespace bevel::frontend
 
-extern "C" int BevelRunWindow(const Options& given, bevel::frontend::StopSignals& signals);
+extern "C" int BevelRunWindow(const Options& options, bevel::frontend::StopSignals& signals);
 static_assert(std::is_same_v<decltype(&BevelRunWindow), bevel::frontend::WindowEntry>);
 
-extern "C" int BevelRunWindow(const Options& given, bevel::frontend::StopSignals& signals) {
+extern "C" int BevelRunWindow(const Options& options, bevel::frontend::StopSignals& signals) {
   using namespace bevel::frontend;
-  Options options = given;
   std::string error;
   const auto path = PresentPathFromEnvironment(error);
   if (!path) {
@@ -59,15 +58,17 @@ extern "C" int BevelRunWindow(const Options& given, bevel::frontend::StopSignals
   SetWindowIcon(opened.video->window(), executable_folder);
   // Only once the window stands, so a start that cannot show one makes no desktop folder.
   const GetEnvironment env = ProcessEnvironment();
-  if (const std::string error = SettleDesktop(options, env, executable_folder); !error.empty()) {
-    std::cerr << "bevel: " << error << "\n";
+  const auto settled = SettleDesktop(options, env, executable_folder);
+  if (const auto* error = std::get_if<std::string>(&settled)) {
+    std::cerr << "bevel: " << *error << "\n";
     return 1;
   }
+  const SettledRun& run = std::get<SettledRun>(settled);
   SdlHost host(
       opened.video->window(), opened.video->TakePresenter(),
-      [env, fallback = options.current_folder] { return PicturesFolder(env, fallback); }, &signals,
+      [env, fallback = run.current_folder] { return PicturesFolder(env, fallback); }, &signals,
       opened.video->loss());
-  const int status = RunShellSession(host, options, std::cerr, {});
+  const int status = RunShellSession(host, run, std::cerr, {});
   // A stop signal or closing the window ends Bevel so, even from the failure report.
   if (const auto signal = host.stop_signal()) return StopSignals::ExitStatus(*signal);
   return host.closed() ? 0 : status;
