@@ -1,9 +1,9 @@
 // bevel: reads the command line and runs the shell on the emulated PC, headless or in a window.
 #include <iostream>
-#include <variant>
 
 #include "frontend/headless/headless_run.hpp"
 #include "frontend/options.hpp"
+#include "frontend/problem.hpp"
 #include "frontend/session.hpp"
 
 #ifdef BEVEL_HAVE_SDL
@@ -12,12 +12,12 @@
 
 int main(int argc, char** argv) {
   using namespace bevel;
-  auto parsed = frontend::ParseOptions(argc, argv);
-  if (const auto* error = std::get_if<frontend::OptionsError>(&parsed)) {
-    std::cerr << "bevel: " << error->message << "\n";
+  const auto parsed = frontend::ParseOptions(argc, argv);
+  if (!parsed) {
+    frontend::Report(std::cerr, parsed.problem());
     return frontend::kUsageError;
   }
-  const frontend::Options& options = std::get<frontend::Options>(parsed);
+  const frontend::Options& options = *parsed;
   switch (options.action) {
     case frontend::OptionsAction::ShowHelp:
       std::cout << frontend::UsageText();
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
 #ifdef BEVEL_HAVE_SDL
   return frontend::RunWindow(options);
 #else
-  std::cerr << "bevel: this build has no window; run it with --headless\n";
+  frontend::Report(std::cerr, {"this build has no window; run it with --headless"});
   return 1;
 #endif
 }

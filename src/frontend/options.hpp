@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <variant>
 
+#include "frontend/problem.hpp"
 #include "machine/machine_clock.hpp"
 
 namespace bevel::frontend {
@@ -28,12 +28,8 @@ struct Options {
   bool fullscreen = false;
 };
 
-struct OptionsError {
-  std::string message;  // one line, without the program's name
-};
-
 // Reads argv[1..argc-1]. Folders given are made absolute against the process's current folder.
-std::variant<Options, OptionsError> ParseOptions(int argc, const char* const* argv);
+Result<Options> ParseOptions(int argc, const char* const* argv);
 
 // What --help prints.
 std::string UsageText();

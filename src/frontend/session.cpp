@@ -40,14 +40,13 @@ void AddOwnFolderToPath() {
   ::setenv("PATH", value.c_str(), 1);
 }
 
-std::variant<SettledRun, std::string> SettleDesktop(
-    const Options& options, const GetEnvironment& env,
-    const std::filesystem::path& executable_folder) {
-  auto chosen =
+Result<SettledRun> SettleDesktop(const Options& options, const GetEnvironment& env,
+                                 const std::filesystem::path& executable_folder) {
+  const auto chosen =
       ChooseDesktopFolder({options.desktop, options.current_folder, executable_folder}, env);
-  if (auto* error = std::get_if<std::string>(&chosen)) return *error;
+  if (!chosen) return chosen.problem();
   SettledRun run;
-  run.desktop_folder = std::get<std::filesystem::path>(std::move(chosen));
+  run.desktop_folder = *chosen;
   run.drive_c = options.drive_c.value_or(run.desktop_folder);
   run.current_folder = options.current_folder;
   run.display = options.headless ? machine::HostDisplay::None : machine::HostDisplay::Window;

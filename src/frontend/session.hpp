@@ -7,10 +7,9 @@
 #include <functional>
 #include <optional>
 #include <ostream>
-#include <string>
-#include <variant>
 
 #include "frontend/options.hpp"
+#include "frontend/problem.hpp"
 #include "frontend/user_folders.hpp"
 #include "machine/machine.hpp"
 
@@ -26,10 +25,9 @@ struct SettledRun {
 };
 
 // Chooses the run's desktop folder (see desktop_folder), making the user's own when it is
-// needed and missing; or a one-line message.
-std::variant<SettledRun, std::string> SettleDesktop(const Options& options,
-                                                    const GetEnvironment& env,
-                                                    const std::filesystem::path& executable_folder);
+// needed and missing.
+Result<SettledRun> SettleDesktop(const Options& options, const GetEnvironment& env,
+                                 const std::filesystem::path& executable_folder);
 
 // Programs that come with bevel (its screen saver) stand beside it: PATH gets that folder last,
 // so command lines find them there when the user's PATH has none of the same name.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "frontend/problem.hpp"
 #include "frontend/snapshot.hpp"
 #include "machine/machine.hpp"
 
@@ -39,10 +40,10 @@ void HeadlessHost::StartWait(std::uint64_t micros) {
 
 void HeadlessHost::Snapshot(const machine::DisplayView& display, const std::filesystem::path& file,
                             int line) {
-  const std::string error = WriteSnapshot(display, file);
-  if (error.empty()) return;
+  const auto problem = WriteSnapshot(display, file);
+  if (!problem) return;
   // A snapshot the script asked for and did not get is a failed run, not a quiet one.
-  err_ << "bevel: script line " << line << ": " << error << "\n";
+  err_ << "bevel: script line " << line << ": " << Describe(*problem) << "\n";
   throw machine::PowerOff{1};
 }
 

@@ -198,7 +198,7 @@ std::optional<machine::KeyPress> KeyNamed(std::string_view name) {
   return std::nullopt;
 }
 
-std::variant<std::vector<ScriptLine>, ScriptError> ParseScript(std::string_view text) {
+Result<std::vector<ScriptLine>> ParseScript(std::string_view text) {
   std::vector<ScriptLine> lines;
   int number = 0;
   std::size_t at = 0;
@@ -216,7 +216,7 @@ std::variant<std::vector<ScriptLine>, ScriptError> ParseScript(std::string_view 
 
     Parsed parsed = ParseAction(line);
     if (auto* message = std::get_if<std::string>(&parsed))
-      return ScriptError{"script line " + std::to_string(number) + ": " + *message};
+      return Problem{"script line " + std::to_string(number), {}, *message};
     lines.push_back({number, std::get<ScriptAction>(std::move(parsed))});
   }
   return lines;

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "frontend/problem.hpp"
 #include "machine/keyboard_buffer.hpp"
 #include "machine/machine_clock.hpp"
 #include "machine/mouse_driver.hpp"
@@ -47,14 +48,11 @@ struct ScriptLine {
   ScriptAction action;
 };
 
-struct ScriptError {
-  std::string message;  // "script line N: ..."
-};
-
 // The longest `wait`: a day.
 inline constexpr double kMaxWaitSeconds = 86400;
 
-std::variant<std::vector<ScriptLine>, ScriptError> ParseScript(std::string_view text);
+// The script's actions, or the first line that cannot be read: what is "script line N".
+Result<std::vector<ScriptLine>> ParseScript(std::string_view text);
 
 // The key a `key` NAME stands for: a printable character or a named key.
 std::optional<machine::KeyPress> KeyNamed(std::string_view name);

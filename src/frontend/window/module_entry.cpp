@@ -3,9 +3,11 @@
 #include <SDL.h>
 
 #include <iostream>
+#include <memory>
 #include <type_traits>
 
 #include "frontend/desktop_folder.hpp"
+#include "frontend/problem.hpp"
 #include "frontend/session.hpp"
 #include "frontend/window/module_loader.hpp"
 #include "frontend/window/sdl_host.hpp"
@@ -40,35 +42,34 @@ static_assert(std::is_same_v<decltype(&BevelRunWindow), bevel::frontend::WindowE
 
 extern "C" int BevelRunWindow(const Options& options, bevel::frontend::StopSignals& signals) {
   using namespace bevel::frontend;
-  std::string error;
-  const auto path = PresentPathFromEnvironment(error);
+  const auto path = PresentPathFromEnvironment();
   if (!path) {
-    std::cerr << "bevel: " << error << "\n";
+    Report(std::cerr, path.problem());
     return 1;
   }
   // TERM and INT come through our own descriptor, as HUP does: SDL must not turn them into a
   // plain window close.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  Video::Opened opened = Video::Open({options.scale.value_or(0), options.fullscreen, *path});
-  if (!opened.video) {
-    std::cerr << "bevel: " << opened.error << "\n";
+  auto opened = Video::Open({options.scale.value_or(0), options.fullscreen, *path});
+  if (!opened) {
+    Report(std::cerr, opened.problem());
     return 1;
   }
+  const std::unique_ptr<Video> video = std::move(*opened);
   const std::filesystem::path executable_folder = ExecutableFolder();
-  SetWindowIcon(opened.video->window(), executable_folder);
+  SetWindowIcon(video->window(), executable_folder);
   // Only once the window stands, so a start that cannot show one makes no desktop folder.
   const GetEnvironment env = ProcessEnvironment();
-  const auto settled = SettleDesktop(options, env, executable_folder);
-  if (const auto* error = std::get_if<std::string>(&settled)) {
-    std::cerr << "bevel: " << *error << "\n";
+  const auto run = SettleDesktop(options, env, executable_folder);
+  if (!run) {
+    Report(std::cerr, run.problem());
     return 1;
   }
-  const SettledRun& run = std::get<SettledRun>(settled);
   SdlHost host(
-      opened.video->window(), opened.video->TakePresenter(),
-      [env, fallback = run.current_folder] { return PicturesFolder(env, fallback); }, &signals,
-      opened.video->loss());
-  const int status = RunShellSession(host, run, std::cerr, {});
+      video->window(), video->TakePresenter(),
+      [env, fallback = run->current_folder] { return PicturesFolder(env, fallback); }, &signals,
+      video->loss());
+  const int status = RunShellSession(host, *run, std::cerr, {});
   // A stop signal or closing the window ends Bevel so, even from the failure report.
   if (const auto signal = host.stop_signal()) return StopSignals::ExitStatus(*signal);
   return host.closed() ? 0 : status;

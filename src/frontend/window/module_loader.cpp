@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <iostream>
+#include <string>
 #include <system_error>
 
 #include "frontend/desktop_folder.hpp"
+#include "frontend/problem.hpp"
 
 namespace bevel::frontend {
 
@@ -30,21 +32,21 @@ int RunWindow(const Options& options) {
   const std::filesystem::path module = FindModule();
   std::error_code ec;
   if (!std::filesystem::exists(module, ec)) {
-    std::cerr << "bevel: the window's module " << module.string()
-              << " is missing; run it with --headless\n";
+    Report(std::cerr,
+           {"the window's module " + module.string() + " is missing; run it with --headless"});
     return 1;
   }
   // Kept loaded to the end of the process: SDL may leave threads or handlers behind whose code
   // lives in the module.
   void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
-    std::cerr << "bevel: cannot load the window (" << ::dlerror() << "); run it with --headless\n";
+    Report(std::cerr,
+           {std::string("cannot load the window (") + ::dlerror() + "); run it with --headless"});
     return 1;
   }
   const auto entry = reinterpret_cast<WindowEntry>(::dlsym(handle, kWindowEntryName));
   if (entry == nullptr) {
-    std::cerr << "bevel: " << module.string() << " is not Bevel's window module; run it with "
-              << "--headless\n";
+    Report(std::cerr, {module.string() + " is not Bevel's window module; run it with --headless"});
     return 1;
   }
   return entry(options, signals);

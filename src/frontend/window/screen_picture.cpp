@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "frontend/display_image.hpp"
 #include "frontend/snapshot.hpp"
@@ -37,37 +38,35 @@ std::string PictureStem(std::time_t now) {
   return stamp;
 }
 
-SavedPicture SaveScreenPicture(const machine::DisplayView& display,
-                               const std::filesystem::path& folder, const std::string& stem) {
+Result<std::filesystem::path> SaveScreenPicture(const machine::DisplayView& display,
+                                                const std::filesystem::path& folder,
+                                                const std::string& stem) {
   // The name is taken by creating it: a check first and an open after would leave a gap in which
   // a link could be planted. O_EXCL refuses any entry of that name, a link included.
-  SavedPicture saved;
+  std::filesystem::path path;
   int fd = -1;
   for (int n = 1; fd < 0 && n <= kMostPicturesAStem; ++n) {
-    saved.path = NumberedName(folder, stem, n);
-    fd = ::open(saved.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) {
-      saved.error = "cannot create '" + saved.path.string() + "': " + std::strerror(errno);
-      return saved;
-    }
+    path = NumberedName(folder, stem, n);
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return Problem{"cannot create", path, std::strerror(errno)};
   }
-  if (fd < 0) {
-    saved.error = "cannot create a picture in '" + folder.string() +
-                  "': " + std::to_string(kMostPicturesAStem) + " names for this second are taken";
-    return saved;
-  }
+  if (fd < 0)
+    return Problem{"cannot create a picture in", folder,
+                   std::to_string(kMostPicturesAStem) + " names for this second are taken"};
+  std::optional<Problem> problem;
   std::unique_ptr<std::FILE, FileCloser> file(::fdopen(fd, "wb"));
   if (!file) {
-    saved.error = "cannot write '" + saved.path.string() + "': " + std::strerror(errno);
+    problem = Problem{"cannot write", path, std::strerror(errno)};
     ::close(fd);
   } else {
-    saved.error = WritePng(CaptureDisplay(display), file.get(), saved.path);
-    if (std::fclose(file.release()) != 0 && saved.error.empty())
-      saved.error = "cannot write '" + saved.path.string() + "': " + std::strerror(errno);
+    problem = WritePng(CaptureDisplay(display), file.get(), path);
+    if (std::fclose(file.release()) != 0 && !problem)
+      problem = Problem{"cannot write", path, std::strerror(errno)};
   }
+  if (!problem) return path;
   // The file is ours (made new above), so a half-written one can go.
-  if (!saved.error.empty()) ::unlink(saved.path.c_str());
-  return saved;
+  ::unlink(path.c_str());
+  return *std::move(problem);
 }
 
 }  // namespace bevel::frontend

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "frontend/problem.hpp"
 #include "machine/machine.hpp"
 
 namespace bevel::frontend {
@@ -15,14 +16,11 @@ namespace bevel::frontend {
 // "bevel-YYYYMMDD-HHMMSS" in local time.
 std::string PictureStem(std::time_t now);
 
-struct SavedPicture {
-  std::filesystem::path path;  // the file written
-  std::string error;           // empty, or one line saying why nothing was written
-};
-
-// Writes the screen as shown into a new file `stem`.png in `folder` (or the next free name).
-// A picture that cannot be written whole leaves no file behind.
-SavedPicture SaveScreenPicture(const machine::DisplayView& display,
-                               const std::filesystem::path& folder, const std::string& stem);
+// Writes the screen as shown into a new file `stem`.png in `folder` (or the next free name):
+// the file written, or why nothing was. A picture that cannot be written whole leaves no file
+// behind.
+Result<std::filesystem::path> SaveScreenPicture(const machine::DisplayView& display,
+                                                const std::filesystem::path& folder,
+                                                const std::string& stem);
 
 }  // namespace bevel::frontend

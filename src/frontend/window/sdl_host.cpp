@@ -8,6 +8,7 @@
 #include <iostream>
 #include <thread>
 
+#include "frontend/problem.hpp"
 #include "frontend/window/screen_picture.hpp"
 #include "frontend/window/sdl_keys.hpp"
 #include "frontend/window/text_input.hpp"
@@ -213,18 +214,15 @@ void SdlHost::ToggleFullScreen() {
 void SdlHost::PrintScreen(const machine::DisplayView& display) {
   // Reported on the terminal Bevel was started from, never on the emulated screen.
   const std::filesystem::path folder = picture_folder_();
-  const SavedPicture saved = SaveScreenPicture(display, folder, PictureStem(std::time(nullptr)));
-  if (saved.error.empty()) {
-    std::cerr << "bevel: screen written to " << saved.path.string() << "\n";
-    ShowInTitle("Saved " + saved.path.filename().string());
+  const auto saved = SaveScreenPicture(display, folder, PictureStem(std::time(nullptr)));
+  if (saved) {
+    std::cerr << "bevel: screen written to " << saved->string() << "\n";
+    ShowInTitle("Saved " + saved->filename().string());
     return;
   }
-  const std::string& error = saved.error;
-  std::cerr << "bevel: " << error << "\n";
-  // The message ends with the reason, after the file's quoted name.
-  const auto reason_at = error.rfind("': ");
-  const std::string reason = reason_at == std::string::npos ? error : error.substr(reason_at + 3);
-  ShowInTitle("Cannot save the screen: " + folder.string() + " cannot be written (" + reason + ")");
+  Report(std::cerr, saved.problem());
+  ShowInTitle("Cannot save the screen: " + folder.string() + " cannot be written (" +
+              saved.problem().why + ")");
 }
 
 void SdlHost::Notice(std::string_view text) {

@@ -34,7 +34,7 @@ Video::~Video() {
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
-Video::Opened Video::Open(const VideoSettings& settings) {
+Result<std::unique_ptr<Video>> Video::Open(const VideoSettings& settings) {
   // The framebuffer path writes the window's own pixels; without this hint SDL would put a
   // renderer behind the window surface.
   if (settings.path == PresentPath::Framebuffer)
@@ -48,20 +48,19 @@ Video::Opened Video::Open(const VideoSettings& settings) {
     return value != nullptr && *value != '\0';
   };
   if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER"))
-    return {nullptr,
-            "no display available (SDL: neither DISPLAY nor WAYLAND_DISPLAY is set); "
-            "use --headless"};
+    return Problem{
+        "no display available (SDL: neither DISPLAY nor WAYLAND_DISPLAY is set); use --headless"};
   if (!set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   if (SDL_Init(SDL_INIT_VIDEO) != 0)
-    return {nullptr,
-            std::string("no display available (SDL: ") + SDL_GetError() + "); use --headless"};
+    return Problem{std::string("no display available (SDL: ") + SDL_GetError() +
+                   "); use --headless"};
   std::unique_ptr<Video> video(new Video());
   // SDL falls back to drivers that show nothing; only a user who names one gets it.
   const std::string driver = SDL_GetCurrentVideoDriver();
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked))
-    return {nullptr, "no display available (SDL: only its '" + driver +
-                         "' driver, which shows nothing); use --headless"};
+    return Problem{"no display available (SDL: only its '" + driver +
+                   "' driver, which shows nothing); use --headless"};
   const int scale = ChosenScale(settings.scale);
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -69,30 +68,29 @@ Video::Opened Video::Open(const VideoSettings& settings) {
       SDL_CreateWindow("Bevel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                        machine::kScreenWidth * scale, machine::kScreenHeight * scale, flags);
   if (video->window_ == nullptr)
-    return {nullptr,
-            std::string("cannot open the window (SDL: ") + SDL_GetError() + "); use --headless"};
+    return Problem{std::string("cannot open the window (SDL: ") + SDL_GetError() +
+                   "); use --headless"};
   SDL_SetWindowMinimumSize(video->window_, machine::kScreenWidth, machine::kScreenHeight);
   SDL_ShowCursor(SDL_DISABLE);  // the emulated driver draws its own pointer
   SDL_StartTextInput();
   try {
     video->presenter_ = MakePresenter(settings.path, video->window_);
   } catch (const std::runtime_error& error) {
-    return {nullptr, std::string("cannot show the screen (") + error.what() + ")"};
+    return Problem{std::string("cannot show the screen (") + error.what() + ")"};
   }
   // Once the presenter stands: making a renderer may have put a new X window behind the window.
   video->loss_ = std::make_unique<WindowLoss>(video->window_);
-  return {std::move(video), {}};
+  return video;
 }
 
-std::optional<PresentPath> PresentPathFromEnvironment(std::string& error) {
+Result<PresentPath> PresentPathFromEnvironment() {
   // The framebuffer path is the default: without a GPU the renderer runs on a software
   // rasteriser that costs far more memory, threads and time a frame.
   const char* name = std::getenv("BEVEL_PRESENT");
   if (name == nullptr || *name == '\0') return PresentPath::Framebuffer;
-  const auto path = PresentPathNamed(name);
-  if (!path)
-    error = std::string("BEVEL_PRESENT must be 'framebuffer' or 'renderer', not '") + name + "'";
-  return path;
+  if (const auto path = PresentPathNamed(name)) return *path;
+  return Problem{std::string("BEVEL_PRESENT must be 'framebuffer' or 'renderer', not '") + name +
+                 "'"};
 }
 
 }  // namespace bevel::frontend

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
+#include "frontend/problem.hpp"
 #include "frontend/window/sdl_presenter.hpp"
 #include "frontend/window/sdl_window_loss.hpp"
 
@@ -30,9 +30,8 @@ class Video {
   // Tells when another client destroyed the window.
   WindowLoss* loss() const { return loss_.get(); }
 
-  struct Opened;
-  // The window, or the one-line reason there is none.
-  static Opened Open(const VideoSettings& settings);
+  // The window, or why there is none.
+  static Result<std::unique_ptr<Video>> Open(const VideoSettings& settings);
 
  private:
   Video() = default;
@@ -41,12 +40,7 @@ class Video {
   std::unique_ptr<WindowLoss> loss_;
 };
 
-struct Video::Opened {
-  std::unique_ptr<Video> video;
-  std::string error;
-};
-
 // The path BEVEL_PRESENT names ("framebuffer" or "renderer"), else the default.
-std::optional<PresentPath> PresentPathFromEnvironment(std::string& error);
+Result<PresentPath> PresentPathFromEnvironment();
 
 }  // namespace bevel::frontend

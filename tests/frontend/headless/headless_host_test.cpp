@@ -21,8 +21,8 @@ machine::CommandWake Wake(const machine::Machine& m, int fd) {
 
 std::vector<ScriptLine> Script(std::string_view text) {
   auto parsed = ParseScript(text);
-  if (auto* error = std::get_if<ScriptError>(&parsed)) ADD_FAILURE() << error->message;
-  return std::get<std::vector<ScriptLine>>(std::move(parsed));
+  if (!parsed) ADD_FAILURE() << Describe(parsed.problem());
+  return std::move(*parsed);
 }
 
 // A bare machine on a headless host, the way the headless run builds it.

@@ -13,11 +13,11 @@ using machine::MouseButton;
 
 std::vector<ScriptLine> Lines(std::string_view text) {
   auto parsed = ParseScript(text);
-  if (auto* error = std::get_if<ScriptError>(&parsed)) {
-    ADD_FAILURE() << error->message;
+  if (!parsed) {
+    ADD_FAILURE() << Describe(parsed.problem());
     return {};
   }
-  return std::get<std::vector<ScriptLine>>(std::move(parsed));
+  return std::move(*parsed);
 }
 
 std::vector<KeyPress> Keys(std::string_view line) {
@@ -159,8 +159,8 @@ TEST(Script, MistakesNameTheLine) {
   };
   for (const Case& c : cases) {
     const auto parsed = ParseScript(c.script);
-    ASSERT_TRUE(std::holds_alternative<ScriptError>(parsed)) << c.script;
-    const std::string& message = std::get<ScriptError>(parsed).message;
+    ASSERT_FALSE(parsed) << c.script;
+    const std::string message = Describe(parsed.problem());
     EXPECT_NE(message.find(c.expected), std::string::npos) << c.script << " -> " << message;
     EXPECT_TRUE(message.starts_with("script line ")) << message;
   }

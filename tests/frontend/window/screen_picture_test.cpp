@@ -66,10 +66,10 @@ TEST(ScreenPicture, TakesTheFirstFreeNameAndNeverWritesThroughWhatIsThere) {
     std::vector<fs::path> before;
     for (const auto& entry : fs::directory_iterator(rig.folder.path())) before.push_back(entry);
 
-    const SavedPicture saved = SaveScreenPicture(rig.machine, rig.folder.path(), "shot");
-    EXPECT_EQ(saved.error, "");
-    EXPECT_EQ(saved.path, rig.folder.path() / c.written);
-    const auto png = ReadPngIndices(saved.path);
+    const auto saved = SaveScreenPicture(rig.machine, rig.folder.path(), "shot");
+    ASSERT_TRUE(saved) << Describe(saved.problem());
+    EXPECT_EQ(*saved, rig.folder.path() / c.written);
+    const auto png = ReadPngIndices(*saved);
     ASSERT_TRUE(png);
     EXPECT_EQ(png->At(3, 4), 9);
     // Everything that was there before is as it was; nothing appeared outside.
@@ -87,9 +87,13 @@ TEST(ScreenPicture, TakesTheFirstFreeNameAndNeverWritesThroughWhatIsThere) {
 
 TEST(ScreenPicture, AMissingFolderGivesAMessage) {
   testing::TestRig rig;
-  const SavedPicture missing = SaveScreenPicture(rig.machine, rig.folder.path() / "gone", "shot");
-  EXPECT_EQ(missing.error, "cannot create '" + (rig.folder.path() / "gone" / "shot.png").string() +
-                               "': No such file or directory");
+  const auto missing = SaveScreenPicture(rig.machine, rig.folder.path() / "gone", "shot");
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(Describe(missing.problem()), "cannot create '" +
+                                             (rig.folder.path() / "gone" / "shot.png").string() +
+                                             "': No such file or directory");
+  // What the window's title says after its own words.
+  EXPECT_EQ(missing.problem().why, "No such file or directory");
 }
 
 }  // namespace
