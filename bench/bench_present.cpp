@@ -15,9 +15,9 @@
 #include <tuple>
 
 #include "frontend/display_image.hpp"
-#include "frontend/sdl_frame.hpp"
-#include "frontend/sdl_host.hpp"
-#include "frontend/sdl_video.hpp"
+#include "frontend/window/screen_frame.hpp"
+#include "frontend/window/sdl_host.hpp"
+#include "frontend/window/sdl_video.hpp"
 #include "platform/palette.hpp"
 #include "support/test_rig.hpp"
 
@@ -116,16 +116,19 @@ class Windows {
     if (found != windows_.end()) return found->second;
     Window window;
     auto opened = Open(path, scale);
-    window.error = opened.error;
-    window.video = std::move(opened.video);
-    if (window.video) window.presenter = window.video->TakePresenter();
+    if (opened) {
+      window.video = std::move(*opened);
+      window.presenter = window.video->TakePresenter();
+    } else {
+      window.error = frontend::Describe(opened.problem());
+    }
     return windows_.emplace(key, std::move(window)).first->second;
   }
 
   // A window of its own for the caller.
-  frontend::Video::Opened Open(PresentPath path, int scale) {
+  frontend::Result<std::unique_ptr<frontend::Video>> Open(PresentPath path, int scale) {
     auto opened = frontend::Video::Open({scale, false, path});
-    if (opened.video && !holding_video_) holding_video_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (opened && !holding_video_) holding_video_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     return opened;
   }
 
@@ -274,11 +277,12 @@ void PresentFloor(benchmark::State& state, Windows& windows) {
 void Fade100(benchmark::State& state, Windows& windows) {
   const auto path = static_cast<PresentPath>(state.range(0));
   auto opened = windows.Open(path, 1);
-  if (!opened.video) {
-    state.SkipWithError(opened.error.c_str());
+  if (!opened) {
+    state.SkipWithError(frontend::Describe(opened.problem()).c_str());
     return;
   }
-  frontend::SdlHost host(opened.video->window(), opened.video->TakePresenter(),
+  const std::unique_ptr<frontend::Video> video = std::move(*opened);
+  frontend::SdlHost host(video->window(), video->TakePresenter(),
                          [] { return std::filesystem::temp_directory_path(); });
   testing::TempFolder folder;
   machine::Machine machine(host, {folder.path(), folder.path()});

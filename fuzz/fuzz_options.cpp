@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "frontend/options.hpp"
@@ -48,16 +47,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& arg : args) argv.push_back(arg.c_str());
 
   const auto parsed = bevel::frontend::ParseOptions(static_cast<int>(argv.size()), argv.data());
-  if (const auto* error = std::get_if<bevel::frontend::OptionsError>(&parsed)) {
-    Check(!error->message.empty());
+  if (!parsed) {
+    Check(!Describe(parsed.problem()).empty());
     return 0;
   }
-  const auto& options = std::get<bevel::frontend::Options>(parsed);
+  const auto& options = *parsed;
   if (options.action != bevel::frontend::OptionsAction::Run) return 0;
   Check(options.headless && options.clock.has_value());  // both given above; nothing undoes them
   CheckClock(*options.clock);
   Check(!options.scale && !options.fullscreen);
-  // Drive C: stays empty until given; the desktop folder fills it in later.
+  // Drive C: is the desktop folder unless given; the folders are settled later, from this one.
   Check(!options.current_folder.empty());
 
   // The clock's own reader on the whole input, with and without a date.

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frontend/text_input.hpp"
+#include "frontend/window/text_input.hpp"
 
 namespace {
 

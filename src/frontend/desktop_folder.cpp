@@ -47,13 +47,15 @@ std::string WhyUnused(const GetEnvironment& env, std::string_view name) {
   return std::string(name) + " is the relative path " + Quoted(*value);
 }
 
-std::string NoUserDesktopFolder(const fs::path& current_folder, const GetEnvironment& env) {
+Problem NoUserDesktopFolder(const fs::path& current_folder, const GetEnvironment& env) {
   const std::string start = "no OS.INI in " + Quoted(current_folder) + ", and ";
   const std::string end = "; start bevel with --desktop DIR";
   if (!env("HOME") && !env("XDG_CONFIG_HOME"))
-    return start + "neither HOME nor XDG_CONFIG_HOME is set to find your desktop folder" + end;
-  return start + "your desktop folder cannot be found: " + WhyUnused(env, "HOME") + " and " +
-         WhyUnused(env, "XDG_CONFIG_HOME") + " (one of them must be an absolute path)" + end;
+    return {start + "neither HOME nor XDG_CONFIG_HOME is set to find your desktop folder" + end};
+  return {start + "your desktop folder cannot be found",
+          {},
+          WhyUnused(env, "HOME") + " and " + WhyUnused(env, "XDG_CONFIG_HOME") +
+              " (one of them must be an absolute path)" + end};
 }
 
 }  // namespace
@@ -95,8 +97,7 @@ bool HoldsSettings(const fs::path& folder) {
   return drives.ResolveFile("OS.INI").error == machine::DosError::None;
 }
 
-std::variant<fs::path, std::string> ChooseDesktopFolder(const DesktopChoice& choice,
-                                                        const GetEnvironment& env) {
+Result<fs::path> ChooseDesktopFolder(const DesktopChoice& choice, const GetEnvironment& env) {
   if (choice.given) return *choice.given;
   if (HoldsSettings(choice.current_folder)) return choice.current_folder;
 
@@ -105,61 +106,52 @@ std::variant<fs::path, std::string> ChooseDesktopFolder(const DesktopChoice& cho
   std::error_code ec;
   const fs::file_status status = fs::status(*user, ec);
   if (fs::is_directory(status)) return *user;
-  if (fs::exists(status)) return "your desktop folder " + Quoted(*user) + " is not a folder";
+  if (fs::exists(status))
+    return Problem{"your desktop folder " + Quoted(*user) + " is not a folder"};
 
   const auto data = FindDataFolder(choice.executable_folder);
   if (!data) {
     std::vector<fs::path> looked;
     for (const fs::path& candidate : DataFolderCandidates(choice.executable_folder))
       looked.push_back(DefaultDesktopIn(candidate));
-    return "no default desktop is installed to make your desktop folder " + Quoted(*user) +
-           " from (looked in " + Joined(looked) + "); start bevel with --desktop DIR";
+    return Problem{"no default desktop is installed to make your desktop folder " + Quoted(*user) +
+                   " from (looked in " + Joined(looked) + "); start bevel with --desktop DIR"};
   }
-  if (std::string error = CopyDesktopFolder(DefaultDesktopIn(*data), *user); !error.empty())
-    return error;
+  if (auto problem = CopyDesktopFolder(DefaultDesktopIn(*data), *user)) return *std::move(problem);
   return *user;
 }
 
-std::string SettleDesktop(Options& options, const GetEnvironment& env,
-                          const fs::path& executable_folder) {
-  auto chosen =
-      ChooseDesktopFolder({options.desktop, options.current_folder, executable_folder}, env);
-  if (auto* error = std::get_if<std::string>(&chosen)) return *error;
-  options.desktop_folder = std::get<fs::path>(std::move(chosen));
-  if (options.drive_c.empty()) options.drive_c = options.desktop_folder;
-  return {};
-}
-
-std::string CopyDesktopFolder(const fs::path& from, const fs::path& to) {
+std::optional<Problem> CopyDesktopFolder(const fs::path& from, const fs::path& to) {
   std::error_code ec;
   const fs::path parent = to.parent_path();
   fs::create_directories(parent, ec);
-  if (ec) return "cannot make the folder " + Quoted(parent) + ": " + ec.message();
+  if (ec) return Problem{"cannot make the folder", parent, ec.message()};
 
   // Copied beside its place first, then renamed into it in one step.
   std::string pattern = (parent / ".desktop-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr)
-    return "cannot make a folder in " + Quoted(parent) + ": " +
-           std::generic_category().message(errno);
+    return Problem{"cannot make a folder in", parent, std::generic_category().message(errno)};
   const fs::path staging(pattern);
-  const auto fail = [&](const std::string& what, const std::error_code& why) {
+  const auto fail = [&](Problem problem) {
     std::error_code ignored;
     fs::remove_all(staging, ignored);
-    return what + ": " + why.message();
+    return problem;
   };
   fs::copy(from, staging, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
-  if (ec) return fail("cannot copy the default desktop " + Quoted(from) + " to " + Quoted(to), ec);
+  if (ec)
+    return fail({"cannot copy the default desktop " + Quoted(from) + " to", to, ec.message()});
   MakeWritable(staging, ec);
-  if (ec) return fail("cannot make the copy in " + Quoted(staging) + " writable", ec);
+  if (ec)
+    return fail({"cannot make the copy in " + Quoted(staging) + " writable", {}, ec.message()});
   if (std::rename(staging.c_str(), to.c_str()) != 0) {
     const int error = errno;
     std::error_code ignored;
     fs::remove_all(staging, ignored);
-    if ((error == EEXIST || error == ENOTEMPTY) && fs::is_directory(to, ignored)) return {};
-    return "cannot make your desktop folder " + Quoted(to) + ": " +
-           std::generic_category().message(error);
+    if ((error == EEXIST || error == ENOTEMPTY) && fs::is_directory(to, ignored))
+      return std::nullopt;
+    return Problem{"cannot make your desktop folder", to, std::generic_category().message(error)};
   }
-  return {};
+  return std::nullopt;
 }
 
 }  // namespace bevel::frontend

@@ -6,11 +6,9 @@
 
 #include <filesystem>
 #include <optional>
-#include <string>
-#include <variant>
 #include <vector>
 
-#include "frontend/options.hpp"
+#include "frontend/problem.hpp"
 #include "frontend/user_folders.hpp"
 
 namespace bevel::frontend {
@@ -41,19 +39,14 @@ struct DesktopChoice {
   std::filesystem::path executable_folder;
 };
 
-// The desktop folder, making the user's own when it is needed and missing; or a one-line
-// message saying what to do.
-std::variant<std::filesystem::path, std::string> ChooseDesktopFolder(const DesktopChoice& choice,
-                                                                     const GetEnvironment& env);
-
-// Chooses the desktop folder of a run into `options.desktop_folder`, and makes it drive C: unless
-// --drive-c named another. Returns an empty string, or a one-line message.
-std::string SettleDesktop(Options& options, const GetEnvironment& env,
-                          const std::filesystem::path& executable_folder);
+// The desktop folder, making the user's own when it is needed and missing; or what to do.
+Result<std::filesystem::path> ChooseDesktopFolder(const DesktopChoice& choice,
+                                                  const GetEnvironment& env);
 
 // Copies the folder `from` to `to`, which must not exist, as one step: a copy cut short leaves
-// nothing at `to`, and when another start made `to` meanwhile, that one is kept. Returns an
-// empty string or why it failed.
-std::string CopyDesktopFolder(const std::filesystem::path& from, const std::filesystem::path& to);
+// nothing at `to`, and when another start made `to` meanwhile, that one is kept. Nothing, or why
+// it failed.
+std::optional<Problem> CopyDesktopFolder(const std::filesystem::path& from,
+                                         const std::filesystem::path& to);
 
 }  // namespace bevel::frontend

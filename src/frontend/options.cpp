@@ -90,11 +90,11 @@ std::string VersionText(const std::string& version) {
   return "bevel " + version;
 }
 
-std::variant<Options, OptionsError> ParseOptions(int argc, const char* const* argv) {
+Result<Options> ParseOptions(int argc, const char* const* argv) {
   Options options;
   std::error_code ec;
   options.current_folder = std::filesystem::current_path(ec);
-  if (ec) return OptionsError{"cannot read the current folder: " + ec.message()};
+  if (ec) return Problem{"cannot read the current folder", {}, ec.message()};
 
   for (int i = 1; i < argc; ++i) {
     const Argument arg = Split(argv[i]);
@@ -105,10 +105,10 @@ std::variant<Options, OptionsError> ParseOptions(int argc, const char* const* ar
       } else if (i + 1 < argc) {
         value = argv[++i];
       } else {
-        return OptionsError{"option " + std::string(arg.name) + " needs a value"};
+        return Problem{"option " + std::string(arg.name) + " needs a value"};
       }
     } else if (arg.inline_value) {
-      return OptionsError{"option " + std::string(arg.name) + " takes no value"};
+      return Problem{"option " + std::string(arg.name) + " takes no value"};
     }
 
     if (arg.name == "--help" || arg.name == "-h") {
@@ -122,44 +122,44 @@ std::variant<Options, OptionsError> ParseOptions(int argc, const char* const* ar
     } else if (arg.name == "--fullscreen") {
       options.fullscreen = true;
     } else if (arg.name == "--script") {
-      if (value.empty()) return OptionsError{"option --script needs a file name"};
+      if (value.empty()) return Problem{"option --script needs a file name"};
       options.script = std::string(value);
     } else if (arg.name == "--snapshot") {
-      if (value.empty()) return OptionsError{"option --snapshot needs a file name"};
+      if (value.empty()) return Problem{"option --snapshot needs a file name"};
       options.snapshot = std::filesystem::path(value);
     } else if (arg.name == "--clock") {
       const machine::CivilTime today = machine::HostLocalTime();
       options.clock = machine::ParseCivilTime(value, today);
       if (!options.clock)
-        return OptionsError{"--clock '" + std::string(value) +
-                            "' is not a time \"HH:MM:SS MM-DD-YYYY\""};
+        return Problem{"--clock '" + std::string(value) +
+                       "' is not a time \"HH:MM:SS MM-DD-YYYY\""};
     } else if (arg.name == "--drive-c") {
-      if (value.empty()) return OptionsError{"option --drive-c needs a folder"};
+      if (value.empty()) return Problem{"option --drive-c needs a folder"};
       options.drive_c = options.current_folder / std::filesystem::path(value);
-      if (!std::filesystem::is_directory(options.drive_c, ec))
-        return OptionsError{"--drive-c '" + std::string(value) + "' is not a folder"};
+      if (!std::filesystem::is_directory(*options.drive_c, ec))
+        return Problem{"--drive-c '" + std::string(value) + "' is not a folder"};
     } else if (arg.name == "--desktop") {
-      if (value.empty()) return OptionsError{"option --desktop needs a folder"};
+      if (value.empty()) return Problem{"option --desktop needs a folder"};
       options.desktop = (options.current_folder / std::filesystem::path(value)).lexically_normal();
       if (!std::filesystem::is_directory(*options.desktop, ec))
-        return OptionsError{"--desktop '" + std::string(value) + "' is not a folder"};
+        return Problem{"--desktop '" + std::string(value) + "' is not a folder"};
     } else if (arg.name == "--scale") {
       options.scale = ParseScale(value);
       if (!options.scale)
-        return OptionsError{"--scale '" + std::string(value) +
-                            "' is not a whole number from 1 to " + std::to_string(kMaxScale)};
+        return Problem{"--scale '" + std::string(value) + "' is not a whole number from 1 to " +
+                       std::to_string(kMaxScale)};
     } else {
-      return OptionsError{"unknown option '" + std::string(argv[i]) + "' (try --help)"};
+      return Problem{"unknown option '" + std::string(argv[i]) + "' (try --help)"};
     }
   }
 
   if (!options.headless) {
-    if (!options.script.empty()) return OptionsError{"--script needs --headless"};
-    if (options.snapshot) return OptionsError{"--snapshot needs --headless"};
-    if (options.clock) return OptionsError{"--clock needs --headless"};
+    if (!options.script.empty()) return Problem{"--script needs --headless"};
+    if (options.snapshot) return Problem{"--snapshot needs --headless"};
+    if (options.clock) return Problem{"--clock needs --headless"};
   } else {
-    if (options.scale) return OptionsError{"--scale is for the window, not --headless"};
-    if (options.fullscreen) return OptionsError{"--fullscreen is for the window, not --headless"};
+    if (options.scale) return Problem{"--scale is for the window, not --headless"};
+    if (options.fullscreen) return Problem{"--fullscreen is for the window, not --headless"};
   }
   return options;
 }

@@ -4,13 +4,16 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <variant>
 
+#include "frontend/problem.hpp"
 #include "machine/machine_clock.hpp"
 
 namespace bevel::frontend {
 
 enum class OptionsAction { Run, ShowHelp, ShowVersion };
+
+// The exit status for a command line, or a headless script, that cannot be used.
+inline constexpr int kUsageError = 2;
 
 struct Options {
   OptionsAction action = OptionsAction::Run;
@@ -19,19 +22,14 @@ struct Options {
   std::optional<std::filesystem::path> snapshot;
   std::optional<machine::CivilTime> clock;       // headless: the virtual clock's start
   std::optional<std::filesystem::path> desktop;  // --desktop: the folder the desktop is read from
-  std::filesystem::path drive_c;  // --drive-c; empty until given or set to the desktop folder
-  std::filesystem::path current_folder;  // the process's folder at start-up
-  std::filesystem::path desktop_folder;  // the desktop chosen at start-up (see desktop_folder)
-  std::optional<int> scale;              // window: screen pixels per emulated pixel
+  std::optional<std::filesystem::path> drive_c;  // --drive-c: the folder that stands for C:
+  std::filesystem::path current_folder;          // the process's folder at start-up
+  std::optional<int> scale;                      // window: screen pixels per emulated pixel
   bool fullscreen = false;
 };
 
-struct OptionsError {
-  std::string message;  // one line, without the program's name
-};
-
 // Reads argv[1..argc-1]. Folders given are made absolute against the process's current folder.
-std::variant<Options, OptionsError> ParseOptions(int argc, const char* const* argv);
+Result<Options> ParseOptions(int argc, const char* const* argv);
 
 // What --help prints.
 std::string UsageText();

@@ -1,8 +1,12 @@
 #include "frontend/session.hpp"
 
+#include <stdlib.h>
+
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "context/shell_context.hpp"
 #include "frontend/desktop_folder.hpp"
@@ -27,14 +31,35 @@ std::filesystem::path OwnInterpreter() {
 
 }  // namespace
 
-int RunShellSession(machine::Host& host, const Options& options, std::ostream& err,
+void AddOwnFolderToPath() {
+  const std::filesystem::path folder = ExecutableFolder();
+  if (folder.empty()) return;
+  const char* path = std::getenv("PATH");
+  std::string value = path != nullptr && *path != '\0' ? std::string(path) + ":" : std::string();
+  value += folder.string();
+  ::setenv("PATH", value.c_str(), 1);
+}
+
+Result<SettledRun> SettleDesktop(const Options& options, const GetEnvironment& env,
+                                 const std::filesystem::path& executable_folder) {
+  const auto chosen =
+      ChooseDesktopFolder({options.desktop, options.current_folder, executable_folder}, env);
+  if (!chosen) return chosen.problem();
+  SettledRun run;
+  run.desktop_folder = *chosen;
+  run.drive_c = options.drive_c.value_or(run.desktop_folder);
+  run.current_folder = options.current_folder;
+  run.display = options.headless ? machine::HostDisplay::None : machine::HostDisplay::Window;
+  run.clock = options.clock;
+  return run;
+}
+
+int RunShellSession(machine::Host& host, const SettledRun& run, std::ostream& err,
                     std::function<void(machine::Machine&)> at_end) {
   machine::Machine machine(
-      host, {options.drive_c, options.desktop_folder, OwnInterpreter(),
-             options.headless ? machine::HostDisplay::None : machine::HostDisplay::Window,
-             ProcessEnvironment()});
-  if (options.headless)
-    machine.clock().SetVirtual(options.clock.value_or(machine::HostLocalTime()), 0);
+      host, {run.drive_c, run.desktop_folder, OwnInterpreter(), run.display, ProcessEnvironment()});
+  if (run.display == machine::HostDisplay::None)
+    machine.clock().SetVirtual(run.clock.value_or(machine::HostLocalTime()), 0);
   platform::Platform platform(machine, &err);
   auto shell = std::make_unique<context::Shell>(platform);
 

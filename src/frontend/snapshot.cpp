@@ -27,8 +27,8 @@ struct MallocFree {
   void operator()(void* memory) const { std::free(memory); }
 };
 
-std::string CannotWrite(const std::filesystem::path& path, std::string_view why) {
-  return "cannot write snapshot '" + path.string() + "': " + std::string(why);
+Problem CannotWrite(const std::filesystem::path& path, std::string_view why) {
+  return {"cannot write snapshot", path, std::string(why)};
 }
 
 // The new file is written under a name of its own beside the target and renamed over it only
@@ -37,11 +37,11 @@ std::string CannotWrite(const std::filesystem::path& path, std::string_view why)
 class ReplacingFile {
  public:
   // Creates the new file (0666 less the umask, as any new file) beside `target`. On failure
-  // file() is null and error() says why.
+  // file() is null and problem() says why.
   explicit ReplacingFile(const std::filesystem::path& target) : target_(target) {
     const std::string name = target.filename().string();
     if (name.empty() || name == "." || name == "..") {
-      error_ = CannotWrite(target, std::strerror(EISDIR));
+      problem_ = CannotWrite(target, std::strerror(EISDIR));
       return;
     }
     std::random_device seed;
@@ -52,17 +52,17 @@ class ReplacingFile {
       // O_EXCL: the name is taken by creating it, so nothing planted there is ever opened.
       fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
       if (fd < 0 && errno != EEXIST) {
-        error_ = CannotWrite(target, std::strerror(errno));
+        problem_ = CannotWrite(target, std::strerror(errno));
         return;
       }
     }
     if (fd < 0) {
-      error_ = CannotWrite(target, "no free name for a new file beside it");
+      problem_ = CannotWrite(target, "no free name for a new file beside it");
       return;
     }
     file_.reset(::fdopen(fd, "wb"));
     if (!file_) {
-      error_ = CannotWrite(target, std::strerror(errno));
+      problem_ = CannotWrite(target, std::strerror(errno));
       ::close(fd);
       ::unlink(temporary_.c_str());
     }
@@ -77,16 +77,16 @@ class ReplacingFile {
   }
 
   std::FILE* file() const { return file_.get(); }
-  const std::string& error() const { return error_; }
+  const Problem& problem() const { return problem_; }
 
-  // Closes the new file and renames it over the target; an empty string, or why not.
-  std::string Commit() {
+  // Closes the new file and renames it over the target; nothing, or why not.
+  std::optional<Problem> Commit() {
     const bool closed = std::fclose(file_.release()) == 0;
     const int close_error = errno;
-    if (closed && std::rename(temporary_.c_str(), target_.c_str()) == 0) return {};
-    const std::string error = CannotWrite(target_, std::strerror(closed ? errno : close_error));
+    if (closed && std::rename(temporary_.c_str(), target_.c_str()) == 0) return std::nullopt;
+    Problem problem = CannotWrite(target_, std::strerror(closed ? errno : close_error));
     ::unlink(temporary_.c_str());
-    return error;
+    return problem;
   }
 
  private:
@@ -105,15 +105,15 @@ class ReplacingFile {
   std::filesystem::path target_;
   std::filesystem::path temporary_;
   File file_;
-  std::string error_;
+  Problem problem_;
 };
 
-// Writes `target` anew through `write`, which returns an empty string or a message.
-std::string ReplaceFile(const std::filesystem::path& target,
-                        const std::function<std::string(std::FILE*)>& write) {
+// Writes `target` anew through `write`, which gives nothing or why it failed.
+std::optional<Problem> ReplaceFile(const std::filesystem::path& target,
+                                   const std::function<std::optional<Problem>(std::FILE*)>& write) {
   ReplacingFile replacing(target);
-  if (!replacing.file()) return replacing.error();
-  if (std::string error = write(replacing.file()); !error.empty()) return error;
+  if (!replacing.file()) return replacing.problem();
+  if (auto problem = write(replacing.file())) return problem;
   return replacing.Commit();
 }
 
@@ -211,12 +211,12 @@ bool DecodePng(std::FILE* file, Decoded& out) {
 
 }  // namespace
 
-std::string WritePng(const DisplayImage& image, const std::filesystem::path& path) {
+std::optional<Problem> WritePng(const DisplayImage& image, const std::filesystem::path& path) {
   return ReplaceFile(path, [&](std::FILE* file) { return WritePng(image, file, path); });
 }
 
-std::string WritePng(const DisplayImage& image, std::FILE* file,
-                     const std::filesystem::path& path) {
+std::optional<Problem> WritePng(const DisplayImage& image, std::FILE* file,
+                                const std::filesystem::path& path) {
   std::array<png_color, 256> palette{};
   for (std::size_t i = 0; i < palette.size(); ++i)
     palette[i] = {image.palette[i].red, image.palette[i].green, image.palette[i].blue};
@@ -228,16 +228,17 @@ std::string WritePng(const DisplayImage& image, std::FILE* file,
   if (!EncodePng(file, image, palette.data(), rows.data(), message))
     return CannotWrite(path, message.text[0] != 0 ? message.text : "the PNG could not be encoded");
   if (std::fflush(file) != 0 || std::ferror(file)) return CannotWrite(path, std::strerror(errno));
-  return {};
+  return std::nullopt;
 }
 
-std::string WriteSnapshot(const machine::DisplayView& display, const std::filesystem::path& path) {
+std::optional<Problem> WriteSnapshot(const machine::DisplayView& display,
+                                     const std::filesystem::path& path) {
   if (!IsTextName(path)) return WritePng(CaptureDisplay(display), path);
   const std::string text = CaptureText(display);
-  return ReplaceFile(path, [&](std::FILE* file) -> std::string {
+  return ReplaceFile(path, [&](std::FILE* file) -> std::optional<Problem> {
     if (std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fflush(file) != 0)
       return CannotWrite(path, std::strerror(errno));
-    return {};
+    return std::nullopt;
   });
 }
 

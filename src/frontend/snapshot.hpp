@@ -8,24 +8,26 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "frontend/display_image.hpp"
+#include "frontend/problem.hpp"
 #include "machine/machine.hpp"
 
 namespace bevel::frontend {
 
 // Writes the screen to `path`: text for a name ending in ".txt" (in any case), else a PNG.
-// Returns an empty string, or a one-line message saying why the file could not be written.
-// `path` is replaced whole or not at all: the new file is written beside it and renamed over it,
-// so a failure leaves what was there, and a link at `path` is replaced, never written through.
-std::string WriteSnapshot(const machine::DisplayView& display, const std::filesystem::path& path);
+// Nothing, or why the file could not be written ("cannot write snapshot"). `path` is replaced
+// whole or not at all: the new file is written beside it and renamed over it, so a failure
+// leaves what was there, and a link at `path` is replaced, never written through.
+std::optional<Problem> WriteSnapshot(const machine::DisplayView& display,
+                                     const std::filesystem::path& path);
 
 // An 8-bit palette PNG of `image`, one index a pixel, replacing `path` as WriteSnapshot does.
-std::string WritePng(const DisplayImage& image, const std::filesystem::path& path);
-// The same into an open file, left open; `path` only names it in a message.
-std::string WritePng(const DisplayImage& image, std::FILE* file, const std::filesystem::path& path);
+std::optional<Problem> WritePng(const DisplayImage& image, const std::filesystem::path& path);
+// The same into an open file, left open; `path` only names it in the problem.
+std::optional<Problem> WritePng(const DisplayImage& image, std::FILE* file,
+                                const std::filesystem::path& path);
 
 struct PngIndices {
   int width = 0;

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <map>
 
+#include "frontend/session.hpp"
 #include "support/test_rig.hpp"
 
 namespace bevel::frontend {
@@ -20,9 +21,14 @@ std::string ReadAll(const fs::path& path) {
 }
 
 // The folder chosen, or the message.
-std::string Shown(const std::variant<fs::path, std::string>& chosen) {
-  if (const auto* folder = std::get_if<fs::path>(&chosen)) return folder->string();
-  return "message: " + std::get<std::string>(chosen);
+std::string Shown(const Result<fs::path>& chosen) {
+  if (chosen) return chosen->string();
+  return "message: " + Describe(chosen.problem());
+}
+
+// The message, or nothing when it went well.
+std::string Said(const std::optional<Problem>& problem) {
+  return problem ? Describe(*problem) : "";
 }
 
 // An installation under a temporary prefix (bin/ and share/bevel/desktop with two files), a
@@ -47,7 +53,7 @@ struct Installed {
       return std::nullopt;
     };
   }
-  std::variant<fs::path, std::string> Choose(std::optional<fs::path> given = {}) const {
+  Result<fs::path> Choose(std::optional<fs::path> given = {}) const {
     return ChooseDesktopFolder({std::move(given), start(), bin()}, env());
   }
   testing::TempFolder root;
@@ -93,16 +99,24 @@ TEST(DesktopFolder, DriveCIsTheDesktopFolderUnlessGiven) {
   Options options;
   options.current_folder = installed.start();
   options.desktop = installed.root.path();
-  ASSERT_EQ(SettleDesktop(options, installed.env(), installed.bin()), "");
-  EXPECT_EQ(options.desktop_folder, installed.root.path());
-  EXPECT_EQ(options.drive_c, installed.root.path());
+  const auto run = SettleDesktop(options, installed.env(), installed.bin());
+  ASSERT_TRUE(run) << Describe(run.problem());
+  EXPECT_EQ(run->desktop_folder, installed.root.path());
+  EXPECT_EQ(run->drive_c, installed.root.path());
+  EXPECT_EQ(run->current_folder, installed.start());
+  EXPECT_EQ(run->display, machine::HostDisplay::Window);
 
   Options given;
   given.current_folder = installed.start();
   given.drive_c = installed.home();
-  ASSERT_EQ(SettleDesktop(given, installed.env(), installed.bin()), "");
-  EXPECT_EQ(given.desktop_folder, installed.user_desktop());
-  EXPECT_EQ(given.drive_c, installed.home());
+  given.headless = true;
+  given.clock = machine::CivilTime{2026, 12, 22, 9, 5, 0};
+  const auto headless = SettleDesktop(given, installed.env(), installed.bin());
+  ASSERT_TRUE(headless) << Describe(headless.problem());
+  EXPECT_EQ(headless->desktop_folder, installed.user_desktop());
+  EXPECT_EQ(headless->drive_c, installed.home());
+  EXPECT_EQ(headless->display, machine::HostDisplay::None);
+  EXPECT_EQ(headless->clock, given.clock);
 }
 
 TEST(DesktopFolder, WhatCannotBeDoneIsSaidInOneLine) {
@@ -160,18 +174,20 @@ TEST(DesktopFolder, CopyIsWritableAndAllOrNothing) {
   std::ofstream(from / "sub" / "a.ico") << "y";
   fs::permissions(from / "OS.INI", fs::perms::owner_read | fs::perms::group_read);
   const fs::path to = root.path() / "cfg" / "desk";
-  ASSERT_EQ(CopyDesktopFolder(from, to), "");
+  ASSERT_EQ(Said(CopyDesktopFolder(from, to)), "");
   EXPECT_EQ(ReadAll(to / "sub" / "a.ico"), "y");
   EXPECT_NE(fs::status(to / "OS.INI").permissions() & fs::perms::owner_write, fs::perms::none);
 
   // Made meanwhile by another start: that one stays.
   std::ofstream(to / "OS.INI") << "theirs";
-  ASSERT_EQ(CopyDesktopFolder(from, to), "");
+  ASSERT_EQ(Said(CopyDesktopFolder(from, to)), "");
   EXPECT_EQ(ReadAll(to / "OS.INI"), "theirs");
 
   // A copy that fails leaves nothing behind.
   const fs::path other = root.path() / "cfg" / "other";
-  EXPECT_NE(CopyDesktopFolder(root.path() / "missing", other), "");
+  const auto failed = CopyDesktopFolder(root.path() / "missing", other);
+  ASSERT_TRUE(failed);
+  EXPECT_EQ(failed->file, other);  // the folder it could not make
   EXPECT_FALSE(fs::exists(other));
   EXPECT_EQ(std::distance(fs::directory_iterator(root.path() / "cfg"), {}), 1);
 }

@@ -9,7 +9,7 @@
 namespace bevel::frontend {
 namespace {
 
-std::variant<Options, OptionsError> Parse(std::vector<std::string> args) {
+Result<Options> Parse(std::vector<std::string> args) {
   args.insert(args.begin(), "bevel");
   std::vector<const char*> argv;
   for (const std::string& a : args) argv.push_back(a.c_str());
@@ -18,11 +18,11 @@ std::variant<Options, OptionsError> Parse(std::vector<std::string> args) {
 
 TEST(Options, DefaultsAreTheWindowWithNoFolderChosenYet) {
   const auto parsed = Parse({});
-  ASSERT_TRUE(std::holds_alternative<Options>(parsed));
-  const Options& options = std::get<Options>(parsed);
+  ASSERT_TRUE(parsed);
+  const Options& options = *parsed;
   EXPECT_EQ(options.action, OptionsAction::Run);
   EXPECT_FALSE(options.headless);
-  EXPECT_TRUE(options.drive_c.empty());  // the desktop folder, once it is chosen
+  EXPECT_FALSE(options.drive_c);  // the desktop folder, once it is chosen
   EXPECT_FALSE(options.desktop);
   EXPECT_EQ(options.current_folder, std::filesystem::current_path());
   EXPECT_FALSE(options.clock);
@@ -34,8 +34,8 @@ TEST(Options, HeadlessRunWithEveryValue) {
   const auto parsed =
       Parse({"--headless", "--script", "-", "--snapshot=out.png", "--clock", "23:59:58 12-31-2025",
              "--drive-c", tmp.string(), "--desktop", tmp.string() + "/."});
-  ASSERT_TRUE(std::holds_alternative<Options>(parsed)) << std::get<OptionsError>(parsed).message;
-  const Options& options = std::get<Options>(parsed);
+  ASSERT_TRUE(parsed) << Describe(parsed.problem());
+  const Options& options = *parsed;
   EXPECT_TRUE(options.headless);
   EXPECT_EQ(options.script, "-");
   EXPECT_EQ(options.snapshot, std::filesystem::path("out.png"));
@@ -47,16 +47,16 @@ TEST(Options, HeadlessRunWithEveryValue) {
 
 TEST(Options, WindowValues) {
   const auto parsed = Parse({"--scale", "16", "--fullscreen"});
-  ASSERT_TRUE(std::holds_alternative<Options>(parsed));
-  EXPECT_EQ(std::get<Options>(parsed).scale, 16);
-  EXPECT_TRUE(std::get<Options>(parsed).fullscreen);
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->scale, 16);
+  EXPECT_TRUE(parsed->fullscreen);
 }
 
 TEST(Options, HelpAndVersionWinOverTheRest) {
-  EXPECT_EQ(std::get<Options>(Parse({"--headless", "--help"})).action, OptionsAction::ShowHelp);
-  EXPECT_EQ(std::get<Options>(Parse({"--version"})).action, OptionsAction::ShowVersion);
-  EXPECT_EQ(std::get<Options>(Parse({"-V"})).action, OptionsAction::ShowVersion);
-  EXPECT_EQ(std::get<Options>(Parse({"-h"})).action, OptionsAction::ShowHelp);
+  EXPECT_EQ(Parse({"--headless", "--help"})->action, OptionsAction::ShowHelp);
+  EXPECT_EQ(Parse({"--version"})->action, OptionsAction::ShowVersion);
+  EXPECT_EQ(Parse({"-V"})->action, OptionsAction::ShowVersion);
+  EXPECT_EQ(Parse({"-h"})->action, OptionsAction::ShowHelp);
   EXPECT_EQ(VersionText("1.2.3"), "bevel 1.2.3");
   const std::string usage = UsageText();
   EXPECT_TRUE(usage.starts_with("Usage: bevel [OPTION]...\n")) << usage;
@@ -104,8 +104,8 @@ TEST(Options, MistakesGiveOneLineNamingTheProblem) {
     std::string joined;
     for (const std::string& a : c.args) joined += a + " ";
     const auto parsed = Parse(c.args);
-    ASSERT_TRUE(std::holds_alternative<OptionsError>(parsed)) << joined;
-    const std::string& message = std::get<OptionsError>(parsed).message;
+    ASSERT_FALSE(parsed) << joined;
+    const std::string message = Describe(parsed.problem());
     EXPECT_NE(message.find(c.expected), std::string::npos) << joined << "-> " << message;
     EXPECT_EQ(message.find('\n'), std::string::npos) << joined;
   }

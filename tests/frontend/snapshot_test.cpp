@@ -21,6 +21,11 @@ std::string Contents(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// The message, or nothing when the snapshot was written.
+std::string Said(const std::optional<Problem>& problem) {
+  return problem ? Describe(*problem) : "";
+}
+
 std::set<std::string> Entries(const std::filesystem::path& folder) {
   std::set<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder))
@@ -78,7 +83,7 @@ TEST_F(SnapshotTest, GraphicsScreenKeepsIndicesAndTheColourTable) {
   rig.machine.dac().SetWriteIndex(255);
   for (std::uint8_t v : {1, 2, 21}) rig.machine.dac().WriteData(v);
 
-  ASSERT_EQ(WriteSnapshot(rig.machine, File("g.png")), "");
+  ASSERT_EQ(Said(WriteSnapshot(rig.machine, File("g.png"))), "");
   const auto png = ReadPngIndices(File("g.png"));
   ASSERT_TRUE(png);
   EXPECT_EQ(png->width, 640);
@@ -100,9 +105,9 @@ TEST_F(SnapshotTest, GraphicsScreenKeepsIndicesAndTheColourTable) {
 TEST_F(SnapshotTest, TheSameScreenGivesTheSameBytes) {
   rig.machine.SetVideoMode(machine::VideoMode::Graphics);
   for (int x = 0; x < 640; ++x) rig.machine.graphics().SetPixel(x, x % 480, x % 16);
-  ASSERT_EQ(WriteSnapshot(rig.machine, File("a.png")), "");
+  ASSERT_EQ(Said(WriteSnapshot(rig.machine, File("a.png"))), "");
   rig.host.now_us += 5000000;  // time passing must not show in the file
-  ASSERT_EQ(WriteSnapshot(rig.machine, File("b.png")), "");
+  ASSERT_EQ(Said(WriteSnapshot(rig.machine, File("b.png"))), "");
   const std::string a = Contents(File("a.png"));
   EXPECT_FALSE(a.empty());
   EXPECT_EQ(a, Contents(File("b.png")));
@@ -111,7 +116,7 @@ TEST_F(SnapshotTest, TheSameScreenGivesTheSameBytes) {
 TEST_F(SnapshotTest, TextScreenIsDrawnAt640By400) {
   rig.machine.SetVideoMode(machine::VideoMode::Text);
   rig.machine.text().SetCell(0, 0, machine::TextCell{U'\u2588', 14, 1});  // full block
-  ASSERT_EQ(WriteSnapshot(rig.machine, File("t.png")), "");
+  ASSERT_EQ(Said(WriteSnapshot(rig.machine, File("t.png"))), "");
   const auto png = ReadPngIndices(File("t.png"));
   ASSERT_TRUE(png);
   EXPECT_EQ(png->width, 640);
@@ -126,7 +131,7 @@ TEST_F(SnapshotTest, TxtNameInAnyCaseWritesTheCharacters) {
   for (char c : std::string("hello  "))
     rig.machine.WriteCharacter(static_cast<unsigned char>(c), 15);
   for (const char* name : {"out.txt", "OUT.TXT", "Out.Txt"}) {
-    ASSERT_EQ(WriteSnapshot(rig.machine, File(name)), "") << name;
+    ASSERT_EQ(Said(WriteSnapshot(rig.machine, File(name))), "") << name;
     const std::string text = Contents(File(name));
     EXPECT_EQ(text.substr(0, text.find('\n')), "hello") << name;
     EXPECT_FALSE(ReadPngIndices(File(name))) << name;
@@ -135,7 +140,7 @@ TEST_F(SnapshotTest, TxtNameInAnyCaseWritesTheCharacters) {
 
 TEST_F(SnapshotTest, UnwritablePathsGiveAMessage) {
   for (const char* name : {"no/such/folder/x.png", "no/such/folder/x.txt", ""}) {
-    const std::string error = WriteSnapshot(rig.machine, File(name));
+    const std::string error = Said(WriteSnapshot(rig.machine, File(name)));
     EXPECT_NE(error.find("cannot write snapshot"), std::string::npos) << name;
     EXPECT_EQ(error.find('\n'), std::string::npos) << name;
   }
@@ -171,7 +176,7 @@ TEST_F(SnapshotTest, ReplacesWhatIsThereAndNeverWritesThroughALink) {
       fs::remove(outside.path() / "new");
       c.plant(target);
 
-      ASSERT_EQ(WriteSnapshot(rig.machine, target), "");
+      ASSERT_EQ(Said(WriteSnapshot(rig.machine, target)), "");
       EXPECT_FALSE(fs::is_symlink(target));
       if (name == std::string("s.png")) {
         const auto png = ReadPngIndices(target);
@@ -203,7 +208,7 @@ TEST_F(SnapshotTest, AWriteThatFailsLeavesTheOldFileAndNothingElse) {
     std::string error;
     {
       const FileSizeLimit full_disk(8);
-      error = WriteSnapshot(rig.machine, target);
+      error = Said(WriteSnapshot(rig.machine, target));
     }
     EXPECT_NE(error.find("cannot write snapshot '" + target.string() + "'"), std::string::npos)
         << error;

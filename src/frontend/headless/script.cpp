@@ -1,0 +1,225 @@
+#include "frontend/headless/script.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <system_error>
+
+#include "platform/failure.hpp"
+
+namespace bevel::frontend {
+
+namespace {
+
+using platform::Quoted;
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+std::vector<std::string_view> Words(std::string_view text) {
+  std::vector<std::string_view> words;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    const std::size_t start = i;
+    while (i < text.size() && !IsBlank(text[i])) ++i;
+    if (i > start) words.push_back(text.substr(start, i - start));
+  }
+  return words;
+}
+
+std::optional<int> Coordinate(std::string_view word) {
+  std::int16_t value = 0;
+  const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (ec != std::errc{} || end != word.data() + word.size()) return std::nullopt;
+  return value;
+}
+
+std::optional<machine::MouseButton> Button(std::string_view word) {
+  const std::string name = Lower(word);
+  if (name == "left") return machine::MouseButton::Left;
+  if (name == "right") return machine::MouseButton::Right;
+  if (name == "middle") return machine::MouseButton::Middle;
+  return std::nullopt;
+}
+
+std::optional<std::uint64_t> WaitMicros(std::string_view word) {
+  // Plain decimals only: no sign, exponent, hex, "inf" or "nan".
+  bool digits = false;
+  for (char c : word) {
+    if (c >= '0' && c <= '9')
+      digits = true;
+    else if (c != '.')
+      return std::nullopt;
+  }
+  if (!digits) return std::nullopt;
+  double seconds = 0;
+  const auto [end, ec] =
+      std::from_chars(word.data(), word.data() + word.size(), seconds, std::chars_format::fixed);
+  if (ec != std::errc{} || end != word.data() + word.size()) return std::nullopt;
+  if (!(seconds >= 0 && seconds <= kMaxWaitSeconds)) return std::nullopt;
+  return static_cast<std::uint64_t>(std::llround(seconds * 1e6));
+}
+
+struct NamedKey {
+  std::string_view name;
+  machine::KeyPress key;
+};
+
+constexpr NamedKey kNamedKeys[] = {
+    {"enter", {13, 0}},
+    {"esc", {27, 0}},
+    {"backspace", {8, 0}},
+    {"tab", {9, 0}},
+    {"space", {32, 0}},
+    {"up", {0, machine::scan::kUp}},
+    {"down", {0, machine::scan::kDown}},
+    {"left", {0, machine::scan::kLeft}},
+    {"right", {0, machine::scan::kRight}},
+    {"home", {0, machine::scan::kHome}},
+    {"end", {0, machine::scan::kEnd}},
+    {"pgup", {0, machine::scan::kPageUp}},
+    {"pgdn", {0, machine::scan::kPageDown}},
+    {"ins", {0, machine::scan::kInsert}},
+    {"del", {0, machine::scan::kDelete}},
+    {"f11", {0, machine::scan::kF11}},
+    {"f12", {0, machine::scan::kF12}},
+};
+
+using Parsed = std::variant<ScriptAction, std::string>;
+
+// The text after the action word and exactly one blank, kept as it is.
+std::optional<std::string_view> Rest(std::string_view line, std::string_view word) {
+  const std::size_t at = line.find(word) + word.size();
+  if (at >= line.size()) return std::nullopt;
+  std::string_view rest = line.substr(at + 1);
+  if (rest.empty()) return std::nullopt;
+  return rest;
+}
+
+Parsed ParseAction(std::string_view line) {
+  const std::vector<std::string_view> words = Words(line);
+  const std::string action = Lower(words[0]);
+  const std::size_t args = words.size() - 1;
+  auto count_error = [&](std::string_view usage) {
+    return std::string(action) + " takes " + std::string(usage);
+  };
+
+  if (action == "move" || action == "click") {
+    if (action == "move" ? args != 2 : (args != 2 && args != 3))
+      return count_error(action == "move" ? "X Y" : "X Y [BUTTON]");
+    const auto x = Coordinate(words[1]);
+    const auto y = Coordinate(words[2]);
+    if (!x) return "coordinate " + Quoted(words[1]) + " is not a whole number from -32768 to 32767";
+    if (!y) return "coordinate " + Quoted(words[2]) + " is not a whole number from -32768 to 32767";
+    if (action == "move") return ScriptAction{MoveAction{*x, *y}};
+    machine::MouseButton button = machine::MouseButton::Left;
+    if (args == 3) {
+      const auto named = Button(words[3]);
+      if (!named) return "unknown button " + Quoted(words[3]) + " (left, right or middle)";
+      button = *named;
+    }
+    return ScriptAction{ClickAction{*x, *y, button}};
+  }
+  if (action == "press" || action == "release") {
+    if (args != 1) return count_error("BUTTON");
+    const auto button = Button(words[1]);
+    if (!button) return "unknown button " + Quoted(words[1]) + " (left, right or middle)";
+    return ScriptAction{ButtonAction{*button, action == "press"}};
+  }
+  if (action == "key") {
+    if (args != 1) return count_error("one key NAME");
+    const auto key = KeyNamed(words[1]);
+    if (!key) return "unknown key " + Quoted(words[1]);
+    return ScriptAction{KeysAction{{*key}}};
+  }
+  if (action == "type") {
+    const auto text = Rest(line, words[0]);
+    if (!text) return std::string("type takes TEXT after one blank");
+    KeysAction keys;
+    for (char c : *text) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte < 0x20 && byte != '\t')
+        return "type cannot type the control character " + Quoted({&c, 1});
+      keys.keys.push_back({byte, 0});
+    }
+    return ScriptAction{std::move(keys)};
+  }
+  if (action == "wait") {
+    if (args != 1) return count_error("SECONDS");
+    const auto micros = WaitMicros(words[1]);
+    if (!micros) return "wait " + Quoted(words[1]) + " is not a number of seconds from 0 to 86400";
+    return ScriptAction{WaitAction{*micros}};
+  }
+  if (action == "clock") {
+    if (args != 1 && args != 2) return count_error("HH:MM:SS [MM-DD-YYYY]");
+    std::string text(words[1]);
+    if (args == 2) text += " " + std::string(words[2]);
+    if (!machine::ParseCivilTime(text))
+      return "clock " + Quoted(text) + " is not HH:MM:SS [MM-DD-YYYY]";
+    return ScriptAction{ClockAction{std::move(text)}};
+  }
+  if (action == "snapshot") {
+    const auto file = Rest(line, words[0]);
+    if (!file || Words(*file).empty()) return std::string("snapshot takes a FILE");
+    return ScriptAction{SnapshotAction{std::filesystem::path(std::string(*file))}};
+  }
+  return "unknown action " + Quoted(words[0]);
+}
+
+}  // namespace
+
+std::optional<machine::KeyPress> KeyNamed(std::string_view name) {
+  if (name.size() == 1) {
+    const auto c = static_cast<unsigned char>(name[0]);
+    if (c > 0x20 && c < 0x7F) return machine::KeyPress{c, 0};
+    return std::nullopt;
+  }
+  const std::string lower = Lower(name);
+  for (const NamedKey& named : kNamedKeys)
+    if (lower == named.name) return named.key;
+  // f1 .. f10 have consecutive scan codes; f11 and f12 are in the table.
+  if (lower.size() >= 2 && lower.size() <= 3 && lower[0] == 'f') {
+    int number = 0;
+    const auto [end, ec] = std::from_chars(lower.data() + 1, lower.data() + lower.size(), number);
+    if (ec == std::errc{} && end == lower.data() + lower.size() && lower[1] != '0' && number >= 1 &&
+        number <= 10)
+      return machine::KeyPress{0, static_cast<std::uint8_t>(machine::scan::kF1 + number - 1)};
+  }
+  return std::nullopt;
+}
+
+Result<std::vector<ScriptLine>> ParseScript(std::string_view text) {
+  std::vector<ScriptLine> lines;
+  int number = 0;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(at, end - at);
+    at = end + 1;
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::size_t first = 0;
+    while (first < line.size() && IsBlank(line[first])) ++first;
+    line.remove_prefix(first);
+    if (line.empty() || line[0] == '#') continue;
+
+    Parsed parsed = ParseAction(line);
+    if (auto* message = std::get_if<std::string>(&parsed))
+      return Problem{"script line " + std::to_string(number), {}, *message};
+    lines.push_back({number, std::get<ScriptAction>(std::move(parsed))});
+  }
+  return lines;
+}
+
+}  // namespace bevel::frontend

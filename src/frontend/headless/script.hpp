@@ -1,0 +1,60 @@
+// The input script of a headless run: one action a line, read in full before the shell starts
+// so a mistake stops the run with its line number.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "frontend/problem.hpp"
+#include "machine/keyboard_buffer.hpp"
+#include "machine/machine_clock.hpp"
+#include "machine/mouse_driver.hpp"
+
+namespace bevel::frontend {
+
+struct MoveAction {
+  int x = 0, y = 0;
+};
+struct ButtonAction {
+  machine::MouseButton button = machine::MouseButton::Left;
+  bool down = true;
+};
+struct ClickAction {
+  int x = 0, y = 0;
+  machine::MouseButton button = machine::MouseButton::Left;
+};
+struct KeysAction {  // `key` gives one, `type` one for each character
+  std::vector<machine::KeyPress> keys;
+};
+struct WaitAction {
+  std::uint64_t micros = 0;
+};
+struct ClockAction {
+  std::string text;  // "HH:MM:SS" or "HH:MM:SS MM-DD-YYYY", checked when read
+};
+struct SnapshotAction {
+  std::filesystem::path file;
+};
+
+using ScriptAction = std::variant<MoveAction, ButtonAction, ClickAction, KeysAction, WaitAction,
+                                  ClockAction, SnapshotAction>;
+
+struct ScriptLine {
+  int line = 0;  // from 1, for messages
+  ScriptAction action;
+};
+
+// The longest `wait`: a day.
+inline constexpr double kMaxWaitSeconds = 86400;
+
+// The script's actions, or the first line that cannot be read: what is "script line N".
+Result<std::vector<ScriptLine>> ParseScript(std::string_view text);
+
+// The key a `key` NAME stands for: a printable character or a named key.
+std::optional<machine::KeyPress> KeyNamed(std::string_view name);
+
+}  // namespace bevel::frontend

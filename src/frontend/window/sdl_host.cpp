@@ -1,0 +1,259 @@
+#include "frontend/window/sdl_host.hpp"
+
+#include <SDL.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <ctime>
+#include <iostream>
+#include <thread>
+
+#include "frontend/problem.hpp"
+#include "frontend/window/screen_picture.hpp"
+#include "frontend/window/sdl_keys.hpp"
+#include "frontend/window/text_input.hpp"
+#include "machine/machine.hpp"
+
+namespace bevel::frontend {
+
+namespace {
+
+// Presents come at most this often, so a shell that draws between quick polls (or a command that
+// prints a flood) costs one present a frame, not one a poll.
+constexpr std::uint64_t kMinPresentMicros = 8000;
+// While a command's output streams, one present a 60 Hz frame: each scroll repaints the whole
+// picture, and presenting it more often than the monitor shows it only slows the command.
+constexpr std::uint64_t kCommandPresentMicros = 16667;
+// While a command runs the window's events are looked at this often between checks of the
+// terminal, since SDL cannot wait on a file descriptor.
+constexpr int kCommandSliceMillis = 10;
+constexpr const char* kTitle = "Bevel";
+constexpr std::uint64_t kTitleMessageMicros = 4'000'000;
+
+std::optional<machine::MouseButton> ButtonFor(std::uint8_t sdl_button) {
+  switch (sdl_button) {
+    case SDL_BUTTON_LEFT:
+      return machine::MouseButton::Left;
+    case SDL_BUTTON_RIGHT:
+      return machine::MouseButton::Right;
+    case SDL_BUTTON_MIDDLE:
+      return machine::MouseButton::Middle;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+SdlHost::SdlHost(SDL_Window* window, std::unique_ptr<Presenter> presenter,
+                 std::function<std::filesystem::path()> picture_folder, StopSignals* signals,
+                 WindowLoss* loss)
+    : window_(window),
+      presenter_(std::move(presenter)),
+      picture_folder_(std::move(picture_folder)),
+      frame_(presenter_->pixel_layout()),
+      signals_(signals),
+      loss_(loss),
+      signal_wake_(signals != nullptr ? signals->fd() : -1) {}
+
+std::uint64_t SdlHost::NowMicros() {
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                        std::chrono::steady_clock::now() - start_)
+                                        .count());
+}
+
+void SdlHost::Wait(const machine::HostTurn& turn, machine::WaitReason reason,
+                   std::uint64_t deadline_us) {
+  RestoreTitle();
+  if (Pump(turn)) {
+    // The shell takes the input first; what it changes is presented at its next wait.
+    if (NowMicros() >= last_present_us_ + 2 * kMinPresentMicros) PresentIfChanged(turn.display);
+    return;
+  }
+  // Retrace waits pace a fade: each step is shown in the frame it was made for.
+  const bool retrace = reason == machine::WaitReason::Retrace;
+  if (retrace || NowMicros() >= last_present_us_ + kMinPresentMicros) {
+    PresentIfChanged(turn.display);
+  } else {
+    // Too soon after the last present: come back for what may have changed since.
+    deadline_us = std::min(deadline_us, last_present_us_ + kMinPresentMicros);
+  }
+  Sleep(deadline_us, retrace);
+}
+
+void SdlHost::WaitForCommand(const machine::HostTurn& turn, const machine::CommandWake& wake,
+                             std::uint64_t deadline_us) {
+  RestoreTitle();
+  if (Pump(turn)) return;  // keys reach the command through the machine
+  std::uint64_t now = NowMicros();
+  if (now >= last_present_us_ + kCommandPresentMicros) {
+    PresentIfChanged(turn.display);
+  } else {
+    deadline_us = std::min(deadline_us, last_present_us_ + kCommandPresentMicros);
+  }
+  for (;;) {
+    now = NowMicros();
+    if (now >= deadline_us) return;
+    const std::uint64_t left_ms = (deadline_us - now + 999) / 1000;
+    const int signal_fd = signals_ != nullptr ? signals_->fd() : -1;
+    pollfd watched[2] = {{wake.poll_fd(), POLLIN, 0}, {signal_fd, POLLIN, 0}};
+    const int timeout = static_cast<int>(std::min<std::uint64_t>(left_ms, kCommandSliceMillis));
+    if (::poll(watched, 2, timeout) != 0) {
+      StopOnSignal();
+      return;  // output, hang-up, or a signal
+    }
+    SDL_PumpEvents();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+  }
+}
+
+void SdlHost::PresentIfChanged(const machine::DisplayView& display) {
+  const PointerView pointer{display.pointer_shown(), display.pointer_x(), display.pointer_y()};
+  const std::uint64_t generation = display.display_generation();
+  if (shown_once_ && !whole_ && generation == shown_generation_ && pointer == shown_pointer_)
+    return;
+  frame_.Update(display);
+  presenter_->Present(frame_, pointer, whole_ || !shown_once_);
+  shown_generation_ = generation;
+  shown_pointer_ = pointer;
+  shown_once_ = true;
+  whole_ = false;
+  last_present_us_ = NowMicros();
+  ++presents_;
+}
+
+void SdlHost::StopOnSignal() {
+  if (signals_ == nullptr) return;
+  if (const auto signal = signals_->Arrived()) {
+    stop_signal_ = signal;
+    throw machine::PowerOff{StopSignals::ExitStatus(*signal)};
+  }
+}
+
+bool SdlHost::Pump(const machine::HostTurn& turn) {
+  machine::InputSink& sink = turn.input;
+  bool input = false;
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    if (event.type == signal_wake_.event_type()) StopOnSignal();
+    switch (event.type) {
+      case SDL_QUIT:
+        closed_ = true;
+        throw machine::PowerOff{0};
+      case SDL_SYSWMEVENT:
+        if (loss_ != nullptr) loss_->Look(event);
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          presenter_->Resized();
+          whole_ = true;
+        } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+          whole_ = true;
+        }
+        break;
+      case SDL_MOUSEMOTION: {
+        const ScreenPoint at = WindowToScreen(presenter_->layout(), event.motion.x, event.motion.y);
+        sink.PointerMoved(at.x, at.y);
+        input = true;
+        break;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        const auto button = ButtonFor(event.button.button);
+        if (!button) break;
+        const ScreenPoint at = WindowToScreen(presenter_->layout(), event.button.x, event.button.y);
+        sink.PointerMoved(at.x, at.y);
+        sink.ButtonChanged(*button, event.type == SDL_MOUSEBUTTONDOWN);
+        input = true;
+        break;
+      }
+      case SDL_KEYDOWN:
+        input = HandleKey(turn, event.key) || input;
+        break;
+      case SDL_TEXTINPUT:
+        for (const char c : TextToLatin1(event.text.text)) {
+          sink.KeyTyped({static_cast<std::uint8_t>(c), 0});
+          input = true;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  if (loss_ != nullptr && loss_->lost()) {
+    closed_ = true;
+    throw machine::PowerOff{0};
+  }
+  return input;
+}
+
+bool SdlHost::HandleKey(const machine::HostTurn& turn, const SDL_KeyboardEvent& key) {
+  const SDL_Keycode code = key.keysym.sym;
+  const auto modifiers = static_cast<SDL_Keymod>(key.keysym.mod);
+  if ((code == SDLK_RETURN || code == SDLK_KP_ENTER) && (modifiers & KMOD_ALT) != 0) {
+    if (key.repeat == 0) ToggleFullScreen();
+    return false;
+  }
+  if (code == SDLK_PRINTSCREEN) {
+    if (key.repeat == 0) PrintScreen(turn.display);
+    return false;
+  }
+  const auto typed = KeyForKeyDown(code, modifiers);
+  if (!typed) return false;
+  turn.input.KeyTyped(*typed);
+  return true;
+}
+
+void SdlHost::ToggleFullScreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  presenter_->Resized();
+  whole_ = true;
+}
+
+void SdlHost::PrintScreen(const machine::DisplayView& display) {
+  // Reported on the terminal Bevel was started from, never on the emulated screen.
+  const std::filesystem::path folder = picture_folder_();
+  const auto saved = SaveScreenPicture(display, folder, PictureStem(std::time(nullptr)));
+  if (saved) {
+    std::cerr << "bevel: screen written to " << saved->string() << "\n";
+    ShowInTitle("Saved " + saved->filename().string());
+    return;
+  }
+  Report(std::cerr, saved.problem());
+  ShowInTitle("Cannot save the screen: " + folder.string() + " cannot be written (" +
+              saved.problem().why + ")");
+}
+
+void SdlHost::Notice(std::string_view text) {
+  std::cerr << "bevel: " << text << "\n";
+  ShowInTitle(std::string(text));
+}
+
+void SdlHost::ShowInTitle(const std::string& text) {
+  SDL_SetWindowTitle(window_, (std::string(kTitle) + " - " + text).c_str());
+  title_until_us_ = std::max<std::uint64_t>(NowMicros() + kTitleMessageMicros, 1);
+}
+
+void SdlHost::RestoreTitle() {
+  if (title_until_us_ == 0 || NowMicros() < title_until_us_) return;
+  SDL_SetWindowTitle(window_, kTitle);
+  title_until_us_ = 0;
+}
+
+void SdlHost::Sleep(std::uint64_t deadline_us, bool exact) {
+  for (;;) {
+    const std::uint64_t now = NowMicros();
+    if (now >= deadline_us) return;
+    const std::uint64_t left_us = deadline_us - now;
+    if (exact && left_us < 1000) {
+      std::this_thread::sleep_for(std::chrono::microseconds(left_us));
+      return;
+    }
+    const std::uint64_t left_ms = exact ? left_us / 1000 : (left_us + 999) / 1000;
+    const int timeout = static_cast<int>(std::min<std::uint64_t>(left_ms, 1000));
+    if (SDL_WaitEventTimeout(nullptr, timeout) != 0) return;
+  }
+}
+
+}  // namespace bevel::frontend

@@ -1,0 +1,85 @@
+// The window as the machine's host: it pumps the window's events into the machine, presents the
+// screen when it changed, and sleeps while the shell finds nothing new.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "frontend/stop_signals.hpp"
+#include "frontend/window/screen_frame.hpp"
+#include "frontend/window/sdl_presenter.hpp"
+#include "frontend/window/sdl_signal_wake.hpp"
+#include "frontend/window/sdl_window_loss.hpp"
+#include "machine/host.hpp"
+
+struct SDL_Window;
+struct SDL_KeyboardEvent;
+
+namespace bevel::frontend {
+
+class SdlHost final : public machine::Host {
+ public:
+  // `window` and `signals` stay owned by the caller. PrintScreen writes into the folder
+  // `picture_folder` gives at that moment, and says so in the window's title for a few seconds.
+  // Without `signals`, stop signals are not looked at; with `loss`, a window another client
+  // destroyed is a closed one.
+  SdlHost(SDL_Window* window, std::unique_ptr<Presenter> presenter,
+          std::function<std::filesystem::path()> picture_folder, StopSignals* signals = nullptr,
+          WindowLoss* loss = nullptr);
+
+  std::uint64_t NowMicros() override;
+  void Wait(const machine::HostTurn& turn, machine::WaitReason reason,
+            std::uint64_t deadline_us) override;
+  void WaitForCommand(const machine::HostTurn& turn, const machine::CommandWake& wake,
+                      std::uint64_t deadline_us) override;
+  bool InteractiveKeyboard() const override { return true; }
+  // In the window's title for a few seconds, and on standard error, as PrintScreen says its own.
+  void Notice(std::string_view text) override;
+
+  // Presents now if anything shown changed since the last time.
+  void PresentIfChanged(const machine::DisplayView& display);
+  std::uint64_t presents() const { return presents_; }
+  // The window was closed (the machine was switched off from here).
+  bool closed() const { return closed_; }
+  // The stop signal that switched the machine off, if one did.
+  std::optional<int> stop_signal() const { return stop_signal_; }
+
+ private:
+  // Hands every waiting event to the machine, in order; true when input reached it. Throws
+  // PowerOff{0} when the window is closed, PowerOff{128 + n} on a stop signal.
+  bool Pump(const machine::HostTurn& turn);
+  void StopOnSignal();
+  bool HandleKey(const machine::HostTurn& turn, const SDL_KeyboardEvent& key);
+  void ToggleFullScreen();
+  void PrintScreen(const machine::DisplayView& display);
+  void ShowInTitle(const std::string& text);
+  // Puts the plain title back once a message in it has stood long enough.
+  void RestoreTitle();
+  // Sleeps until an event arrives or `deadline_us`; `exact` wakes at the deadline itself rather
+  // than at the millisecond after it.
+  void Sleep(std::uint64_t deadline_us, bool exact);
+
+  SDL_Window* window_;
+  std::unique_ptr<Presenter> presenter_;
+  std::function<std::filesystem::path()> picture_folder_;
+  ScreenFrame frame_;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  std::uint64_t shown_generation_ = 0;
+  bool shown_once_ = false;
+  bool whole_ = true;  // the window needs a full redraw (resized, exposed)
+  PointerView shown_pointer_;
+  std::uint64_t last_present_us_ = 0;
+  std::uint64_t presents_ = 0;
+  bool closed_ = false;
+  std::uint64_t title_until_us_ = 0;  // 0: the title is the plain one
+  StopSignals* signals_;
+  WindowLoss* loss_;
+  SdlSignalWake signal_wake_;
+  std::optional<int> stop_signal_;
+};
+
+}  // namespace bevel::frontend

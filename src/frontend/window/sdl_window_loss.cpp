@@ -1,0 +1,91 @@
+#include "frontend/window/sdl_window_loss.hpp"
+
+#include <SDL_syswm.h>
+
+#include <atomic>
+
+namespace bevel::frontend {
+
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(BEVEL_HAVE_X11)
+
+namespace {
+
+// Xlib has one error handler for the process, called with no room for a context of ours.
+std::atomic<unsigned long> watched_window{0};
+std::atomic<bool> window_lost{false};
+XErrorHandler previous_handler = nullptr;
+bool installed = false;
+
+// The X window behind `window` now; 0 when it is no X window.
+unsigned long XWindowOf(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+      info.subsystem != SDL_SYSWM_X11)
+    return 0;
+  return info.info.x11.window;
+}
+
+int OnXError(Display* display, XErrorEvent* error) {
+  const unsigned long window = watched_window.load();
+  if (window != 0 && error->resourceid == window) {
+    window_lost = true;
+    return 0;
+  }
+  return previous_handler != nullptr ? previous_handler(display, error) : 0;
+}
+
+}  // namespace
+
+WindowLoss::WindowLoss(SDL_Window* window) : window_(window) {
+  const unsigned long x_window = XWindowOf(window);
+  if (x_window == 0) return;
+  watched_window = x_window;
+  window_lost = false;
+  if (!installed) {
+    previous_handler = XSetErrorHandler(&OnXError);
+    installed = true;
+  }
+  // Every X event then also comes as a window-system event, the window's destruction among them.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+WindowLoss::~WindowLoss() {
+  if (window_lost) return;
+  watched_window = 0;
+  if (installed) {
+    // Only where ours still stands: SDL puts back the handler it found when it lets go of the
+    // display, and that one must stay.
+    const XErrorHandler current = XSetErrorHandler(previous_handler);
+    if (current != &OnXError) XSetErrorHandler(current);
+    installed = false;
+  }
+}
+
+void WindowLoss::Look(const SDL_Event& event) {
+  if (event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr ||
+      event.syswm.msg->subsystem != SDL_SYSWM_X11)
+    return;
+  const XEvent& x = event.syswm.msg->msg.x11.event;
+  if (x.type != DestroyNotify) return;
+  // A window SDL replaced is destroyed too; only the one it shows now counts.
+  watched_window = XWindowOf(window_);
+  if (x.xdestroywindow.window == watched_window.load()) window_lost = true;
+}
+
+bool WindowLoss::lost() const {
+  return window_lost;
+}
+
+#else
+
+WindowLoss::WindowLoss(SDL_Window* window) : window_(window) {}
+WindowLoss::~WindowLoss() = default;
+void WindowLoss::Look(const SDL_Event&) {}
+bool WindowLoss::lost() const {
+  return false;
+}
+
+#endif
+
+}  // namespace bevel::frontend

@@ -1,0 +1,175 @@
+#include "frontend/headless/script.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace bevel::frontend {
+namespace {
+
+using machine::KeyPress;
+using machine::MouseButton;
+
+std::vector<ScriptLine> Lines(std::string_view text) {
+  auto parsed = ParseScript(text);
+  if (!parsed) {
+    ADD_FAILURE() << Describe(parsed.problem());
+    return {};
+  }
+  return std::move(*parsed);
+}
+
+std::vector<KeyPress> Keys(std::string_view line) {
+  const auto lines = Lines(line);
+  if (lines.size() != 1 || !std::holds_alternative<KeysAction>(lines[0].action)) {
+    ADD_FAILURE() << "no keys from '" << line << "'";
+    return {};
+  }
+  return std::get<KeysAction>(lines[0].action).keys;
+}
+
+TEST(Script, EveryActionWithItsLineNumber) {
+  const auto lines = Lines(
+      "# a comment\n"
+      "\n"
+      "move 10 -20\r\n"
+      "  press right\n"
+      "release middle\n"
+      "click 639 479\n"
+      "click 1 2 RIGHT\n"
+      "wait 1.5\n"
+      "clock 09:05:00\n"
+      "clock 23:59:59 12-31-2025\n"
+      "snapshot out dir/screen 1.png\n"
+      "   # indented comment\n"
+      "\t\n"
+      "move 32767 -32768");
+  ASSERT_EQ(lines.size(), 10u);
+  EXPECT_EQ(lines[0].line, 3);
+  const auto& move = std::get<MoveAction>(lines[0].action);
+  EXPECT_EQ(move.x, 10);
+  EXPECT_EQ(move.y, -20);
+  const auto& press = std::get<ButtonAction>(lines[1].action);
+  EXPECT_EQ(press.button, MouseButton::Right);
+  EXPECT_TRUE(press.down);
+  const auto& release = std::get<ButtonAction>(lines[2].action);
+  EXPECT_EQ(release.button, MouseButton::Middle);
+  EXPECT_FALSE(release.down);
+  const auto& click = std::get<ClickAction>(lines[3].action);
+  EXPECT_EQ(click.x, 639);
+  EXPECT_EQ(click.button, MouseButton::Left);
+  EXPECT_EQ(std::get<ClickAction>(lines[4].action).button, MouseButton::Right);
+  EXPECT_EQ(std::get<WaitAction>(lines[5].action).micros, 1500000u);
+  EXPECT_EQ(std::get<ClockAction>(lines[6].action).text, "09:05:00");
+  EXPECT_EQ(std::get<ClockAction>(lines[7].action).text, "23:59:59 12-31-2025");
+  EXPECT_EQ(std::get<SnapshotAction>(lines[8].action).file, "out dir/screen 1.png");
+  EXPECT_EQ(lines[9].line, 14);
+  EXPECT_EQ(std::get<MoveAction>(lines[9].action).x, 32767);
+  EXPECT_EQ(std::get<MoveAction>(lines[9].action).y, -32768);
+}
+
+TEST(Script, WaitBounds) {
+  struct Case {
+    const char* seconds;
+    std::uint64_t micros;
+  };
+  for (const Case& c : {Case{"0", 0}, Case{"0.0000004", 0}, Case{".25", 250000},
+                        Case{"2.", 2000000}, Case{"86400", 86400000000}}) {
+    const auto lines = Lines(std::string("wait ") + c.seconds);
+    ASSERT_EQ(lines.size(), 1u) << c.seconds;
+    EXPECT_EQ(std::get<WaitAction>(lines[0].action).micros, c.micros) << c.seconds;
+  }
+}
+
+TEST(Script, KeyNames) {
+  struct Case {
+    const char* name;
+    KeyPress key;
+  };
+  const Case cases[] = {
+      {"a", {'a', 0}},    {"Z", {'Z', 0}},   {"#", {'#', 0}},       {"~", {'~', 0}},
+      {"enter", {13, 0}}, {"ESC", {27, 0}},  {"backspace", {8, 0}}, {"tab", {9, 0}},
+      {"space", {32, 0}}, {"up", {0, 72}},   {"down", {0, 80}},     {"left", {0, 75}},
+      {"right", {0, 77}}, {"home", {0, 71}}, {"end", {0, 79}},      {"pgup", {0, 73}},
+      {"pgdn", {0, 81}},  {"ins", {0, 82}},  {"del", {0, 83}},      {"f1", {0, 59}},
+      {"F5", {0, 63}},    {"f10", {0, 68}},  {"f11", {0, 133}},     {"f12", {0, 134}},
+  };
+  for (const Case& c : cases) {
+    const auto keys = Keys(std::string("key ") + c.name);
+    ASSERT_EQ(keys.size(), 1u) << c.name;
+    EXPECT_EQ(keys[0], c.key) << c.name;
+  }
+}
+
+TEST(Script, TypeKeepsEveryBlankAfterTheFirst) {
+  const auto keys = Keys("type  a\tb  \r\n");
+  const std::vector<KeyPress> expected = {{' ', 0}, {'a', 0}, {'\t', 0},
+                                          {'b', 0}, {' ', 0}, {' ', 0}};
+  EXPECT_EQ(keys, expected);
+  EXPECT_EQ(Keys("type #not a comment").size(), 14u);
+}
+
+TEST(Script, MistakesNameTheLine) {
+  struct Case {
+    std::string script;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"move 1 1\n\n# c\nclik 3 4", "script line 4: unknown action 'clik'"},
+      {"move 1", "script line 1: move takes X Y"},
+      {"move 1 2 3", "move takes X Y"},
+      {"move 1 2.5", "coordinate '2.5' is not a whole number"},
+      {"move 40000 1", "coordinate '40000'"},
+      {"move x 1", "coordinate 'x'"},
+      {"click 1 2 up", "unknown button 'up'"},
+      {"press", "press takes BUTTON"},
+      {"release 1", "unknown button '1'"},
+      {"key", "key takes one key NAME"},
+      {"key a b", "key takes one key NAME"},
+      {"key f13", "unknown key 'f13'"},
+      {"key f0", "unknown key 'f0'"},
+      {"key f01", "unknown key 'f01'"},
+      {"key return", "unknown key 'return'"},
+      {"key \x01", "unknown key '\\x01'"},
+      {"type", "type takes TEXT"},
+      {"type a\x07", "control character '\\x07'"},
+      {"wait", "wait takes SECONDS"},
+      {"wait -1", "wait '-1' is not a number of seconds"},
+      {"wait 86400.5", "wait '86400.5'"},
+      {"wait 1e3", "wait '1e3'"},
+      {"wait nan", "wait 'nan'"},
+      {"wait inf", "wait 'inf'"},
+      {"wait .", "wait '.'"},
+      {"wait 1..2", "wait '1..2'"},
+      {"clock 24:00:00", "clock '24:00:00' is not HH:MM:SS"},
+      {"clock 10:00", "clock '10:00'"},
+      {"clock 10:00:00 02-30-2026", "clock '10:00:00 02-30-2026'"},
+      {"clock 10:00:00 1-1-2026", "clock '10:00:00 1-1-2026'"},
+      {"snapshot", "snapshot takes a FILE"},
+      {"snapshot  ", "snapshot takes a FILE"},
+      {"movement 1 2", "unknown action 'movement'"},
+      {std::string(100, 'x'), "unknown action '" + std::string(40, 'x') + "...'"},
+      {"move " + std::string(60, '\xC1') + " 1",
+       [] {
+         std::string shown;
+         for (int i = 0; i < 10; ++i) shown += "\\xC1";
+         return "coordinate '" + shown + "...'";
+       }()},
+  };
+  for (const Case& c : cases) {
+    const auto parsed = ParseScript(c.script);
+    ASSERT_FALSE(parsed) << c.script;
+    const std::string message = Describe(parsed.problem());
+    EXPECT_NE(message.find(c.expected), std::string::npos) << c.script << " -> " << message;
+    EXPECT_TRUE(message.starts_with("script line ")) << message;
+  }
+}
+
+TEST(Script, EmptyAndCommentOnlyScriptsHaveNoActions) {
+  EXPECT_TRUE(Lines("").empty());
+  EXPECT_TRUE(Lines("\n\r\n# only\n   \n").empty());
+}
+
+}  // namespace
+}  // namespace bevel::frontend
