@@ -21,7 +21,8 @@
 #include <string_view>
 #include <vector>
 
-#include "machine/program_lookup.hpp"
+#include "dos/program_lookup.hpp"
+#include "dos/program_start.hpp"
 #include "prompt.hpp"
 #include "run_in_dosbox.hpp"
 
@@ -29,7 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace bevel;
-using machine::ProgramKind;
+using dos::ProgramKind;
 
 constexpr int kUsageError = 2;
 constexpr int kCannotRun = 127;
@@ -40,7 +41,7 @@ std::string Environment(const char* name, const std::string& fallback) {
 }
 
 struct Interpreter {
-  machine::DosDrives drives;
+  dos::DosDrives drives;
   command::DosBoxSetup dosbox;
   std::string shell;
   std::string path_variable;
@@ -52,7 +53,7 @@ Interpreter FromEnvironment() {
   if (ec) current = ".";
   const fs::path drive_c = Environment("BEVEL_DRIVE_C", current.string());
   const std::string path_variable = Environment("PATH", "/usr/local/bin:/usr/bin:/bin");
-  return {machine::DosDrives(drive_c, current),
+  return {dos::DosDrives(drive_c, current),
           {drive_c, path_variable, Environment("BEVEL_HEADLESS", "") == "1"},
           Environment("SHELL", "/bin/sh"),
           path_variable};
@@ -80,19 +81,18 @@ int OutsideDrive(std::string_view name) {
 }
 
 int RunLine(const Interpreter& in, std::string_view line) {
-  const machine::CommandWords words = machine::SplitProgram(line);
-  const machine::ProgramLookup found =
-      machine::FindProgram(in.drives, words.program, in.path_variable);
+  const dos::CommandWords words = dos::SplitProgram(line);
+  const dos::ProgramLookup found = dos::FindProgram(in.drives, words.program, in.path_variable);
   switch (found.kind) {
     case ProgramKind::Shell:
       break;
     case ProgramKind::Host:
       // The rest of the line keeps its meaning to the shell (quotes, redirections, pipes).
-      return ExecShell(in, machine::ShellQuote(found.file.string()) + std::string(words.rest));
+      return ExecShell(in, dos::ShellQuote(found.file.string()) + std::string(words.rest));
     case ProgramKind::DosProgram:
-      return command::RunInDosBox(in.dosbox, found.file, machine::DosRun::Program, words.rest);
+      return command::RunInDosBox(in.dosbox, found.file, dos::DosRun::Program, words.rest);
     case ProgramKind::DosBatch:
-      return command::RunInDosBox(in.dosbox, found.file, machine::DosRun::Batch, words.rest);
+      return command::RunInDosBox(in.dosbox, found.file, dos::DosRun::Batch, words.rest);
     case ProgramKind::OutsideDrive:
       return OutsideDrive(words.program);
   }
@@ -102,24 +102,20 @@ int RunLine(const Interpreter& in, std::string_view line) {
 // Bash has split the words already; only the program's name is taken back as it was typed.
 int RunPromptWords(const Interpreter& in, const std::string& history,
                    const std::vector<std::string>& words) {
-  const std::string name = machine::TypedProgramName(history, words[0]);
-  const machine::ProgramLookup found = machine::FindProgram(in.drives, name, in.path_variable);
+  const std::string name = dos::TypedProgramName(history, words[0]);
+  const dos::ProgramLookup found = dos::FindProgram(in.drives, name, in.path_variable);
   std::string arguments;
   for (std::size_t i = 1; i < words.size(); ++i) arguments += " " + words[i];
   switch (found.kind) {
     case ProgramKind::Host: {
-      std::vector<std::string> args{found.file.string()};
-      args.insert(args.end(), words.begin() + 1, words.end());
-      std::vector<char*> pointers;
-      for (std::string& a : args) pointers.push_back(a.data());
-      pointers.push_back(nullptr);
-      ::execv(found.file.c_str(), pointers.data());
+      const dos::ExecList args(found.file.string(), {words.begin() + 1, words.end()});
+      ::execv(found.file.c_str(), args.get());
       return CannotRun(found.file.string());
     }
     case ProgramKind::DosProgram:
-      return command::RunInDosBox(in.dosbox, found.file, machine::DosRun::Program, arguments);
+      return command::RunInDosBox(in.dosbox, found.file, dos::DosRun::Program, arguments);
     case ProgramKind::DosBatch:
-      return command::RunInDosBox(in.dosbox, found.file, machine::DosRun::Batch, arguments);
+      return command::RunInDosBox(in.dosbox, found.file, dos::DosRun::Batch, arguments);
     case ProgramKind::OutsideDrive:
       return OutsideDrive(name);
     case ProgramKind::Shell:
@@ -145,9 +141,8 @@ int main(int argc, char** argv) {
   }
   if (args[0] == "-c" && args.size() == 2) return RunLine(in, args[1]);
   if (args[0] == "--prompt-finds" && args.size() == 3) {
-    const std::string name = machine::TypedProgramName(args[1], args[2]);
-    return machine::FindProgram(in.drives, name, in.path_variable).kind == ProgramKind::Shell ? 1
-                                                                                              : 0;
+    const std::string name = dos::TypedProgramName(args[1], args[2]);
+    return dos::FindProgram(in.drives, name, in.path_variable).kind == ProgramKind::Shell ? 1 : 0;
   }
   if (args[0] == "--prompt-runs" && args.size() >= 3)
     return RunPromptWords(in, args[1], {args.begin() + 2, args.end()});

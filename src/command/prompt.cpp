@@ -7,12 +7,12 @@
 #include <cstring>
 #include <iostream>
 
-#include "machine/program_lookup.hpp"
+#include "dos/program_lookup.hpp"
 
 namespace bevel::command {
 
 std::string BashPromptStartup(const std::filesystem::path& self, int own_fd) {
-  const std::string me = machine::ShellQuote(self.string());
+  const std::string me = dos::ShellQuote(self.string());
   return "exec " + std::to_string(own_fd) +
          "<&-\n"
          "[ -f /etc/bash.bashrc ] && . /etc/bash.bashrc\n"

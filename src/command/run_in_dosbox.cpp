@@ -13,9 +13,8 @@
 #include <iostream>
 #include <vector>
 
-#include "machine/program_lookup.hpp"
-
-extern char** environ;
+#include "dos/program_lookup.hpp"
+#include "dos/program_start.hpp"
 
 namespace bevel::command {
 
@@ -26,28 +25,6 @@ constexpr std::size_t kKeptOutput = 8 * 1024;
 constexpr int kShownLines = 3;
 constexpr int kPollMs = 100;
 constexpr int kReadsPerPass = 64;
-
-std::vector<std::string> DosBoxEnvironment(bool headless) {
-  std::vector<std::string> env;
-  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-    const std::string_view text(*entry);
-    if (headless && (text.starts_with("SDL_VIDEODRIVER=") || text.starts_with("SDL_AUDIODRIVER=")))
-      continue;
-    env.emplace_back(text);
-  }
-  if (headless) {
-    env.emplace_back("SDL_VIDEODRIVER=dummy");
-    env.emplace_back("SDL_AUDIODRIVER=dummy");
-  }
-  return env;
-}
-
-std::vector<char*> Pointers(std::vector<std::string>& strings) {
-  std::vector<char*> pointers;
-  for (std::string& s : strings) pointers.push_back(s.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
 
 // The last few lines of what DOSBox printed, without terminal control sequences.
 std::vector<std::string> LastLines(const std::string& output) {
@@ -122,37 +99,36 @@ class QuietTerminal {
 
 }  // namespace
 
-int RunInDosBox(const DosBoxSetup& setup, const std::filesystem::path& program, machine::DosRun run,
+int RunInDosBox(const DosBoxSetup& setup, const std::filesystem::path& program, dos::DosRun run,
                 std::string_view arguments) {
-  const machine::DosLocation where = machine::LocateOnDriveC(setup.drive_c, program);
+  const dos::DosLocation where = dos::LocateOnDriveC(setup.drive_c, program);
   switch (where.place) {
-    case machine::DosPlace::OnDriveC:
+    case dos::DosPlace::OnDriveC:
       break;
-    case machine::DosPlace::NotOnDriveC:
+    case dos::DosPlace::NotOnDriveC:
       std::cerr << "Path not found: " << program.string()
                 << " is not on drive C:, where DOSBox runs programs\n";
       return 1;
-    case machine::DosPlace::LongName:
+    case dos::DosPlace::LongName:
       std::cerr << "DOSBox cannot reach \"" << where.problem
                 << "\": a DOS name has at most 8 characters, a dot and 3 more\n";
       return 1;
-    case machine::DosPlace::BadDriveC:
+    case dos::DosPlace::BadDriveC:
       std::cerr << "DOSBox cannot mount drive C: at " << setup.drive_c.string()
                 << ": the folder's name holds a double quote\n";
       return 1;
   }
-  const auto dosbox = machine::FindOnPath("dosbox", setup.path_variable);
+  const auto dosbox = dos::FindOnPath("dosbox", setup.path_variable);
   if (!dosbox) {
-    std::cerr << machine::kNoDosBox << "\n";
+    std::cerr << dos::kNoDosBox << "\n";
     return 127;
   }
 
-  std::vector<std::string> args{"dosbox"};
-  for (std::string& a : machine::DosBoxArguments(setup.drive_c, where, run, arguments))
-    args.push_back(std::move(a));
-  std::vector<std::string> env = DosBoxEnvironment(setup.headless);
-  const std::vector<char*> arg_pointers = Pointers(args);
-  const std::vector<char*> env_pointers = Pointers(env);
+  const dos::ExecList args("dosbox", dos::DosBoxArguments(setup.drive_c, where, run, arguments));
+  // Headless, DOSBox gets SDL's dummy drivers: no window, no sound.
+  const dos::ExecList env(
+      setup.headless ? dos::EnvironmentWith({"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"})
+                     : dos::EnvironmentWith({}));
 
   int out[2];
   if (::pipe2(out, O_CLOEXEC) != 0) {
@@ -176,8 +152,8 @@ int RunInDosBox(const DosBoxSetup& setup, const std::filesystem::path& program, 
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   pid_t pid = -1;
-  const int spawned = ::posix_spawn(&pid, dosbox->c_str(), &actions, &attributes,
-                                    arg_pointers.data(), env_pointers.data());
+  const int spawned =
+      ::posix_spawn(&pid, dosbox->c_str(), &actions, &attributes, args.get(), env.get());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   ::close(out[1]);

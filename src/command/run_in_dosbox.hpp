@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "machine/dosbox_launch.hpp"
+#include "dos/dosbox_launch.hpp"
 
 namespace bevel::command {
 
@@ -18,7 +18,7 @@ struct DosBoxSetup {
 
 // The exit status of the run; a DOSBox that is missing, fails or is killed says so in a line of
 // its own on standard error.
-int RunInDosBox(const DosBoxSetup& setup, const std::filesystem::path& program, machine::DosRun run,
+int RunInDosBox(const DosBoxSetup& setup, const std::filesystem::path& program, dos::DosRun run,
                 std::string_view arguments);
 
 }  // namespace bevel::command

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "machine/command_error.hpp"
-#include "machine/dos_drives.hpp"
+#include "machine/drives.hpp"
 #include "machine/host.hpp"
 #include "machine/interrupt_routine_cpu.hpp"
 #include "machine/keyboard_buffer.hpp"

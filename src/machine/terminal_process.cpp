@@ -14,9 +14,8 @@
 #include <chrono>
 #include <thread>
 
+#include "dos/program_start.hpp"
 #include "machine/terminal_session.hpp"
-
-extern char** environ;
 
 namespace bevel::machine {
 
@@ -52,32 +51,6 @@ class Pipe {
  private:
   int fds_[2];
 };
-
-std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extra) {
-  std::vector<std::string> env;
-  std::vector<std::string> replaced{"TERM=", "LINES=", "COLUMNS="};
-  for (const std::string& entry : extra) replaced.push_back(entry.substr(0, entry.find('=') + 1));
-  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-    const std::string_view text(*entry);
-    bool keep = true;
-    for (const std::string& name : replaced) keep = keep && !text.starts_with(name);
-    if (keep) env.emplace_back(text);
-  }
-  env.push_back("TERM=xterm-256color");  // what libvterm understands
-  // No LINES or COLUMNS: the terminal's size changes with the screen shown (30 rows on the
-  // graphics screen, 25 on the text screen), and programs that believe the variables over the
-  // terminal would draw for the size the command started with.
-  env.insert(env.end(), extra.begin(), extra.end());
-  return env;
-}
-
-std::vector<char*> Pointers(std::vector<std::string>& strings) {
-  std::vector<char*> pointers;
-  pointers.reserve(strings.size() + 1);
-  for (std::string& s : strings) pointers.push_back(s.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
 
 winsize WindowSize(int rows, int columns) {
   winsize size{};
@@ -137,9 +110,13 @@ StartResult TerminalProcess::Start(const std::vector<std::string>& argv, int row
     const std::filesystem::path absolute = std::filesystem::absolute(args[0], ec);
     if (!ec) args[0] = absolute.string();
   }
-  std::vector<std::string> env = ChildEnvironment(setup.environment);
-  const std::vector<char*> arg_pointers = Pointers(args);
-  const std::vector<char*> env_pointers = Pointers(env);
+  // TERM says what libvterm understands. No LINES or COLUMNS: the terminal's size changes with
+  // the screen shown (30 rows on the graphics screen, 25 on the text screen), and programs that
+  // believe the variables over the terminal would draw for the size the command started with.
+  std::vector<std::string> set{"TERM=xterm-256color"};
+  set.insert(set.end(), setup.environment.begin(), setup.environment.end());
+  const dos::ExecList arg_list(std::move(args));
+  const dos::ExecList env_list(dos::EnvironmentWith(set, {"LINES", "COLUMNS"}));
 
   // The child reports a failed exec through this pipe; a successful exec closes it unwritten.
   Pipe report;
@@ -164,7 +141,7 @@ StartResult TerminalProcess::Start(const std::vector<std::string>& argv, int row
     ::close(master);
     // The terminal becomes the child's controlling one, in a session of its own.
     if (::login_tty(terminal) != 0) ::_exit(127);
-    ExecChild(arg_pointers.data(), env_pointers.data(), setup.folder.c_str(), report.write_end());
+    ExecChild(arg_list.get(), env_list.get(), setup.folder.c_str(), report.write_end());
   }
   ::close(terminal);
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "machine/dos_drives.hpp"
+#include "dos/dos_drives.hpp"
 
-namespace bevel::machine {
+namespace bevel::dos {
 
 // The first word of a command line, the program, and what follows it (from the blank or the
 // redirection or pipe sign that ends the word, unchanged).
@@ -57,4 +57,4 @@ std::string ShellQuote(std::string_view text);
 // history's first word is not that name.
 std::string TypedProgramName(std::string_view history_line, std::string_view bash_name);
 
-}  // namespace bevel::machine
+}  // namespace bevel::dos

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace bevel::machine {
+namespace bevel::dos {
 
 enum class DosPlace {
   OnDriveC,
@@ -44,4 +44,4 @@ std::vector<std::string> DosBoxArguments(const std::filesystem::path& drive_c,
 inline constexpr std::string_view kNoDosBox =
     "This is a DOS program; Bevel runs DOS programs in DOSBox: install the package dosbox";
 
-}  // namespace bevel::machine
+}  // namespace bevel::dos

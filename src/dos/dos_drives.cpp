@@ -1,10 +1,10 @@
-#include "machine/dos_drives.hpp"
+#include "dos/dos_drives.hpp"
 
 #include <string>
 #include <system_error>
 #include <vector>
 
-namespace bevel::machine {
+namespace bevel::dos {
 
 namespace fs = std::filesystem;
 
@@ -179,4 +179,4 @@ fs::path DosDrives::HostPathFor(std::string_view dos_name) const {
   return path.lexically_normal();
 }
 
-}  // namespace bevel::machine
+}  // namespace bevel::dos

@@ -1,14 +1,12 @@
-#include "machine/dos_drives.hpp"
+#include "dos/dos_drives.hpp"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "machine/console_font.hpp"
-#include "machine/machine_clock.hpp"
 #include "support/test_rig.hpp"
 
-namespace bevel::machine {
+namespace bevel::dos {
 namespace {
 
 TEST(DosDrives, NamesResolveAsDosFindsThem) {
@@ -97,31 +95,5 @@ TEST(DosDrives, DotDotClimbsFromTheCurrentFolderTowardsTheRoot) {
   EXPECT_EQ(off.ResolveFile("..\\OS.INI", AboveRoot::LeavesDrive).error, DosError::OutsideDrive);
 }
 
-TEST(ConsoleFont, HasTheCharactersTerminalProgramsDraw) {
-  const unsigned char* replacement = GlyphFor(U'\U0010FFFF');
-  for (char32_t c : {U'A', U'z', U'0', U'~', U'é', U'ß', U'─', U'│', U'┌', U'╬', U'█', U'▒', U'▀'})
-    EXPECT_NE(GlyphFor(c), replacement) << static_cast<unsigned>(c);
-  int lit = 0;
-  for (int r = 0; r < kCharHeight; ++r) lit += __builtin_popcount(GlyphFor(U'█')[r]);
-  EXPECT_GT(lit, 100);  // a full block is (nearly) all set
-  EXPECT_EQ(Cp437ToUnicode(0xDB), U'█');
-  EXPECT_EQ(Cp437ToUnicode('A'), U'A');
-}
-
-TEST(MachineClock, VirtualTimeAndTexts) {
-  MachineClock clock;
-  const auto start = ParseCivilTime("23:59:58 12-31-2026");
-  ASSERT_TRUE(start);
-  clock.SetVirtual(*start, 1000);
-  EXPECT_EQ(TimeText(clock.Now(1000)), "23:59:58");
-  EXPECT_EQ(TimeText(clock.Now(2'000'999)), "23:59:59");
-  EXPECT_EQ(clock.NextSecondAt(1500), 1'001'000u);
-  const CivilTime later = clock.Now(3'001'000);
-  EXPECT_EQ(TimeText(later), "00:00:01");
-  EXPECT_EQ(DateText(later), "01-01-2027");
-  for (const char* bad : {"24:00:00", "12:60:00", "1:00:00", "12:00:00 02-30-2026", "x"})
-    EXPECT_FALSE(ParseCivilTime(bad)) << bad;
-}
-
 }  // namespace
-}  // namespace bevel::machine
+}  // namespace bevel::dos

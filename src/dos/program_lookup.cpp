@@ -1,4 +1,4 @@
-#include "machine/program_lookup.hpp"
+#include "dos/program_lookup.hpp"
 
 #include <unistd.h>
 
@@ -7,7 +7,7 @@
 #include <fstream>
 #include <system_error>
 
-namespace bevel::machine {
+namespace bevel::dos {
 
 namespace fs = std::filesystem;
 
@@ -155,4 +155,4 @@ std::string TypedProgramName(std::string_view history_line, std::string_view bas
   return unescaped == bash_name ? std::string(typed) : std::string(bash_name);
 }
 
-}  // namespace bevel::machine
+}  // namespace bevel::dos

@@ -1,9 +1,9 @@
-#include "machine/dosbox_launch.hpp"
+#include "dos/dosbox_launch.hpp"
 
 #include <cctype>
 #include <system_error>
 
-namespace bevel::machine {
+namespace bevel::dos {
 
 namespace fs = std::filesystem;
 
@@ -81,4 +81,4 @@ std::vector<std::string> DosBoxArguments(const fs::path& drive_c, const DosLocat
   };
 }
 
-}  // namespace bevel::machine
+}  // namespace bevel::dos

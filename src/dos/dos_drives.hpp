@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace bevel::machine {
+namespace bevel::dos {
 
 // NotAFile: the name finds a folder (its path is given). OutsideDrive: the name leads out of the
 // drives (only when asked to refuse that).
@@ -62,4 +62,4 @@ class DosDrives {
   std::filesystem::path current_;
 };
 
-}  // namespace bevel::machine
+}  // namespace bevel::dos

@@ -1,13 +1,13 @@
-#include "machine/program_lookup.hpp"
+#include "dos/program_lookup.hpp"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "machine/dosbox_launch.hpp"
+#include "dos/dosbox_launch.hpp"
 #include "support/test_rig.hpp"
 
-namespace bevel::machine {
+namespace bevel::dos {
 namespace {
 
 namespace fs = std::filesystem;
@@ -188,4 +188,4 @@ TEST(ProgramLookup, DosNamesHaveEightAndThreeCharacters) {
 }
 
 }  // namespace
-}  // namespace bevel::machine
+}  // namespace bevel::dos
