@@ -1,13 +1,17 @@
-#include "machine/terminal_colours.hpp"
+#include "terminal/terminal_colours.hpp"
 
 #include <array>
 #include <limits>
 
 #include "machine/vga_dac.hpp"
 
-namespace bevel::machine {
+namespace bevel::terminal {
 
 namespace {
+
+using machine::Expand6To8;
+using machine::kStandardColours;
+using machine::Rgb6;
 
 // ANSI black, red, green, yellow, blue, magenta, cyan, white as VGA colour numbers.
 constexpr std::array<std::uint8_t, 8> kAnsiToVga = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -47,4 +51,4 @@ std::uint8_t StandardColourForXterm(std::uint8_t index) {
   return NearestStandardColour(grey, grey, grey);
 }
 
-}  // namespace bevel::machine
+}  // namespace bevel::terminal

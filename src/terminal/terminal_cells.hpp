@@ -10,7 +10,7 @@
 #include "machine/vga_graphics.hpp"
 #include "machine/vga_text.hpp"
 
-namespace bevel::machine {
+namespace bevel::terminal {
 
 struct TerminalCell {
   char32_t character = U' ';
@@ -26,8 +26,8 @@ struct CellRect {
 
 class TerminalCells {
  public:
-  static constexpr int kMaxRows = kGraphicsTextRows;
-  static constexpr int kColumns = kTextColumns;
+  static constexpr int kMaxRows = machine::kGraphicsTextRows;
+  static constexpr int kColumns = machine::kTextColumns;
 
   int rows() const { return rows_; }
   // Rows in use; the cells of rows beyond keep what they held.
@@ -97,4 +97,4 @@ void TerminalCells::ForEachChanged(Draw&& draw) const {
   }
 }
 
-}  // namespace bevel::machine
+}  // namespace bevel::terminal

@@ -1,4 +1,4 @@
-#include "machine/terminal_process.hpp"
+#include "terminal/terminal_process.hpp"
 
 #include <fcntl.h>
 #include <pty.h>
@@ -15,9 +15,9 @@
 #include <thread>
 
 #include "dos/program_start.hpp"
-#include "machine/terminal_session.hpp"
+#include "terminal/terminal_session.hpp"
 
-namespace bevel::machine {
+namespace bevel::terminal {
 
 namespace {
 
@@ -272,4 +272,4 @@ void TerminalProcess::CloseTerminal() {
   master_ = -1;
 }
 
-}  // namespace bevel::machine
+}  // namespace bevel::terminal

@@ -1,4 +1,4 @@
-#include "machine/terminal_cells.hpp"
+#include "terminal/terminal_cells.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-namespace bevel::machine {
+namespace bevel::terminal {
 namespace {
 
 constexpr TerminalCell kPen{U' ', 2, 1, false};
@@ -130,4 +130,4 @@ TEST(TerminalCells, PutsAndErasesStayOnTheScreenAndKeepProtectedCells) {
 }
 
 }  // namespace
-}  // namespace bevel::machine
+}  // namespace bevel::terminal

@@ -1,4 +1,4 @@
-#include "machine/terminal_screen.hpp"
+#include "terminal/terminal_screen.hpp"
 
 #include <vterm.h>
 
@@ -7,10 +7,21 @@
 #include <string>
 #include <utility>
 
-#include "machine/machine.hpp"
-#include "machine/terminal_colours.hpp"
+#include "terminal/terminal_colours.hpp"
 
-namespace bevel::machine {
+namespace bevel::terminal {
+
+using machine::KeyPress;
+using machine::kGraphicsTextRows;
+using machine::kScreenHeight;
+using machine::kTextColumns;
+using machine::kTextRows;
+using machine::MouseButton;
+using machine::TextCell;
+using machine::VgaGraphics;
+using machine::VgaText;
+using machine::VideoMode;
+namespace scan = machine::scan;
 
 namespace {
 
@@ -202,12 +213,12 @@ void TerminalScreen::VTermDeleter::operator()(VTerm* vt) const {
   vterm_free(vt);
 }
 
-TerminalScreen::TerminalScreen(Machine& machine, Output output, Resized resized)
-    : machine_(machine),
+TerminalScreen::TerminalScreen(Target& target, Output output, Resized resized)
+    : target_(target),
       output_(std::move(output)),
       resized_(std::move(resized)),
-      vt_(vterm_new(machine.TextRows(), kTextColumns)),
-      rows_(machine.TextRows()) {
+      vt_(vterm_new(target.TextRows(), kTextColumns)),
+      rows_(target.TextRows()) {
   if (!vt_) throw std::bad_alloc();
   VTerm* vt = vt_.get();
   vterm_set_utf8(vt, 1);
@@ -219,8 +230,8 @@ TerminalScreen::TerminalScreen(Machine& machine, Output output, Resized resized)
   VTermState* state = vterm_obtain_state(vt);
   vterm_state_set_callbacks(state, &Callbacks::Table(), this);
   vterm_state_reset(state, 1);
-  const std::string home = "\x1b[" + std::to_string(machine.text_row() + 1) + ";" +
-                           std::to_string(machine.text_column() + 1) + "H";
+  const std::string home = "\x1b[" + std::to_string(target.text_row() + 1) + ";" +
+                           std::to_string(target.text_column() + 1) + "H";
   vterm_input_write(vt, home.data(), home.size());
   DiscardPending();  // the picture stays until something is printed
 }
@@ -287,7 +298,7 @@ bool TerminalScreen::LibraryCombines(char32_t character) {
 }
 
 bool TerminalScreen::ShowsText() const {
-  return alternate_ || machine_.video_mode() == VideoMode::Text;
+  return alternate_ || target_.video_mode() == VideoMode::Text;
 }
 
 void TerminalScreen::SetPenColours() {
@@ -302,7 +313,7 @@ void TerminalScreen::Render() {
   if (!shown.changed() && shown.screen_scroll() == 0 && !ShowsText()) return;
   const bool reverse = screen_reverse_;
   if (ShowsText()) {
-    VgaText& text = machine_.text();
+    VgaText& text = target_.text();
     if (shown.screen_scroll() > 0) text.ScrollUp(std::min(shown.screen_scroll(), kTextRows), 0);
     const int rows = std::min(rows_, kTextRows);
     shown.ForEachChanged([&](int row, int column, const TerminalCell& cell) {
@@ -313,7 +324,7 @@ void TerminalScreen::Render() {
     });
     text.SetCursor(cursor_row_, cursor_column_, cursor_visible_ && cursor_row_ < kTextRows);
   } else {
-    VgaGraphics& graphics = machine_.graphics();
+    VgaGraphics& graphics = target_.graphics();
     // A full-screen scroll moves the picture with the text, as the BIOS scrolls the screen.
     if (shown.screen_scroll() > 0)
       graphics.ScrollTextRows(std::min(shown.screen_scroll(), kGraphicsTextRows), 0);
@@ -339,7 +350,7 @@ void TerminalScreen::Finish() {
     column = primary_column_;
     LeaveAlternate();
   }
-  machine_.SetTextPosition(row, column);
+  target_.SetTextPosition(row, column);
 }
 
 void TerminalScreen::DiscardPending() {
@@ -350,8 +361,8 @@ void TerminalScreen::EnterAlternate() {
   Render();  // what the main screen got so far lands where it belongs
   primary_row_ = cursor_row_;
   primary_column_ = cursor_column_;
-  if (machine_.video_mode() == VideoMode::Text) {
-    const VgaText& text = machine_.text();
+  if (target_.video_mode() == VideoMode::Text) {
+    const VgaText& text = target_.text();
     saved_text_.clear();
     for (int r = 0; r < kTextRows; ++r)
       for (int c = 0; c < kTextColumns; ++c) saved_text_.push_back(text.Cell(r, c));
@@ -372,7 +383,7 @@ void TerminalScreen::LeaveAlternate() {
   alternate_ = false;
   resize_after_write_.reset();
   if (!saved_text_.empty()) {
-    VgaText& text = machine_.text();
+    VgaText& text = target_.text();
     for (int r = 0; r < kTextRows; ++r)
       for (int c = 0; c < kTextColumns; ++c)
         text.SetCell(
@@ -381,7 +392,7 @@ void TerminalScreen::LeaveAlternate() {
     text.SetCursor(saved_cursor_row_, saved_cursor_column_, saved_cursor_visible_);
     saved_text_.clear();
   }
-  if (rows_ != machine_.TextRows()) SetSize(machine_.TextRows());
+  if (rows_ != target_.TextRows()) SetSize(target_.TextRows());
 }
 
 void TerminalScreen::SetSize(int rows) {
@@ -430,4 +441,4 @@ void TerminalScreen::Button(MouseButton button, bool down) {
   vterm_mouse_button(vt_.get(), number, down, VTERM_MOD_NONE);
 }
 
-}  // namespace bevel::machine
+}  // namespace bevel::terminal

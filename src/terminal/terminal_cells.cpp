@@ -1,11 +1,11 @@
-#include "machine/terminal_cells.hpp"
+#include "terminal/terminal_cells.hpp"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
 
-namespace bevel::machine {
+namespace bevel::terminal {
 
 namespace {
 
@@ -155,4 +155,4 @@ void TerminalCells::Forget() {
   screen_scroll_ = 0;
 }
 
-}  // namespace bevel::machine
+}  // namespace bevel::terminal

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <vector>
 
-namespace bevel::machine {
+namespace bevel::terminal {
 
 // The live processes whose session id is `session`. A zombie counts as live while other threads
 // of it still run (its main thread ended first).
@@ -24,4 +24,4 @@ std::vector<pid_t> SessionProcesses(pid_t session);
 // so a session of any size ends with a few descriptors to spare, or by number with none.
 void EndSession(pid_t session, std::chrono::milliseconds grace);
 
-}  // namespace bevel::machine
+}  // namespace bevel::terminal

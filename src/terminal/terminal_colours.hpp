@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace bevel::machine {
+namespace bevel::terminal {
 
 // The standard colour closest to an 8-bit RGB colour (ties go to the lower number).
 std::uint8_t NearestStandardColour(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
@@ -13,4 +13,4 @@ std::uint8_t NearestStandardColour(std::uint8_t red, std::uint8_t green, std::ui
 // from the VGA's: ANSI 1 is red, VGA 1 is blue), 16-231 the colour cube, 232-255 the greys.
 std::uint8_t StandardColourForXterm(std::uint8_t index);
 
-}  // namespace bevel::machine
+}  // namespace bevel::terminal

@@ -1,8 +1,8 @@
-#include "machine/terminal_filter.hpp"
+#include "terminal/terminal_filter.hpp"
 
 #include <algorithm>
 
-namespace bevel::machine {
+namespace bevel::terminal {
 
 namespace {
 
@@ -356,4 +356,4 @@ void TerminalFilter::Flush() {
   out_.clear();
 }
 
-}  // namespace bevel::machine
+}  // namespace bevel::terminal

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace bevel::machine {
+namespace bevel::terminal {
 
 class TerminalFilter {
  public:
@@ -106,4 +106,4 @@ class TerminalFilter {
   bool eight_bit_controls_ = false;
 };
 
-}  // namespace bevel::machine
+}  // namespace bevel::terminal

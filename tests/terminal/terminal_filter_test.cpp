@@ -1,4 +1,4 @@
-#include "machine/terminal_filter.hpp"
+#include "terminal/terminal_filter.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace bevel::machine {
+namespace bevel::terminal {
 namespace {
 
 // What the filter passed on and answered, and the pieces it passed. Combining marks are those of
@@ -190,4 +190,4 @@ TEST(TerminalFilter, BigOutputIsPassedInBoundedPiecesOfWholeUnits) {
 }
 
 }  // namespace
-}  // namespace bevel::machine
+}  // namespace bevel::terminal

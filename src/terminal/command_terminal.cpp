@@ -1,4 +1,4 @@
-#include "machine/command_interpreter.hpp"
+#include "terminal/command_terminal.hpp"
 
 #include <chrono>
 #include <filesystem>
@@ -6,14 +6,13 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
-#include "machine/folder_report.hpp"
-#include "machine/machine.hpp"
-#include "machine/terminal_process.hpp"
-#include "machine/terminal_screen.hpp"
+#include "terminal/folder_report.hpp"
+#include "terminal/terminal_screen.hpp"
 
-namespace bevel::machine {
+namespace bevel::terminal {
 
 namespace {
 
@@ -29,26 +28,6 @@ constexpr std::uint64_t kQuietPollMicros = 50'000;
 constexpr auto kHungUpPause = std::chrono::milliseconds(1);
 constexpr int kHungUpPausesBeforeWaiting = 20;
 
-// COMSPEC set by the user wins over Bevel's own interpreter.
-std::string InterpreterPath(const Machine& machine) {
-  if (const auto comspec = machine.Environment("COMSPEC"); comspec && !comspec->empty())
-    return *comspec;
-  return machine.interpreter().empty() ? "bevel-command" : machine.interpreter().string();
-}
-
-// The interpreter learns drive C:'s folder and whether a display is there from its environment;
-// the current DOS folder is its working folder.
-ChildSetup InterpreterSetup(const Machine& machine) {
-  std::error_code ec;
-  const std::filesystem::path drive_c = std::filesystem::absolute(machine.drives().drive_c(), ec);
-  const std::filesystem::path current =
-      std::filesystem::absolute(machine.drives().current_folder(), ec);
-  return {
-      {"BEVEL_DRIVE_C=" + drive_c.string(),
-       std::string("BEVEL_HEADLESS=") + (machine.host_display() == HostDisplay::None ? "1" : "0")},
-      current.string()};
-}
-
 bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b) {
   std::error_code ec;
   return std::filesystem::equivalent(a, b, ec) && !ec;
@@ -56,10 +35,10 @@ bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b) 
 
 }  // namespace
 
-struct CommandInterpreter::Session {
-  explicit Session(Machine& machine)
+struct CommandTerminal::Session {
+  explicit Session(Target& target)
       : screen(
-            machine, [this](std::string_view bytes) { process.Write(bytes); },
+            target, [this](std::string_view bytes) { process.Write(bytes); },
             [this](int rows, int columns) { process.Resize(rows, columns); }),
         folder_reports(LocalHostName()) {}
 
@@ -100,26 +79,20 @@ struct CommandInterpreter::Session {
   bool end_of_input_sent = false;
 };
 
-CommandInterpreter::CommandInterpreter(Machine& machine) : machine_(machine) {}
+CommandTerminal::CommandTerminal(Target& target, Wait wait)
+    : target_(target), wait_(std::move(wait)) {}
 
 // The session's process hangs the command up if it still runs.
-CommandInterpreter::~CommandInterpreter() = default;
+CommandTerminal::~CommandTerminal() = default;
 
-CommandError CommandInterpreter::Run(std::string_view command_line) {
-  if (session_) return CommandError::CannotStart;  // one command at a time
-  const auto comspec = machine_.Environment("COMSPEC");
-  start_failure_ = {InterpreterPath(machine_), comspec && !comspec->empty(), 0};
-  std::vector<std::string> argv{start_failure_.interpreter};
-  if (!command_line.empty()) {
-    argv.emplace_back("-c");
-    argv.emplace_back(command_line);
-  }
+CommandEnd CommandTerminal::Run(const Command& command) {
+  if (session_) return {StartResult::CannotStart, 0, std::nullopt};  // one command at a time
   try {
-    session_ = std::make_unique<Session>(machine_);
+    session_ = std::make_unique<Session>(target_);
   } catch (const std::bad_alloc&) {
-    return CommandError::OutOfMemory;
+    return {StartResult::OutOfMemory, 0, std::nullopt};
   }
-  // However Run is left (PowerOff from the host included), the session goes, and with it a
+  // However Run is left (an exception from the wait included), the session goes, and with it a
   // command that still runs.
   struct EndSession {
     std::unique_ptr<Session>& session;
@@ -127,27 +100,19 @@ CommandError CommandInterpreter::Run(std::string_view command_line) {
   } end_session{session_};
 
   Session& s = *session_;
-  // Commands run in the DOS current folder, as they would on DOS.
-  const StartResult started =
-      s.process.Start(argv, s.screen.rows(), TerminalScreen::columns(), InterpreterSetup(machine_));
-  start_failure_.error = s.process.start_error();
-  switch (started) {
-    case StartResult::Started:
-      break;
-    case StartResult::CannotStart:
-      return CommandError::CannotStart;
-    case StartResult::OutOfMemory:
-      return CommandError::OutOfMemory;
-    case StartResult::NoTerminal:
-      return CommandError::NoTerminal;
-  }
+  const bool prompt = command.kind == CommandKind::Prompt;
+  CommandEnd end;
+  end.start =
+      s.process.Start(command.argv, s.screen.rows(), TerminalScreen::columns(), command.setup);
+  end.start_error = s.process.start_error();
+  if (end.start != StartResult::Started) return end;
 
   std::vector<char> buffer(kReadChunk);
   for (;;) {
     s.process.FlushWrites();
     const ReadStatus status = s.Pump(buffer, kBytesPerPass);
-    // Not drawn here: the host draws it when it looks at the display (CatchUpDisplay).
-    if (command_line.empty()) s.FollowFolder();
+    // Not drawn here: the machine draws it before the host's turn (DrawPending).
+    if (prompt) s.FollowFolder();
     if (s.process.Exited()) break;
     if (status == ReadStatus::Closed) {
       // Nobody holds the terminal any more, so it reports a hang-up at once and waiting on it
@@ -156,57 +121,50 @@ CommandError CommandInterpreter::Run(std::string_view command_line) {
         std::this_thread::sleep_for(kHungUpPause);
       if (s.process.Exited()) break;
     }
-    const std::uint64_t now = machine_.host().NowMicros();
-    machine_.host().WaitForCommand(machine_,
-                                   CommandWake(s.process.fd(), machine_.commands_started()),
-                                   status == ReadStatus::Data ? now : now + kQuietPollMicros);
+    wait_(s.process.fd(), status == ReadStatus::Data ? 0 : kQuietPollMicros);
   }
   s.Pump(buffer, kDrainLimit);
   s.screen.Finish();
-  // A prompt moves the current folder, as DOS's one current folder moves with its CD. (A command
-  // line's folder is its own.)
-  if (command_line.empty()) {
+  if (prompt) {
     s.FollowFolder();
-    std::error_code ec;
-    if (s.folder && std::filesystem::is_directory(*s.folder, ec))
-      machine_.SetCurrentFolder(*s.folder);
+    end.folder = s.folder;
   }
-  return CommandError::None;
+  return end;
 }
 
-bool CommandInterpreter::running() const {
+bool CommandTerminal::running() const {
   return session_ != nullptr;
 }
 
-bool CommandInterpreter::alternate_screen() const {
+bool CommandTerminal::alternate_screen() const {
   return session_ && session_->screen.alternate_screen();
 }
 
-bool CommandInterpreter::wants_mouse() const {
+bool CommandTerminal::wants_mouse() const {
   return session_ && session_->screen.wants_mouse();
 }
 
-void CommandInterpreter::DrawPending() {
+void CommandTerminal::DrawPending() {
   if (session_) session_->screen.Render();
 }
 
-void CommandInterpreter::SendKey(KeyPress key) {
+void CommandTerminal::SendKey(machine::KeyPress key) {
   if (session_) session_->screen.Key(key);
 }
 
-void CommandInterpreter::SendPointer(int x, int y) {
+void CommandTerminal::SendPointer(int x, int y) {
   if (session_) session_->screen.Pointer(x, y);
 }
 
-void CommandInterpreter::SendButton(MouseButton button, bool down) {
+void CommandTerminal::SendButton(machine::MouseButton button, bool down) {
   if (session_) session_->screen.Button(button, down);
 }
 
-void CommandInterpreter::HangUp() {
+void CommandTerminal::HangUp() {
   if (session_) session_->process.HangUp();
 }
 
-bool CommandInterpreter::EndOfInput() {
+bool CommandTerminal::EndOfInput() {
   if (!session_ || session_->end_of_input_sent) return false;
   session_->end_of_input_sent = true;
   const char eof = session_->process.EndOfFileCharacter();
@@ -214,4 +172,4 @@ bool CommandInterpreter::EndOfInput() {
   return true;
 }
 
-}  // namespace bevel::machine
+}  // namespace bevel::terminal

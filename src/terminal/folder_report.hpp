@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace bevel::machine {
+namespace bevel::terminal {
 
 class FolderReportScanner {
  public:
@@ -49,4 +49,4 @@ std::optional<std::filesystem::path> FolderOfReport(std::string_view text,
 // This machine's name, as reports give it.
 std::string LocalHostName();
 
-}  // namespace bevel::machine
+}  // namespace bevel::terminal

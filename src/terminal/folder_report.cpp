@@ -1,11 +1,11 @@
-#include "machine/folder_report.hpp"
+#include "terminal/folder_report.hpp"
 
 #include <unistd.h>
 
 #include <climits>
 #include <utility>
 
-namespace bevel::machine {
+namespace bevel::terminal {
 
 namespace {
 
@@ -140,4 +140,4 @@ void FolderReportScanner::Feed(std::string_view bytes) {
   }
 }
 
-}  // namespace bevel::machine
+}  // namespace bevel::terminal

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-namespace bevel::machine {
+namespace bevel::terminal {
 
 // NoTerminal: no pseudo-terminal could be opened (none left, /dev/ptmx unusable, no descriptor).
 enum class StartResult { Started, CannotStart, OutOfMemory, NoTerminal };
@@ -81,4 +81,4 @@ class TerminalProcess {
   std::string unwritten_;
 };
 
-}  // namespace bevel::machine
+}  // namespace bevel::terminal

@@ -16,47 +16,45 @@
 
 #include "machine/keyboard_buffer.hpp"
 #include "machine/mouse_driver.hpp"
-#include "machine/terminal_cells.hpp"
-#include "machine/terminal_filter.hpp"
-#include "machine/vga_graphics.hpp"
 #include "machine/vga_text.hpp"
+#include "terminal/target.hpp"
+#include "terminal/terminal_cells.hpp"
+#include "terminal/terminal_filter.hpp"
 
 struct VTerm;
 
-namespace bevel::machine {
-
-class Machine;
+namespace bevel::terminal {
 
 class TerminalScreen {
  public:
   using Output = std::function<void(std::string_view bytes)>;
   using Resized = std::function<void(int rows, int columns)>;
 
-  // Sized for the machine's video mode, its cursor at the machine's text position. `output`
+  // Sized for the target's video mode, its cursor at the target's text position. `output`
   // takes what the terminal sends to the program (keys, mouse reports), `resized` is told when
   // the terminal changes size.
-  TerminalScreen(Machine& machine, Output output, Resized resized);
+  TerminalScreen(Target& target, Output output, Resized resized);
   ~TerminalScreen();
   TerminalScreen(const TerminalScreen&) = delete;
   TerminalScreen& operator=(const TerminalScreen&) = delete;
 
   int rows() const { return rows_; }
-  static constexpr int columns() { return kTextColumns; }
+  static constexpr int columns() { return machine::kTextColumns; }
 
   // What the program printed.
   void Write(std::span<const char> bytes);
   // Draws what changed since the last call.
   void Render();
-  // The program has ended: draws the rest, gives the screen back and sets the machine's text
+  // The program has ended: draws the rest, gives the screen back and sets the target's text
   // position to the terminal's cursor.
   void Finish();
 
   bool alternate_screen() const { return alternate_; }
   bool wants_mouse() const { return mouse_mode_ != 0; }
 
-  void Key(KeyPress key);
+  void Key(machine::KeyPress key);
   void Pointer(int x, int y);
-  void Button(MouseButton button, bool down);
+  void Button(machine::MouseButton button, bool down);
 
  private:
   struct Callbacks;
@@ -71,7 +69,7 @@ class TerminalScreen {
   void DiscardPending();
   bool LibraryCombines(char32_t character);
 
-  Machine& machine_;
+  Target& target_;
   Output output_;
   Resized resized_;
   struct VTermDeleter {
@@ -108,9 +106,9 @@ class TerminalScreen {
   // Where the main screen's cursor was, and what the text screen showed, when the program took
   // the alternate screen.
   int primary_row_ = 0, primary_column_ = 0;
-  std::vector<TextCell> saved_text_;
+  std::vector<machine::TextCell> saved_text_;
   int saved_cursor_row_ = 0, saved_cursor_column_ = 0;
   bool saved_cursor_visible_ = true;
 };
 
-}  // namespace bevel::machine
+}  // namespace bevel::terminal

@@ -1,4 +1,4 @@
-#include "machine/folder_report.hpp"
+#include "terminal/folder_report.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace bevel::machine {
+namespace bevel::terminal {
 namespace {
 
 TEST(FolderReport, TheLastReportFromThisMachineNamesTheFolder) {
@@ -45,4 +45,4 @@ TEST(FolderReport, TheLastReportFromThisMachineNamesTheFolder) {
 }
 
 }  // namespace
-}  // namespace bevel::machine
+}  // namespace bevel::terminal

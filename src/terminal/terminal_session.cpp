@@ -1,4 +1,4 @@
-#include "machine/terminal_session.hpp"
+#include "terminal/terminal_session.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,7 +16,7 @@
 #include <thread>
 #include <utility>
 
-namespace bevel::machine {
+namespace bevel::terminal {
 
 namespace {
 
@@ -181,4 +181,4 @@ void EndSession(pid_t session, std::chrono::milliseconds grace) {
   }
 }
 
-}  // namespace bevel::machine
+}  // namespace bevel::terminal

@@ -1,6 +1,6 @@
 // Hanging up a command ends everything in its terminal session, however large the session and
 // however few descriptors Bevel has left, and whatever state its processes are in.
-#include "machine/terminal_session.hpp"
+#include "terminal/terminal_session.hpp"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -16,10 +16,10 @@
 #include <thread>
 #include <vector>
 
-#include "machine/terminal_process.hpp"
 #include "support/test_rig.hpp"
+#include "terminal/terminal_process.hpp"
 
-namespace bevel::machine {
+namespace bevel::terminal {
 namespace {
 
 using namespace std::chrono_literals;
@@ -149,4 +149,4 @@ TEST(TerminalSession, ALeaderWhoseMainThreadEndedIsStillHungUp) {
 }
 
 }  // namespace
-}  // namespace bevel::machine
+}  // namespace bevel::terminal
