@@ -69,6 +69,9 @@ TEST_F(CommandInterpreterTest, NoTerminalToBeHadIsToldFromAnInterpreterThatCanno
   ::unsetenv("COMSPEC");
   Machine machine(rig.host, {rig.folder.path(), rig.folder.path(), BEVEL_COMMAND,
                              HostDisplay::Window, testing::ProcessEnvironment});
+  // One command first, as a machine that has run one before: the sanitizers check the first call
+  // through each interface through a pipe of their own, which must not find the descriptors gone.
+  ASSERT_EQ(machine.RunCommand("true"), CommandError::None);
   rlimit saved{};
   ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
   // A new descriptor takes the lowest free number; below a limit of that number none can open.
