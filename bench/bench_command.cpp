@@ -7,9 +7,9 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "machine/terminal_process.hpp"
-#include "machine/terminal_session.hpp"
 #include "support/test_rig.hpp"
+#include "terminal/terminal_process.hpp"
+#include "terminal/terminal_session.hpp"
 
 namespace {
 
@@ -17,7 +17,7 @@ using bevel::testing::TestRig;
 
 void BM_SessionProcesses(benchmark::State& state) {
   const pid_t session = ::getsid(0);
-  for (auto _ : state) benchmark::DoNotOptimize(bevel::machine::SessionProcesses(session));
+  for (auto _ : state) benchmark::DoNotOptimize(bevel::terminal::SessionProcesses(session));
 }
 BENCHMARK(BM_SessionProcesses)->Unit(benchmark::kMicrosecond);
 
@@ -30,12 +30,12 @@ BENCHMARK(BM_RunTrue)->Unit(benchmark::kMillisecond);
 
 void HangUp(benchmark::State& state, const char* command) {
   for (auto _ : state) {
-    bevel::machine::TerminalProcess process;
+    bevel::terminal::TerminalProcess process;
     process.Start({"/bin/sh", "-c", command}, 25, 80, {{}, "/"});
     // Until the shell has started what it was given (its output says so).
     char buffer[256];
     std::size_t got = 0;
-    while (process.Read(buffer, got) != bevel::machine::ReadStatus::Data) ::usleep(1000);
+    while (process.Read(buffer, got) != bevel::terminal::ReadStatus::Data) ::usleep(1000);
     const auto start = std::chrono::steady_clock::now();
     process.HangUp();
     state.SetIterationTime(

@@ -9,13 +9,13 @@
 #include <string>
 #include <string_view>
 
-#include "machine/dos_drives.hpp"
+#include "dos/dos_drives.hpp"
 #include "support/test_rig.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-using bevel::machine::DosError;
+using bevel::dos::DosError;
 
 void Check(bool condition) {
   if (!condition) __builtin_trap();
@@ -55,10 +55,10 @@ bool Inside(const fs::path& path, const fs::path& root) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const Tree tree;
   // The current folder is inside C:, one level down, as after a change of directory.
-  static const bevel::machine::DosDrives drives(tree.root, tree.root / "Work");
+  static const bevel::dos::DosDrives drives(tree.root, tree.root / "Work");
   const std::string_view name(reinterpret_cast<const char*>(data), size);
 
-  const bevel::machine::ResolvedName resolved = drives.ResolveFile(name);
+  const bevel::dos::ResolvedName resolved = drives.ResolveFile(name);
   std::error_code ec;
   switch (resolved.error) {
     case DosError::None:
@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Check(false);  // the shell's own names stop at the root; they never leave the drive
       break;
   }
-  const bevel::machine::ResolvedName upper = drives.ResolveFile(Upper(name));
+  const bevel::dos::ResolvedName upper = drives.ResolveFile(Upper(name));
   Check(upper.error == resolved.error);
   Check(fs::equivalent(upper.path, resolved.path, ec) || upper.path == resolved.path);
   return 0;

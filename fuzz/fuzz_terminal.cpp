@@ -4,26 +4,46 @@
 //
 // Input: two bytes that seed the chunking and the input events, one for the video mode and the
 // text position, then the command's output as it is.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <random>
 #include <span>
 #include <string_view>
 
-#include "machine/machine.hpp"
-#include "machine/terminal_screen.hpp"
+#include "machine/vga_graphics.hpp"
+#include "machine/vga_text.hpp"
+#include "terminal/target.hpp"
+#include "terminal/terminal_screen.hpp"
 
 namespace {
 
 using namespace bevel::machine;
+using bevel::terminal::TerminalScreen;
 
-class QuietHost : public Host {
+// The screens of a machine in one video mode, with a text cursor the terminal moves as it likes:
+// where it leaves it is checked, not held on the screen for it.
+class Screens final : public bevel::terminal::Target {
  public:
-  std::uint64_t NowMicros() override { return 0; }
-  void Wait(const HostTurn&, WaitReason, std::uint64_t) override {}
-  void WaitForCommand(const HostTurn&, const CommandWake&, std::uint64_t) override {}
-  bool InteractiveKeyboard() const override { return false; }
+  explicit Screens(VideoMode mode) : mode_(mode) {}
+  VgaGraphics& graphics() override { return graphics_; }
+  VgaText& text() override { return text_; }
+  VideoMode video_mode() const override { return mode_; }
+  int TextRows() const override {
+    return mode_ == VideoMode::Graphics ? kGraphicsTextRows : kTextRows;
+  }
+  int text_row() const override { return row_; }
+  int text_column() const override { return column_; }
+  void SetTextPosition(int row, int column) override {
+    row_ = row;
+    column_ = column;
+  }
+
+ private:
+  VgaGraphics graphics_;
+  VgaText text_;
+  VideoMode mode_;
+  int row_ = 0, column_ = 0;
 };
 
 }  // namespace
@@ -34,16 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t setup = data[2];
   std::span<const char> output(reinterpret_cast<const char*>(data + 3), size - 3);
 
-  QuietHost host;
-  const std::filesystem::path folder = std::filesystem::temp_directory_path();
-  Machine machine(host, {folder, folder});
-  machine.SetVideoMode((setup & 1) != 0 ? VideoMode::Text : VideoMode::Graphics);
-  machine.SetTextPosition(setup >> 3, (setup >> 1) * 11 % kTextColumns);
+  Screens screens((setup & 1) != 0 ? VideoMode::Text : VideoMode::Graphics);
+  screens.SetTextPosition(std::min(setup >> 3, screens.TextRows() - 1),
+                          (setup >> 1) * 11 % kTextColumns);
 
   std::size_t replies = 0;
   int rows = 0;
   TerminalScreen screen(
-      machine, [&replies](std::string_view bytes) { replies += bytes.size(); },
+      screens, [&replies](std::string_view bytes) { replies += bytes.size(); },
       [&rows](int r, int) { rows = r; });
 
   while (!output.empty()) {
@@ -70,8 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (screen.rows() != kTextRows && screen.rows() != kGraphicsTextRows) __builtin_trap();
   }
   screen.Finish();
-  if (machine.text_row() < 0 || machine.text_row() >= machine.TextRows() ||
-      machine.text_column() < 0 || machine.text_column() >= kTextColumns)
+  if (screens.text_row() < 0 || screens.text_row() >= screens.TextRows() ||
+      screens.text_column() < 0 || screens.text_column() >= kTextColumns)
     __builtin_trap();
   return 0;
 }

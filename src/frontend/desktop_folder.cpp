@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <system_error>
 
-#include "machine/dos_drives.hpp"
+#include "machine/drives.hpp"
 
 #ifndef BEVEL_DATA_FROM_BIN
 #define BEVEL_DATA_FROM_BIN "../share"

@@ -8,18 +8,15 @@ DisplayedScreen DisplayView::displayed_screen() const {
   return machine_->displayed_screen();
 }
 const VgaGraphics& DisplayView::graphics() const {
-  machine_->CatchUpDisplay();
   return machine_->graphics();
 }
 const VgaText& DisplayView::text() const {
-  machine_->CatchUpDisplay();
   return machine_->text();
 }
 const VgaDac& DisplayView::dac() const {
   return machine_->dac();
 }
 std::uint64_t DisplayView::display_generation() const {
-  machine_->CatchUpDisplay();
   return machine_->display_generation();
 }
 bool DisplayView::pointer_shown() const {

@@ -1,6 +1,6 @@
 // What a host may see of the machine: a read-only view of what the display shows (which screen,
-// its pixels or cells, the colour table, the pointer) and nothing it could change. Looking at
-// the screens or their generation first draws what a running command has printed since.
+// its pixels or cells, the colour table, the pointer) and nothing it could change. Looking draws
+// nothing: the machine has drawn what a running command printed before the host's turn.
 #pragma once
 
 #include <cstdint>

@@ -1,8 +1,11 @@
 #include "machine/machine.hpp"
 
 #include <algorithm>
+#include <system_error>
+#include <utility>
+#include <vector>
 
-#include "machine/command_interpreter.hpp"
+#include "terminal/command_terminal.hpp"
 
 namespace bevel::machine {
 
@@ -11,13 +14,33 @@ namespace {
 constexpr int kClockBusyReads = 16;
 }  // namespace
 
+// What the terminal is handed of the machine: its screens, video mode and text cursor.
+class Machine::TerminalTarget final : public terminal::Target {
+ public:
+  explicit TerminalTarget(Machine& machine) : machine_(machine) {}
+  VgaGraphics& graphics() override { return machine_.graphics_; }
+  VgaText& text() override { return machine_.text_; }
+  VideoMode video_mode() const override { return machine_.mode_; }
+  int TextRows() const override { return machine_.TextRows(); }
+  int text_row() const override { return machine_.text_row_; }
+  int text_column() const override { return machine_.text_column_; }
+  void SetTextPosition(int row, int column) override { machine_.SetTextPosition(row, column); }
+
+ private:
+  Machine& machine_;
+};
+
 Machine::Machine(Host& host, MachineConfig config)
     : host_(host),
       drives_(std::move(config.drive_c), std::move(config.current_folder)),
       interpreter_path_(std::move(config.interpreter)),
       host_display_(config.host_display),
       environment_(std::move(config.environment)),
-      interpreter_(std::make_unique<CommandInterpreter>(*this)) {}
+      terminal_target_(std::make_unique<TerminalTarget>(*this)),
+      terminal_(std::make_unique<terminal::CommandTerminal>(
+          *terminal_target_,
+          [this](int poll_fd, std::uint64_t longest_us) { WaitForCommand(poll_fd, longest_us); })) {
+}
 
 Machine::~Machine() = default;
 
@@ -35,8 +58,8 @@ void Machine::SetVideoMode(VideoMode mode) {
   text_column_ = 0;
 }
 
+// No output waits to be drawn here: a command's run ends with all of it on the screen.
 std::unique_ptr<GraphicsPicture> Machine::KeepGraphics() const {
-  CatchUpDisplay();
   auto kept = std::make_unique<GraphicsPicture>();
   kept->graphics = graphics_;
   kept->colours = dac_.entries();
@@ -47,7 +70,6 @@ std::unique_ptr<GraphicsPicture> Machine::KeepGraphics() const {
 }
 
 void Machine::PutBackGraphics(const GraphicsPicture& kept) {
-  CatchUpDisplay();
   if (mode_ != kept.mode) SetVideoMode(kept.mode);
   graphics_.PutBack(kept.graphics);
   dac_.SetEntries(kept.colours);
@@ -55,7 +77,6 @@ void Machine::PutBackGraphics(const GraphicsPicture& kept) {
 }
 
 bool Machine::GraphicsChangedSince(const GraphicsPicture& kept) const {
-  CatchUpDisplay();
   return mode_ != kept.mode || graphics_.pixels() != kept.graphics.pixels();
 }
 
@@ -96,7 +117,18 @@ void Machine::NewLine() {
 }
 
 void Machine::Idle(WaitReason reason, std::uint64_t deadline_us) {
+  CatchUpDisplay();
   host_.Wait(*this, reason, deadline_us);
+}
+
+void Machine::WaitForCommand(int poll_fd, std::uint64_t longest_us) {
+  CatchUpDisplay();
+  host_.WaitForCommand(*this, CommandWake(poll_fd, commands_started_),
+                       host_.NowMicros() + longest_us);
+}
+
+void Machine::CatchUpDisplay() {
+  terminal_->DrawPending();
 }
 
 namespace {
@@ -211,43 +243,91 @@ std::uint8_t Machine::ReadInputStatus() {
   return status;
 }
 
-CommandError Machine::RunCommand(std::string_view command_line) {
-  ++commands_started_;
-  return interpreter_->Run(command_line);
+namespace {
+
+// COMSPEC set by the user wins over Bevel's own interpreter.
+std::string InterpreterPath(const Machine& machine) {
+  if (const auto comspec = machine.Environment("COMSPEC"); comspec && !comspec->empty())
+    return *comspec;
+  return machine.interpreter().empty() ? "bevel-command" : machine.interpreter().string();
 }
 
-const CommandStartFailure& Machine::command_start_failure() const {
-  return interpreter_->start_failure();
+// The interpreter learns drive C:'s folder and whether a display is there from its environment;
+// the current DOS folder is its working folder.
+terminal::ChildSetup InterpreterSetup(const Machine& machine) {
+  std::error_code ec;
+  const std::filesystem::path drive_c = std::filesystem::absolute(machine.drives().drive_c(), ec);
+  const std::filesystem::path current =
+      std::filesystem::absolute(machine.drives().current_folder(), ec);
+  return {
+      {"BEVEL_DRIVE_C=" + drive_c.string(),
+       std::string("BEVEL_HEADLESS=") + (machine.host_display() == HostDisplay::None ? "1" : "0")},
+      current.string()};
+}
+
+}  // namespace
+
+CommandError Machine::RunCommand(std::string_view command_line) {
+  ++commands_started_;
+  if (terminal_->running()) return CommandError::CannotStart;  // one command at a time
+  const auto comspec = Environment("COMSPEC");
+  start_failure_ = {InterpreterPath(*this), comspec && !comspec->empty(), 0};
+  // The interpreter runs the line with "-c"; without one it is the interactive prompt.
+  terminal::Command command{
+      {start_failure_.interpreter}, InterpreterSetup(*this), terminal::CommandKind::Prompt};
+  if (!command_line.empty()) {
+    command.argv.emplace_back("-c");
+    command.argv.emplace_back(command_line);
+    command.kind = terminal::CommandKind::Line;
+  }
+  const terminal::CommandEnd end = terminal_->Run(command);
+  start_failure_.error = end.start_error;
+  // A prompt moves the current folder, as DOS's one current folder moves with its CD. (A command
+  // line's folder is its own.)
+  std::error_code ec;
+  if (end.folder && std::filesystem::is_directory(*end.folder, ec))
+    drives_.SetCurrentFolder(*end.folder);
+  switch (end.start) {
+    case terminal::StartResult::Started:
+      return CommandError::None;
+    case terminal::StartResult::CannotStart:
+      return CommandError::CannotStart;
+    case terminal::StartResult::OutOfMemory:
+      return CommandError::OutOfMemory;
+    case terminal::StartResult::NoTerminal:
+      return CommandError::NoTerminal;
+  }
+  return CommandError::CannotStart;
 }
 
 bool Machine::CommandRunning() const {
-  return interpreter_->running();
+  return terminal_->running();
 }
 
 bool Machine::EndOfInput() {
-  return interpreter_->running() && interpreter_->EndOfInput();
+  return terminal_->running() && terminal_->EndOfInput();
 }
 
 void Machine::HangUpCommand() {
-  if (interpreter_->running()) interpreter_->HangUp();
+  if (terminal_->running()) terminal_->HangUp();
 }
 
 void Machine::PointerMoved(int x, int y) {
-  if (interpreter_->running() && interpreter_->wants_mouse()) interpreter_->SendPointer(x, y);
+  if (terminal_->running() && terminal_->wants_mouse()) terminal_->SendPointer(x, y);
   mouse_.HostMove(x, y);
 }
 
 void Machine::ButtonChanged(MouseButton button, bool down) {
-  if (interpreter_->running() && interpreter_->wants_mouse()) {
-    interpreter_->SendButton(button, down);
+  if (terminal_->running() && terminal_->wants_mouse()) {
+    terminal_->SendButton(button, down);
     return;
   }
   mouse_.HostButton(button, down);
 }
 
 void Machine::KeyTyped(KeyPress key) {
-  if (interpreter_->running())
-    interpreter_->SendKey(key);
+  if (terminal_->running())
+    terminal_->SendKey(key);
   else
     keyboard_.Push(key);
 }
@@ -257,18 +337,14 @@ void Machine::SetClock(std::string_view text) {
   if (const auto t = ParseCivilTime(text, clock_.Now(now))) clock_.SetVirtual(*t, now);
 }
 
-void Machine::CatchUpDisplay() const {
-  interpreter_->DrawPending();
-}
-
 DisplayedScreen Machine::displayed_screen() const {
-  if (mode_ == VideoMode::Text || interpreter_->alternate_screen()) return DisplayedScreen::Text;
+  if (mode_ == VideoMode::Text || terminal_->alternate_screen()) return DisplayedScreen::Text;
   return DisplayedScreen::Graphics;
 }
 
 std::uint64_t Machine::display_generation() const {
   return graphics_.generation() + text_.generation() + dac_.generation() + mouse_.generation() +
-         mode_generation_ + (interpreter_->alternate_screen() ? 1u << 30 : 0u) +
+         mode_generation_ + (terminal_->alternate_screen() ? 1u << 30 : 0u) +
          (mouse_.pointer_visible() ? 1u << 31 : 0u);
 }
 

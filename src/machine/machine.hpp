@@ -1,7 +1,8 @@
 // The emulated PC: VGA adapter (graphics screen, text screen, colour table, retrace), video BIOS
-// text output, mouse driver, keyboard buffer, clock, DOS drives and the command interpreter.
-// The shell reaches it through the platform layer; its host (the frontend) is handed only an
-// input sink, a read-only view of the display and a command's wake handle.
+// text output, mouse driver, keyboard buffer, clock, DOS drives, and the command interpreter on
+// a terminal of its own (terminal/), handed the screens and a way to wait. The shell reaches it
+// through the platform layer; its host (the frontend) is handed only an input sink, a read-only
+// view of the display and a command's wake handle.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,7 @@
 #include <string_view>
 
 #include "machine/command_error.hpp"
-#include "machine/dos_drives.hpp"
+#include "machine/drives.hpp"
 #include "machine/host.hpp"
 #include "machine/interrupt_routine_cpu.hpp"
 #include "machine/keyboard_buffer.hpp"
@@ -23,12 +24,14 @@
 #include "machine/vga_dac.hpp"
 #include "machine/vga_graphics.hpp"
 #include "machine/vga_text.hpp"
+#include "machine/video_mode.hpp"
+
+namespace bevel::terminal {
+class CommandTerminal;
+}
 
 namespace bevel::machine {
 
-class CommandInterpreter;
-
-enum class VideoMode { Graphics, Text };
 // Whether a display is there for programs that open windows of their own (DOSBox).
 enum class HostDisplay { Window, None };
 
@@ -95,7 +98,7 @@ class Machine final : public InputSink {
 
   // Video mode set: clears the new screen and loads the standard colours.
   void SetVideoMode(VideoMode mode);
-  // What the graphics screen shows now (a command's output drawn first), and putting it back.
+  // What the graphics screen shows now, and putting it back.
   std::unique_ptr<GraphicsPicture> KeepGraphics() const;
   void PutBackGraphics(const GraphicsPicture& kept);
   // True when the graphics screen's pixels differ from `kept`'s, or it is no longer shown.
@@ -110,6 +113,16 @@ class Machine final : public InputSink {
   int TextRows() const;
   void WriteCharacter(char32_t character, std::uint8_t colour);
   void NewLine();
+
+  // --- What the shell polls. It polls in busy loops; a poll that finds nothing new means the
+  // shell is idle, and hands the host a turn (Idle) to present, sleep or take the next script
+  // line until input arrives or the deadline passes:
+  //   a mouse "get" with no event pending (and no typed key waiting for a shell that also reads
+  //   keys), or a key read or peek on an empty buffer:        until input, or the next second;
+  //   the 16th clock read in a row with no input polled:       until the next second;
+  //   the retrace status read again unchanged:                 until its next edge.
+  // Before any turn of its host (these, or a running command's wait) the machine has the terminal
+  // draw what the command printed, so the host only ever looks.
 
   // INT 33h. A "get" (function 3) that finds nothing new lets the host wait for input.
   void MouseInterrupt(Registers& registers);
@@ -141,7 +154,7 @@ class Machine final : public InputSink {
   // Runs a command line through the command interpreter on a pseudo-terminal and waits for it
   // to end; an empty line gives the interactive prompt.
   CommandError RunCommand(std::string_view command_line);
-  const CommandStartFailure& command_start_failure() const;
+  const CommandStartFailure& command_start_failure() const { return start_failure_; }
   bool CommandRunning() const;
   // How many commands have been started: tells one command's run from the next.
   std::uint64_t commands_started() const { return commands_started_; }
@@ -161,16 +174,19 @@ class Machine final : public InputSink {
   void Idle(WaitReason reason, std::uint64_t deadline_us);
 
   // --- What the display shows, as its host sees it through a DisplayView.
-  // A running command's terminal draws what it printed only when the display is looked at, so
-  // output that scrolls past between two looks costs no drawing. This brings the screens up to
-  // date; it is const because what the display shows does not change, only catches up.
-  void CatchUpDisplay() const;
   DisplayedScreen displayed_screen() const;
   // Changes whenever anything shown changes (pixels, colours, screen, pointer).
   std::uint64_t display_generation() const;
   bool pointer_shown() const;
 
  private:
+  class TerminalTarget;
+  // The host's turn while a command runs: until its terminal `poll_fd` is readable, input has
+  // arrived for it, or `longest_us` have passed.
+  void WaitForCommand(int poll_fd, std::uint64_t longest_us);
+  // What a running command printed is drawn before the host gets a turn.
+  void CatchUpDisplay();
+
   Host& host_;
   DosDrives drives_;
   std::filesystem::path interpreter_path_;
@@ -183,7 +199,9 @@ class Machine final : public InputSink {
   KeyboardBuffer keyboard_;
   MachineClock clock_;
   InterruptRoutineCpu routine_cpu_;
-  std::unique_ptr<CommandInterpreter> interpreter_;
+  std::unique_ptr<TerminalTarget> terminal_target_;
+  std::unique_ptr<terminal::CommandTerminal> terminal_;
+  CommandStartFailure start_failure_;
   VideoMode mode_ = VideoMode::Text;
   std::uint64_t mode_generation_ = 0;
   int text_row_ = 0;

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "support/test_rig.hpp"
+#include "support/temp_folder.hpp"
 
 namespace bevel::machine {
 namespace {

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "support/test_rig.hpp"
+#include "support/temp_folder.hpp"
 
 namespace bevel::machine {
 namespace {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "machine/dosbox_launch.hpp"
+#include "dos/dosbox_launch.hpp"
 #include "support/dos_program.hpp"
 #include "support/scenario.hpp"
 
@@ -173,7 +173,7 @@ TEST(DosProgramsScenario, WhatCannotRunSaysWhyAndTheShellGoesOn) {
     std::string shown;
     std::string also = {};
   } cases[] = {
-      {"DOS=C:\\GAMES\\MAKEOUT.COM", DosBox::Missing, std::string(machine::kNoDosBox)},
+      {"DOS=C:\\GAMES\\MAKEOUT.COM", DosBox::Missing, std::string(dos::kNoDosBox)},
       {"DOS=C:\\GAMES\\MAKEOUT.COM", DosBox::Crashing, "DOSBox was ended by signal 11",
        "Exit to error: no luck"},
       {"DOS=C:\\..\\..\\etc\\passwd", DosBox::Real,

@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "dos/program_lookup.hpp"
 #include "frontend/snapshot.hpp"
-#include "machine/program_lookup.hpp"
 #include "support/test_desktop.hpp"
 #include "support/test_rig.hpp"
 
 namespace bevel::testing {
 
 // A word for sh, quoted as Bevel's own command interpreter quotes one.
-using machine::ShellQuote;
+using dos::ShellQuote;
 
 // True when the snapshot's palette entry `index` is that standard colour.
 inline bool ShowsStandardColour(const frontend::PngIndices& png, int index) {

@@ -1,0 +1,150 @@
+// bevel-command: Bevel's own command interpreter, used when COMSPEC is not set. The program of a
+// line is found as a DOS user and a Linux user expect: a DOS path or name on the drives (a host
+// executable runs, a DOS program runs in DOSBox), a DOS-style "name.exe" with no such file runs
+// the host program "name", and any other line goes to the host shell unchanged.
+//
+//   bevel-command                      the interactive prompt: SHELL (else /bin/sh)
+//   bevel-command -c LINE              runs LINE
+//   bevel-command --prompt-finds HISTORY NAME          for bash's command-not-found hook:
+//   bevel-command --prompt-runs HISTORY NAME [ARG...]  is NAME ours, and run it
+//
+// Bevel hands it BEVEL_DRIVE_C (drive C:'s folder; default: the current folder) and
+// BEVEL_HEADLESS=1 when there is no display. The current folder is the current DOS folder.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dos/program_lookup.hpp"
+#include "dos/program_start.hpp"
+#include "prompt.hpp"
+#include "run_in_dosbox.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace bevel;
+using dos::ProgramKind;
+
+constexpr int kUsageError = 2;
+constexpr int kCannotRun = 127;
+
+std::string Environment(const char* name, const std::string& fallback) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0' ? std::string(value) : fallback;
+}
+
+struct Interpreter {
+  dos::DosDrives drives;
+  command::DosBoxSetup dosbox;
+  std::string shell;
+  std::string path_variable;
+};
+
+Interpreter FromEnvironment() {
+  std::error_code ec;
+  fs::path current = fs::current_path(ec);
+  if (ec) current = ".";
+  const fs::path drive_c = Environment("BEVEL_DRIVE_C", current.string());
+  const std::string path_variable = Environment("PATH", "/usr/local/bin:/usr/bin:/bin");
+  return {dos::DosDrives(drive_c, current),
+          {drive_c, path_variable, Environment("BEVEL_HEADLESS", "") == "1"},
+          Environment("SHELL", "/bin/sh"),
+          path_variable};
+}
+
+fs::path Self(const char* argv0) {
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::path(argv0) : self;
+}
+
+int CannotRun(const std::string& what) {
+  std::cerr << "Cannot run " << what << ": " << std::strerror(errno) << "\n";
+  return kCannotRun;
+}
+
+int ExecShell(const Interpreter& in, const std::string& line) {
+  ::execlp(in.shell.c_str(), in.shell.c_str(), "-c", line.c_str(), static_cast<char*>(nullptr));
+  return CannotRun("the shell " + in.shell);
+}
+
+int OutsideDrive(std::string_view name) {
+  std::cerr << "Path not found: " << name << " leads out of drive C:\n";
+  return 1;
+}
+
+int RunLine(const Interpreter& in, std::string_view line) {
+  const dos::CommandWords words = dos::SplitProgram(line);
+  const dos::ProgramLookup found = dos::FindProgram(in.drives, words.program, in.path_variable);
+  switch (found.kind) {
+    case ProgramKind::Shell:
+      break;
+    case ProgramKind::Host:
+      // The rest of the line keeps its meaning to the shell (quotes, redirections, pipes).
+      return ExecShell(in, dos::ShellQuote(found.file.string()) + std::string(words.rest));
+    case ProgramKind::DosProgram:
+      return command::RunInDosBox(in.dosbox, found.file, dos::DosRun::Program, words.rest);
+    case ProgramKind::DosBatch:
+      return command::RunInDosBox(in.dosbox, found.file, dos::DosRun::Batch, words.rest);
+    case ProgramKind::OutsideDrive:
+      return OutsideDrive(words.program);
+  }
+  return ExecShell(in, std::string(line));
+}
+
+// Bash has split the words already; only the program's name is taken back as it was typed.
+int RunPromptWords(const Interpreter& in, const std::string& history,
+                   const std::vector<std::string>& words) {
+  const std::string name = dos::TypedProgramName(history, words[0]);
+  const dos::ProgramLookup found = dos::FindProgram(in.drives, name, in.path_variable);
+  std::string arguments;
+  for (std::size_t i = 1; i < words.size(); ++i) arguments += " " + words[i];
+  switch (found.kind) {
+    case ProgramKind::Host: {
+      const dos::ExecList args(found.file.string(), {words.begin() + 1, words.end()});
+      ::execv(found.file.c_str(), args.get());
+      return CannotRun(found.file.string());
+    }
+    case ProgramKind::DosProgram:
+      return command::RunInDosBox(in.dosbox, found.file, dos::DosRun::Program, arguments);
+    case ProgramKind::DosBatch:
+      return command::RunInDosBox(in.dosbox, found.file, dos::DosRun::Batch, arguments);
+    case ProgramKind::OutsideDrive:
+      return OutsideDrive(name);
+    case ProgramKind::Shell:
+      break;
+  }
+  std::cerr << "bash: " << words[0] << ": command not found\n";
+  return kCannotRun;
+}
+
+int Usage() {
+  std::cerr << "usage: bevel-command [-c LINE]\n";
+  return kUsageError;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const Interpreter in = FromEnvironment();
+  if (args.empty()) {
+    command::ExecPrompt(in.shell, Self(argv[0]));
+    return CannotRun("the shell " + in.shell);
+  }
+  if (args[0] == "-c" && args.size() == 2) return RunLine(in, args[1]);
+  if (args[0] == "--prompt-finds" && args.size() == 3) {
+    const std::string name = dos::TypedProgramName(args[1], args[2]);
+    return dos::FindProgram(in.drives, name, in.path_variable).kind == ProgramKind::Shell ? 1 : 0;
+  }
+  if (args[0] == "--prompt-runs" && args.size() >= 3)
+    return RunPromptWords(in, args[1], {args.begin() + 2, args.end()});
+  return Usage();
+}

@@ -1,0 +1,60 @@
+// How Bevel's command interpreter finds the program of a command line: a DOS path or name on the
+// drives (a host executable, or a DOS program for DOSBox), a DOS-style "name.exe" that stands for
+// the host program "name", or else a line for the host shell. Decisions only: nothing is run.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "dos/dos_drives.hpp"
+
+namespace bevel::dos {
+
+// The first word of a command line, the program, and what follows it (from the blank or the
+// redirection or pipe sign that ends the word, unchanged).
+struct CommandWords {
+  std::string_view program;
+  std::string_view rest;
+};
+CommandWords SplitProgram(std::string_view line);
+
+enum class ProgramKind {
+  Shell,        // nothing of ours: the line goes to the host shell unchanged
+  Host,         // a host executable: `file`
+  DosProgram,   // a .COM or MZ .EXE for DOSBox: `file`
+  DosBatch,     // a .BAT for DOSBox: `file`
+  OutsideDrive  // a name that leads out of drive C:, refused
+};
+
+struct ProgramLookup {
+  ProgramKind kind = ProgramKind::Shell;
+  std::filesystem::path file;
+};
+
+// A DOS path or name is looked for on the drives (a bare name in the current folder, then in the
+// root of drive C:), and one without an extension as a program with .COM, .EXE or .BAT added, in
+// that order; a bare "name.exe" or "name.com" that names no file there is the host program
+// "name" found on `path_variable` (a PATH value).
+ProgramLookup FindProgram(const DosDrives& drives, std::string_view program,
+                          std::string_view path_variable);
+
+// What the start of a file says it is: ELF or "#!" (Host), "MZ" (DosProgram), or neither
+// (Shell). A .COM has no mark: the caller goes by its name.
+ProgramKind FileMark(const std::filesystem::path& file);
+
+// An executable file called `name` in one of the folders of `path_variable`.
+std::optional<std::filesystem::path> FindOnPath(std::string_view name,
+                                                std::string_view path_variable);
+
+// `text` as one word for a POSIX shell.
+std::string ShellQuote(std::string_view text);
+
+// The program name as it was typed at bash's prompt: bash has taken the backslashes out of
+// `C:\GAMES\KEEN.EXE` before its command-not-found hook sees it, but its history (`history 1`,
+// with or without the entry number) still has the line as typed. Gives `bash_name` when the
+// history's first word is not that name.
+std::string TypedProgramName(std::string_view history_line, std::string_view bash_name);
+
+}  // namespace bevel::dos

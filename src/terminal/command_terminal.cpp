@@ -1,0 +1,175 @@
+#include "terminal/command_terminal.hpp"
+
+#include <chrono>
+#include <filesystem>
+#include <new>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "terminal/folder_report.hpp"
+#include "terminal/terminal_screen.hpp"
+
+namespace bevel::terminal {
+
+namespace {
+
+constexpr std::size_t kReadChunk = 64 * 1024;
+// Output taken in one pass before the screen is drawn and the host gets its turn.
+constexpr std::size_t kBytesPerPass = 256 * 1024;
+// After the command has ended, what is left in the terminal is read up to this much: a
+// grandchild that keeps printing must not keep us here.
+constexpr std::size_t kDrainLimit = 4 * 1024 * 1024;
+// How often the host hands control back while the command is silent, to see whether it ended
+// while something else still holds the terminal open.
+constexpr std::uint64_t kQuietPollMicros = 50'000;
+constexpr auto kHungUpPause = std::chrono::milliseconds(1);
+constexpr int kHungUpPausesBeforeWaiting = 20;
+
+bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code ec;
+  return std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
+}  // namespace
+
+struct CommandTerminal::Session {
+  explicit Session(Target& target)
+      : screen(
+            target, [this](std::string_view bytes) { process.Write(bytes); },
+            [this](int rows, int columns) { process.Resize(rows, columns); }),
+        folder_reports(LocalHostName()) {}
+
+  // Pumps the terminal's output into the screen: up to `limit` bytes, or until it is empty.
+  ReadStatus Pump(std::vector<char>& buffer, std::size_t limit) {
+    std::size_t total = 0;
+    ReadStatus status = ReadStatus::Empty;
+    while (total < limit) {
+      std::size_t got = 0;
+      status = process.Read(buffer, got);
+      if (status != ReadStatus::Data) break;
+      folder_reports.Feed(std::string_view(buffer.data(), got));
+      screen.Write(std::span<const char>(buffer.data(), got));
+      total += got;
+    }
+    return total > 0 ? ReadStatus::Data : status;
+  }
+
+  // Where the prompt is now: its working folder, read from the system while it runs. A folder
+  // report counts where it names that same folder (by the shell's own name for it, which may go
+  // through a link): printed text can carry a report too, and must not choose where the desktop
+  // is rebuilt. Once the shell has ended, the last folder followed stands.
+  void FollowFolder() {
+    const std::optional<std::filesystem::path> report = folder_reports.TakeNewFolder();
+    const std::optional<std::filesystem::path> working = process.WorkingFolder();
+    if (!working) return;
+    if (report && SameFolder(*report, *working)) {
+      folder = report;
+    } else if (!folder || !SameFolder(*folder, *working)) {
+      folder = working;
+    }
+  }
+
+  TerminalProcess process;  // first in, last out: the screen may still write to it
+  TerminalScreen screen;
+  FolderReportScanner folder_reports;
+  std::optional<std::filesystem::path> folder;
+  bool end_of_input_sent = false;
+};
+
+CommandTerminal::CommandTerminal(Target& target, Wait wait)
+    : target_(target), wait_(std::move(wait)) {}
+
+// The session's process hangs the command up if it still runs.
+CommandTerminal::~CommandTerminal() = default;
+
+CommandEnd CommandTerminal::Run(const Command& command) {
+  if (session_) return {StartResult::CannotStart, 0, std::nullopt};  // one command at a time
+  try {
+    session_ = std::make_unique<Session>(target_);
+  } catch (const std::bad_alloc&) {
+    return {StartResult::OutOfMemory, 0, std::nullopt};
+  }
+  // However Run is left (an exception from the wait included), the session goes, and with it a
+  // command that still runs.
+  struct EndSession {
+    std::unique_ptr<Session>& session;
+    ~EndSession() { session.reset(); }
+  } end_session{session_};
+
+  Session& s = *session_;
+  const bool prompt = command.kind == CommandKind::Prompt;
+  CommandEnd end;
+  end.start =
+      s.process.Start(command.argv, s.screen.rows(), TerminalScreen::columns(), command.setup);
+  end.start_error = s.process.start_error();
+  if (end.start != StartResult::Started) return end;
+
+  std::vector<char> buffer(kReadChunk);
+  for (;;) {
+    s.process.FlushWrites();
+    const ReadStatus status = s.Pump(buffer, kBytesPerPass);
+    // Not drawn here: the machine draws it before the host's turn (DrawPending).
+    if (prompt) s.FollowFolder();
+    if (s.process.Exited()) break;
+    if (status == ReadStatus::Closed) {
+      // Nobody holds the terminal any more, so it reports a hang-up at once and waiting on it
+      // would spin: give the command a moment to be reaped.
+      for (int i = 0; i < kHungUpPausesBeforeWaiting && !s.process.Exited(); ++i)
+        std::this_thread::sleep_for(kHungUpPause);
+      if (s.process.Exited()) break;
+    }
+    wait_(s.process.fd(), status == ReadStatus::Data ? 0 : kQuietPollMicros);
+  }
+  s.Pump(buffer, kDrainLimit);
+  s.screen.Finish();
+  if (prompt) {
+    s.FollowFolder();
+    end.folder = s.folder;
+  }
+  return end;
+}
+
+bool CommandTerminal::running() const {
+  return session_ != nullptr;
+}
+
+bool CommandTerminal::alternate_screen() const {
+  return session_ && session_->screen.alternate_screen();
+}
+
+bool CommandTerminal::wants_mouse() const {
+  return session_ && session_->screen.wants_mouse();
+}
+
+void CommandTerminal::DrawPending() {
+  if (session_) session_->screen.Render();
+}
+
+void CommandTerminal::SendKey(machine::KeyPress key) {
+  if (session_) session_->screen.Key(key);
+}
+
+void CommandTerminal::SendPointer(int x, int y) {
+  if (session_) session_->screen.Pointer(x, y);
+}
+
+void CommandTerminal::SendButton(machine::MouseButton button, bool down) {
+  if (session_) session_->screen.Button(button, down);
+}
+
+void CommandTerminal::HangUp() {
+  if (session_) session_->process.HangUp();
+}
+
+bool CommandTerminal::EndOfInput() {
+  if (!session_ || session_->end_of_input_sent) return false;
+  session_->end_of_input_sent = true;
+  const char eof = session_->process.EndOfFileCharacter();
+  session_->process.Write(std::string_view(&eof, 1));
+  return true;
+}
+
+}  // namespace bevel::terminal

@@ -1,0 +1,143 @@
+#include "terminal/folder_report.hpp"
+
+#include <unistd.h>
+
+#include <climits>
+#include <utility>
+
+namespace bevel::terminal {
+
+namespace {
+
+constexpr char kEscape = '\x1b';
+constexpr char kBell = '\x07';
+// A longer report is no folder of ours; its text is not kept.
+constexpr std::size_t kMaxReport = 4096;
+// Longer than any terminal command number.
+constexpr std::size_t kMaxNumber = 8;
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> FolderOfReport(std::string_view text,
+                                                    std::string_view host_name) {
+  constexpr std::string_view kScheme = "file://";
+  if (!text.starts_with(kScheme)) return std::nullopt;
+  text.remove_prefix(kScheme.size());
+  const std::size_t slash = text.find('/');
+  if (slash == std::string_view::npos) return std::nullopt;
+  const std::string_view host = text.substr(0, slash);
+  if (!host.empty() && host != "localhost" && host != host_name) return std::nullopt;
+  std::string path;
+  for (std::size_t i = slash; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      path += text[i];
+      continue;
+    }
+    if (i + 2 >= text.size()) return std::nullopt;
+    const int high = HexValue(text[i + 1]);
+    const int low = HexValue(text[i + 2]);
+    if (high < 0 || low < 0) return std::nullopt;
+    path += static_cast<char>(high * 16 + low);
+    i += 2;
+  }
+  if (path.find('\0') != std::string::npos) return std::nullopt;
+  return std::filesystem::path(path);
+}
+
+std::string LocalHostName() {
+  char name[HOST_NAME_MAX + 1] = {};
+  if (::gethostname(name, sizeof name - 1) != 0) return {};
+  return name;
+}
+
+FolderReportScanner::FolderReportScanner(std::string host_name)
+    : host_name_(std::move(host_name)) {}
+
+void FolderReportScanner::Finish() {
+  if (!overlong_) {
+    if (auto folder = FolderOfReport(body_, host_name_)) {
+      folder_ = std::move(folder);
+      fresh_ = true;
+    }
+  }
+  body_.clear();
+  overlong_ = false;
+  state_ = State::Ground;
+}
+
+// The byte after an ESC.
+void FolderReportScanner::StartSequence(char c) {
+  if (c == ']') {
+    number_.clear();
+    state_ = State::Number;
+  } else {
+    state_ = c == kEscape ? State::Escape : State::Ground;
+  }
+}
+
+void FolderReportScanner::Feed(std::string_view bytes) {
+  for (const char c : bytes) {
+    // CAN and SUB cancel any sequence; ESC starts a new one (or, in a string, may end it).
+    if (c == '\x18' || c == '\x1a') {
+      state_ = State::Ground;
+      body_.clear();
+      continue;
+    }
+    switch (state_) {
+      case State::Ground:
+        if (c == kEscape) state_ = State::Escape;
+        break;
+      case State::Escape:
+        StartSequence(c);
+        break;
+      case State::Number:
+        if (c >= '0' && c <= '9' && number_.size() < kMaxNumber) {
+          number_ += c;
+        } else if (c == ';' && number_ == "7") {
+          body_.clear();
+          overlong_ = false;
+          state_ = State::Body;
+        } else if (c == kBell) {
+          state_ = State::Ground;
+        } else if (c == kEscape) {
+          state_ = State::Escape;
+        } else {
+          state_ = State::Other;
+        }
+        break;
+      case State::Body:
+        if (c == kBell) {
+          Finish();
+        } else if (c == kEscape) {
+          state_ = State::BodyEscape;
+        } else if (body_.size() < kMaxReport) {
+          body_ += c;
+        } else {
+          overlong_ = true;
+        }
+        break;
+      case State::BodyEscape:
+        if (c == '\\') {
+          Finish();
+        } else {
+          // Not a string terminator: the report is cut off, and this may begin a new sequence.
+          body_.clear();
+          StartSequence(c);
+        }
+        break;
+      case State::Other:
+        if (c == kBell) state_ = State::Ground;
+        if (c == kEscape) state_ = State::Escape;
+        break;
+    }
+  }
+}
+
+}  // namespace bevel::terminal

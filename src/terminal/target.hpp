@@ -1,0 +1,30 @@
+// What a terminal draws on: the machine's two screens, and its video BIOS's mode and text cursor.
+// The machine provides it; the terminal sees nothing else of the machine.
+#pragma once
+
+#include "machine/vga_graphics.hpp"
+#include "machine/vga_text.hpp"
+#include "machine/video_mode.hpp"
+
+namespace bevel::terminal {
+
+class Target {
+ public:
+  virtual machine::VgaGraphics& graphics() = 0;
+  virtual machine::VgaText& text() = 0;
+  // The screen the video mode shows, on which the terminal's main screen is drawn. (A program
+  // on the alternate screen is drawn on the text screen whatever the mode.)
+  virtual machine::VideoMode video_mode() const = 0;
+  // Rows of text the video mode's screen holds.
+  virtual int TextRows() const = 0;
+  // The text cursor, rows and columns from 0: where what a command prints starts, and where the
+  // terminal leaves it when the command ends.
+  virtual int text_row() const = 0;
+  virtual int text_column() const = 0;
+  virtual void SetTextPosition(int row, int column) = 0;
+
+ protected:
+  ~Target() = default;
+};
+
+}  // namespace bevel::terminal

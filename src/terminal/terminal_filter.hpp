@@ -1,0 +1,109 @@
+// What a command prints, made safe for the terminal library behind it. The escape-sequence
+// grammar is parsed here the way the library parses it, in states that survive chunk boundaries,
+// and only what the library is known to handle soundly reaches it, each sequence whole and in a
+// canonical form: no more parameters than it has room for, numbers it cannot overflow on, text
+// as complete and valid UTF-8, the repeat and status requests it gets wrong answered here.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace bevel::terminal {
+
+class TerminalFilter {
+ public:
+  // Where the filtered bytes go, in order.
+  class Sink {
+   public:
+    virtual ~Sink() = default;
+    // Bytes for the terminal library. Never splits an escape sequence, a control string or a
+    // character, and never more than about kPieceBytes at once.
+    virtual void Pass(std::string_view bytes) = 0;
+    // The terminal's own answer to the program, for a request the library would answer wrongly.
+    virtual void Reply(std::string_view bytes) = 0;
+    // Whether the library stacks `character` on the character before it as a combining mark.
+    virtual bool Combines(char32_t character) = 0;
+  };
+
+  // The library's parser holds 16 parameters; more overflow it.
+  static constexpr int kMaxParameters = 16;
+  // Larger numbers overflow the library's arithmetic; none that means anything is larger.
+  static constexpr int kMaxParameterValue = 65535;
+  // A repeat (REP) prints the last character at most a row's worth of times.
+  static constexpr int kMaxRepeat = 80;
+  // The library sizes a stack array by what one write holds.
+  static constexpr std::size_t kPieceBytes = 4096;
+  // A device control string longer than this is no request the library answers.
+  static constexpr std::size_t kMaxControlString = 64;
+  // The library rescans a character's whole stack of combining marks for each run of text that
+  // adds to it, and its cells keep five at most; more on one character are dropped.
+  static constexpr int kMaxMarks = 5;
+
+  void Feed(std::span<const char> bytes, Sink& sink);
+
+ private:
+  enum class State { Ground, Escape, Csi, CsiIgnore, String, StringEscape };
+  enum class CsiPhase { Leader, Parameters, Intermediates };
+  enum class StringKind { Dcs, Dropped };
+  struct Parameter {
+    int value = 0;
+    bool present = false;
+    bool sub = false;  // followed by ':' rather than ';'
+  };
+
+  void Step(unsigned char c);
+  void Text(unsigned char c);
+  void EscapeByte(unsigned char c);
+  void CsiByte(unsigned char c);
+  void FinishCsi(unsigned char final_byte);
+  void Repeat(int count);
+  void FinishString();
+  void BeginString(StringKind kind);
+  void BeginEscape();
+
+  void Glyph(std::string_view bytes, bool mark = false);
+  void Replacement();
+  void DropPendingCharacter();
+  void Unit(std::string_view bytes);
+  void Flush();
+
+  Sink* sink_ = nullptr;
+  std::string out_;
+  State state_ = State::Ground;
+
+  // A UTF-8 character still being read, and the range its second byte must lie in.
+  std::array<char, 4> pending_{};
+  int pending_length_ = 0;
+  int pending_needed_ = 0;
+  unsigned char second_low_ = 0x80, second_high_ = 0xBF;
+  // The last character printed, for REP, and whether it is a combining mark.
+  std::string last_glyph_;
+  bool last_glyph_mark_ = false;
+  // Combining marks passed since the last character that is none.
+  int marks_ = 0;
+
+  // ESC sequences: how many intermediate bytes, and the first.
+  int escape_intermediates_ = 0;
+  char escape_intermediate_ = 0;
+
+  // CSI sequences.
+  CsiPhase phase_ = CsiPhase::Leader;
+  int leaders_ = 0;
+  char leader_ = 0;
+  int csi_intermediates_ = 0;
+  char csi_intermediate_ = 0;
+  std::array<Parameter, kMaxParameters> parameters_{};
+  int parameter_count_ = 1;  // counted past kMaxParameters, up to one more
+
+  StringKind string_kind_ = StringKind::Dropped;
+  std::string string_;
+  bool string_overflow_ = false;
+
+  // After S8C1T the library answers with 8-bit controls; the answers given here follow it.
+  bool eight_bit_controls_ = false;
+};
+
+}  // namespace bevel::terminal

@@ -1,0 +1,275 @@
+#include "terminal/terminal_process.hpp"
+
+#include <fcntl.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <utmp.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+#include "dos/program_start.hpp"
+#include "terminal/terminal_session.hpp"
+
+namespace bevel::terminal {
+
+namespace {
+
+// How long a hung-up command gets to end by itself before it is killed.
+constexpr auto kHangUpGrace = std::chrono::milliseconds(500);
+// How long the child may take to be reaped once its session has been ended, before it is killed
+// by its number, and then once more before it is left to end unreaped.
+constexpr auto kReapWait = std::chrono::seconds(2);
+// Keys that a program does not read are kept up to this much, then dropped.
+constexpr std::size_t kMaxUnwritten = 1 << 20;
+
+class Pipe {
+ public:
+  Pipe() {
+    if (::pipe2(fds_, O_CLOEXEC) != 0) fds_[0] = fds_[1] = -1;
+  }
+  ~Pipe() {
+    Close(0);
+    Close(1);
+  }
+  Pipe(const Pipe&) = delete;
+  Pipe& operator=(const Pipe&) = delete;
+  bool ok() const { return fds_[0] >= 0; }
+  int read_end() const { return fds_[0]; }
+  int write_end() const { return fds_[1]; }
+  void Close(int end) {
+    if (fds_[end] >= 0) ::close(fds_[end]);
+    fds_[end] = -1;
+  }
+
+ private:
+  int fds_[2];
+};
+
+winsize WindowSize(int rows, int columns) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  size.ws_xpixel = static_cast<unsigned short>(columns * 8);
+  size.ws_ypixel = static_cast<unsigned short>(rows * 16);
+  return size;
+}
+
+// In the child between fork and exec: only async-signal-safe calls.
+[[noreturn]] void ExecChild(char* const* argv, char* const* envp, const char* folder,
+                            int report_fd) {
+  // The program starts with the signal dispositions a terminal program expects.
+  for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGCHLD,
+                  SIGTSTP, SIGTTIN, SIGTTOU})
+    ::signal(sig, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  // Nothing the emulator has open (window, script, files) is handed to the command.
+  ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+  // A folder that has gone since it was current is no reason not to run the command.
+  if (*folder != '\0') {
+    [[maybe_unused]] const int moved = ::chdir(folder);
+  }
+  ::execvpe(argv[0], argv, envp);
+  const int error = errno;
+  [[maybe_unused]] const ssize_t written = ::write(report_fd, &error, sizeof error);
+  ::_exit(127);
+}
+
+}  // namespace
+
+// Also when the child ended by itself: what it left running in its session goes with it.
+TerminalProcess::~TerminalProcess() {
+  HangUp();
+  CloseTerminal();
+}
+
+StartResult TerminalProcess::Failed(StartResult result) {
+  start_error_ = errno;
+  return result;
+}
+
+StartResult TerminalProcess::Start(const std::vector<std::string>& argv, int rows, int columns,
+                                   const ChildSetup& setup) {
+  start_error_ = 0;
+  if (argv.empty() || argv[0].empty()) {
+    errno = ENOENT;
+    return Failed(StartResult::CannotStart);
+  }
+  std::vector<std::string> args = argv;
+  // A program named by a relative path is where Bevel finds it, not below the command's folder.
+  if (args[0].find('/') != std::string::npos && args[0].front() != '/') {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(args[0], ec);
+    if (!ec) args[0] = absolute.string();
+  }
+  // TERM says what libvterm understands. No LINES or COLUMNS: the terminal's size changes with
+  // the screen shown (30 rows on the graphics screen, 25 on the text screen), and programs that
+  // believe the variables over the terminal would draw for the size the command started with.
+  std::vector<std::string> set{"TERM=xterm-256color"};
+  set.insert(set.end(), setup.environment.begin(), setup.environment.end());
+  const dos::ExecList arg_list(std::move(args));
+  const dos::ExecList env_list(dos::EnvironmentWith(set, {"LINES", "COLUMNS"}));
+
+  // The child reports a failed exec through this pipe; a successful exec closes it unwritten.
+  Pipe report;
+  if (!report.ok())
+    return Failed(errno == ENOMEM ? StartResult::OutOfMemory : StartResult::NoTerminal);
+
+  winsize size = WindowSize(rows, columns);
+  int master = -1;
+  int terminal = -1;
+  if (::openpty(&master, &terminal, nullptr, nullptr, &size) != 0)
+    return Failed(errno == ENOMEM ? StartResult::OutOfMemory : StartResult::NoTerminal);
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    const int error = errno;
+    ::close(master);
+    ::close(terminal);
+    errno = error;
+    return Failed((errno == ENOMEM || errno == EAGAIN) ? StartResult::OutOfMemory
+                                                       : StartResult::CannotStart);
+  }
+  if (pid == 0) {
+    ::close(master);
+    // The terminal becomes the child's controlling one, in a session of its own.
+    if (::login_tty(terminal) != 0) ::_exit(127);
+    ExecChild(arg_list.get(), env_list.get(), setup.folder.c_str(), report.write_end());
+  }
+  ::close(terminal);
+
+  master_ = master;
+  pid_ = pid;
+  report.Close(1);
+  int exec_error = 0;
+  ssize_t got = 0;
+  do {
+    got = ::read(report.read_end(), &exec_error, sizeof exec_error);
+  } while (got < 0 && errno == EINTR);
+  if (got > 0) {
+    while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    reaped_ = true;
+    CloseTerminal();
+    errno = exec_error;
+    return Failed(exec_error == ENOMEM ? StartResult::OutOfMemory : StartResult::CannotStart);
+  }
+  ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+  ::fcntl(master_, F_SETFD, FD_CLOEXEC);
+  return StartResult::Started;
+}
+
+ReadStatus TerminalProcess::Read(std::span<char> buffer, std::size_t& got) {
+  got = 0;
+  if (master_ < 0) return ReadStatus::Closed;
+  for (;;) {
+    const ssize_t n = ::read(master_, buffer.data(), buffer.size());
+    if (n > 0) {
+      got = static_cast<std::size_t>(n);
+      return ReadStatus::Data;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return ReadStatus::Empty;
+    return ReadStatus::Closed;  // EIO once the last holder of the terminal has closed it
+  }
+}
+
+void TerminalProcess::Write(std::string_view bytes) {
+  if (unwritten_.size() + bytes.size() > kMaxUnwritten) return;
+  unwritten_.append(bytes);
+  FlushWrites();
+}
+
+void TerminalProcess::FlushWrites() {
+  std::size_t done = 0;
+  while (master_ >= 0 && done < unwritten_.size()) {
+    const ssize_t n = ::write(master_, unwritten_.data() + done, unwritten_.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      break;
+    } else {
+      done = unwritten_.size();  // nobody reads the terminal any more
+    }
+  }
+  unwritten_.erase(0, done);
+}
+
+void TerminalProcess::Resize(int rows, int columns) {
+  if (master_ < 0) return;
+  const winsize size = WindowSize(rows, columns);
+  ::ioctl(master_, TIOCSWINSZ, &size);  // the program gets SIGWINCH
+}
+
+char TerminalProcess::EndOfFileCharacter() const {
+  termios settings{};
+  if (master_ >= 0 && ::tcgetattr(master_, &settings) == 0 &&
+      settings.c_cc[VEOF] != _POSIX_VDISABLE)
+    return static_cast<char>(settings.c_cc[VEOF]);
+  return '\x04';
+}
+
+std::optional<std::filesystem::path> TerminalProcess::WorkingFolder() const {
+  if (pid_ <= 0 || exited_ || reaped_) return std::nullopt;
+  // A shell that the interpreter started rather than became leads the foreground group.
+  const pid_t foreground = master_ >= 0 ? ::tcgetpgrp(master_) : -1;
+  for (const pid_t pid : {foreground, pid_}) {
+    if (pid <= 0) continue;
+    std::error_code ec;
+    const std::filesystem::path folder =
+        std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/cwd", ec);
+    // A folder removed under the process reads as its old name with " (deleted)" after it.
+    if (!ec && folder.is_absolute() && !folder.string().ends_with(" (deleted)")) return folder;
+  }
+  return std::nullopt;
+}
+
+bool TerminalProcess::Exited() {
+  if (pid_ <= 0 || reaped_ || exited_) return true;
+  siginfo_t info{};
+  const int r = ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT);
+  if ((r == 0 && info.si_pid == pid_) || (r < 0 && errno == ECHILD)) exited_ = true;
+  return exited_;
+}
+
+void TerminalProcess::HangUp() {
+  if (pid_ <= 0 || reaped_) return;
+  // The terminal closes first, as a real one would: reading programs see its end at once.
+  CloseTerminal();
+  EndSession(pid_, kHangUpGrace);
+  // The child is ours and unreaped, so its number is still its own.
+  if (!Reap(kReapWait)) {
+    ::kill(pid_, SIGKILL);
+    Reap(kReapWait);  // one stuck in the kernel is left behind rather than hang Bevel
+  }
+  reaped_ = true;
+}
+
+bool TerminalProcess::Reap(std::chrono::milliseconds wait) {
+  const auto until = std::chrono::steady_clock::now() + wait;
+  auto pause = std::chrono::milliseconds(1);
+  for (;;) {
+    const pid_t r = ::waitpid(pid_, nullptr, WNOHANG);
+    if (r == pid_ || (r < 0 && errno == ECHILD)) return true;
+    if (r < 0 && errno == EINTR) continue;
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::milliseconds(16));
+  }
+}
+
+void TerminalProcess::CloseTerminal() {
+  if (master_ >= 0) ::close(master_);
+  master_ = -1;
+}
+
+}  // namespace bevel::terminal

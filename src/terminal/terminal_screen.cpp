@@ -1,0 +1,444 @@
+#include "terminal/terminal_screen.hpp"
+
+#include <vterm.h>
+
+#include <algorithm>
+#include <new>
+#include <string>
+#include <utility>
+
+#include "terminal/terminal_colours.hpp"
+
+namespace bevel::terminal {
+
+using machine::KeyPress;
+using machine::kGraphicsTextRows;
+using machine::kScreenHeight;
+using machine::kTextColumns;
+using machine::kTextRows;
+using machine::MouseButton;
+using machine::TextCell;
+using machine::VgaGraphics;
+using machine::VgaText;
+using machine::VideoMode;
+namespace scan = machine::scan;
+
+namespace {
+
+std::uint8_t ColourOf(const VTermColor& colour, bool foreground) {
+  if (foreground && VTERM_COLOR_IS_DEFAULT_FG(&colour)) return 7;
+  if (!foreground && VTERM_COLOR_IS_DEFAULT_BG(&colour)) return 0;
+  if (VTERM_COLOR_IS_INDEXED(&colour)) return StandardColourForXterm(colour.indexed.idx);
+  return NearestStandardColour(colour.rgb.red, colour.rgb.green, colour.rgb.blue);
+}
+
+std::optional<VTermKey> ExtendedKey(std::uint8_t scan_code) {
+  switch (scan_code) {
+    case scan::kUp:
+      return VTERM_KEY_UP;
+    case scan::kDown:
+      return VTERM_KEY_DOWN;
+    case scan::kLeft:
+      return VTERM_KEY_LEFT;
+    case scan::kRight:
+      return VTERM_KEY_RIGHT;
+    case scan::kHome:
+      return VTERM_KEY_HOME;
+    case scan::kEnd:
+      return VTERM_KEY_END;
+    case scan::kPageUp:
+      return VTERM_KEY_PAGEUP;
+    case scan::kPageDown:
+      return VTERM_KEY_PAGEDOWN;
+    case scan::kInsert:
+      return VTERM_KEY_INS;
+    case scan::kDelete:
+      return VTERM_KEY_DEL;
+    case scan::kF11:
+      return static_cast<VTermKey>(VTERM_KEY_FUNCTION(11));
+    case scan::kF12:
+      return static_cast<VTermKey>(VTERM_KEY_FUNCTION(12));
+    default:
+      break;
+  }
+  if (scan_code >= scan::kF1 && scan_code <= scan::kF10)
+    return static_cast<VTermKey>(VTERM_KEY_FUNCTION(scan_code - scan::kF1 + 1));
+  return std::nullopt;
+}
+
+}  // namespace
+
+struct TerminalScreen::Callbacks {
+  static TerminalScreen& Self(void* user) { return *static_cast<TerminalScreen*>(user); }
+
+  static int OnPutGlyph(VTermGlyphInfo* info, VTermPos pos, void* user) {
+    TerminalScreen& self = Self(user);
+    std::uint32_t character = info->chars[0];
+    if (character == 0 || character > 0x10FFFF) character = U' ';
+    TerminalCell pen = self.pen_;
+    pen.protected_cell = info->protected_cell != 0;
+    self.cells().Put(pos.row, pos.col, static_cast<char32_t>(character), info->width, pen);
+    return 1;
+  }
+  static int OnScrollRect(VTermRect rect, int downward, int rightward, void* user) {
+    TerminalScreen& self = Self(user);
+    self.cells().Scroll(CellRect{rect.start_row, rect.end_row, rect.start_col, rect.end_col},
+                        downward, rightward, self.pen_);
+    return 1;
+  }
+  static int OnErase(VTermRect rect, int selective, void* user) {
+    TerminalScreen& self = Self(user);
+    self.cells().Erase(CellRect{rect.start_row, rect.end_row, rect.start_col, rect.end_col},
+                       self.pen_, selective != 0);
+    return 1;
+  }
+  static int OnMoveCursor(VTermPos pos, VTermPos, int visible, void* user) {
+    TerminalScreen& self = Self(user);
+    self.cursor_row_ = pos.row;
+    self.cursor_column_ = pos.col;
+    self.cursor_visible_ = visible != 0;
+    return 1;
+  }
+  static int OnSetPenAttr(VTermAttr attr, VTermValue* value, void* user) {
+    PenState& pen = Self(user).pen_state_;
+    switch (attr) {
+      case VTERM_ATTR_BOLD:
+        pen.bold = value->boolean != 0;
+        break;
+      case VTERM_ATTR_REVERSE:
+        pen.reverse = value->boolean != 0;
+        break;
+      case VTERM_ATTR_FOREGROUND:
+        pen.foreground = ColourOf(value->color, true);
+        break;
+      case VTERM_ATTR_BACKGROUND:
+        pen.background = ColourOf(value->color, false);
+        break;
+      default:
+        return 1;
+    }
+    Self(user).SetPenColours();
+    return 1;
+  }
+  // Returning 0 would make libvterm refuse the change, so every property is taken.
+  static int OnSetTermProp(VTermProp prop, VTermValue* value, void* user) {
+    TerminalScreen& self = Self(user);
+    switch (prop) {
+      case VTERM_PROP_ALTSCREEN:
+        if (value->boolean && !self.alternate_)
+          self.EnterAlternate();
+        else if (!value->boolean && self.alternate_)
+          self.LeaveAlternate();
+        break;
+      case VTERM_PROP_REVERSE:
+        self.screen_reverse_ = value->boolean != 0;
+        self.cells().MarkAll();
+        break;
+      case VTERM_PROP_CURSORVISIBLE:
+        self.cursor_visible_ = value->boolean != 0;
+        break;
+      case VTERM_PROP_MOUSE:
+        self.mouse_mode_ = value->number;
+        break;
+      default:
+        break;
+    }
+    return 1;
+  }
+  static int OnBell(void*) { return 1; }
+  static int OnResize(int rows, int, VTermPos*, void* user) {
+    TerminalScreen& self = Self(user);
+    self.primary_cells_.SetRows(rows);
+    self.alternate_cells_.SetRows(rows);
+    return 1;
+  }
+  // A line turned double width shows its left half; the right half is blanked.
+  static int OnSetLineInfo(int row, const VTermLineInfo* now, const VTermLineInfo* before,
+                           void* user) {
+    if (now->doublewidth == before->doublewidth && now->doubleheight == before->doubleheight)
+      return 1;
+    TerminalScreen& self = Self(user);
+    constexpr int kHalf = TerminalCells::kColumns / 2;
+    self.cells().Mark(row, 0, now->doublewidth ? kHalf : TerminalCells::kColumns);
+    if (now->doublewidth)
+      self.cells().EraseUnmarked(CellRect{row, row + 1, kHalf, TerminalCells::kColumns}, self.pen_);
+    return 1;
+  }
+  // The probe's character follows an 'a' in one write: stacked on it, it is a combining mark.
+  static int OnProbeGlyph(VTermGlyphInfo* info, VTermPos, void* user) {
+    TerminalScreen& self = Self(user);
+    if (info->chars[0] == U'a')
+      self.probe_combines_ = info->chars[1] == static_cast<std::uint32_t>(self.probe_character_);
+    return 1;
+  }
+  static const VTermStateCallbacks& ProbeTable() {
+    static const VTermStateCallbacks table = {
+        .putglyph = &OnProbeGlyph,
+        .movecursor = nullptr,
+        .scrollrect = nullptr,
+        .moverect = nullptr,
+        .erase = nullptr,
+        .initpen = nullptr,
+        .setpenattr = nullptr,
+        .settermprop = nullptr,
+        .bell = nullptr,
+        .resize = nullptr,
+        .setlineinfo = nullptr,
+    };
+    return table;
+  }
+  static void OnOutput(const char* bytes, std::size_t length, void* user) {
+    Self(user).output_(std::string_view(bytes, length));
+  }
+
+  static const VTermStateCallbacks& Table() {
+    static const VTermStateCallbacks table = {
+        .putglyph = &OnPutGlyph,
+        .movecursor = &OnMoveCursor,
+        .scrollrect = &OnScrollRect,
+        .moverect = nullptr,
+        .erase = &OnErase,
+        .initpen = nullptr,
+        .setpenattr = &OnSetPenAttr,
+        .settermprop = &OnSetTermProp,
+        .bell = &OnBell,
+        .resize = &OnResize,
+        .setlineinfo = &OnSetLineInfo,
+    };
+    return table;
+  }
+};
+
+void TerminalScreen::VTermDeleter::operator()(VTerm* vt) const {
+  vterm_free(vt);
+}
+
+TerminalScreen::TerminalScreen(Target& target, Output output, Resized resized)
+    : target_(target),
+      output_(std::move(output)),
+      resized_(std::move(resized)),
+      vt_(vterm_new(target.TextRows(), kTextColumns)),
+      rows_(target.TextRows()) {
+  if (!vt_) throw std::bad_alloc();
+  VTerm* vt = vt_.get();
+  vterm_set_utf8(vt, 1);
+  vterm_output_set_callback(vt, &Callbacks::OnOutput, this);
+  primary_cells_.SetRows(rows_);
+  alternate_cells_.SetRows(rows_);
+  // Only the state layer: its screen layer would keep a second copy of the cells and move it on
+  // every line.
+  VTermState* state = vterm_obtain_state(vt);
+  vterm_state_set_callbacks(state, &Callbacks::Table(), this);
+  vterm_state_reset(state, 1);
+  const std::string home = "\x1b[" + std::to_string(target.text_row() + 1) + ";" +
+                           std::to_string(target.text_column() + 1) + "H";
+  vterm_input_write(vt, home.data(), home.size());
+  DiscardPending();  // the picture stays until something is printed
+}
+
+TerminalScreen::~TerminalScreen() = default;
+
+void TerminalScreen::Write(std::span<const char> bytes) {
+  struct ToLibrary : TerminalFilter::Sink {
+    TerminalScreen& self;
+    explicit ToLibrary(TerminalScreen& s) : self(s) {}
+    void Pass(std::string_view text) override {
+      vterm_input_write(self.vt_.get(), text.data(), text.size());
+    }
+    void Reply(std::string_view text) override { self.output_(text); }
+    bool Combines(char32_t character) override { return self.LibraryCombines(character); }
+  } sink(*this);
+  filter_.Feed(bytes, sink);
+  if (resize_after_write_) {
+    // Resized only now, after the terminal saved the main screen's cursor at its real place.
+    const int rows = *resize_after_write_;
+    resize_after_write_.reset();
+    if (alternate_ && rows != rows_) {
+      SetSize(rows);
+      DiscardPending();
+      cells().MarkAll();
+    }
+  }
+}
+
+bool TerminalScreen::LibraryCombines(char32_t character) {
+  if (character < 0x80 || character > 0x10FFFF) return false;
+  if (combining_.empty()) {
+    probe_.reset(vterm_new(1, kTextColumns));
+    if (!probe_) throw std::bad_alloc();
+    vterm_set_utf8(probe_.get(), 1);
+    VTermState* state = vterm_obtain_state(probe_.get());
+    vterm_state_set_callbacks(state, &Callbacks::ProbeTable(), this);
+    vterm_state_reset(state, 1);
+    combining_.resize((0x110000 + 3) / 4);
+  }
+  std::uint8_t& bits = combining_[character / 4];
+  const int shift = static_cast<int>(character % 4) * 2;
+  if ((bits >> shift & 1) == 0) {
+    probe_character_ = character;
+    probe_combines_ = false;
+    // From the line's start, so that no wide character wraps.
+    char bytes[8] = {'\r', 'a'};
+    int length = 2;
+    if (character < 0x800) {
+      bytes[length++] = static_cast<char>(0xC0 | character >> 6);
+    } else if (character < 0x10000) {
+      bytes[length++] = static_cast<char>(0xE0 | character >> 12);
+      bytes[length++] = static_cast<char>(0x80 | (character >> 6 & 0x3F));
+    } else {
+      bytes[length++] = static_cast<char>(0xF0 | character >> 18);
+      bytes[length++] = static_cast<char>(0x80 | (character >> 12 & 0x3F));
+      bytes[length++] = static_cast<char>(0x80 | (character >> 6 & 0x3F));
+    }
+    bytes[length++] = static_cast<char>(0x80 | (character & 0x3F));
+    vterm_input_write(probe_.get(), bytes, static_cast<std::size_t>(length));
+    bits = static_cast<std::uint8_t>(bits | (1 | (probe_combines_ ? 2 : 0)) << shift);
+  }
+  return (bits >> (shift + 1) & 1) != 0;
+}
+
+bool TerminalScreen::ShowsText() const {
+  return alternate_ || target_.video_mode() == VideoMode::Text;
+}
+
+void TerminalScreen::SetPenColours() {
+  pen_.foreground = pen_state_.foreground;
+  pen_.background = pen_state_.background;
+  if (pen_state_.bold && pen_.foreground < 8) pen_.foreground += 8;
+  if (pen_state_.reverse) std::swap(pen_.foreground, pen_.background);
+}
+
+void TerminalScreen::Render() {
+  const TerminalCells& shown = cells();
+  if (!shown.changed() && shown.screen_scroll() == 0 && !ShowsText()) return;
+  const bool reverse = screen_reverse_;
+  if (ShowsText()) {
+    VgaText& text = target_.text();
+    if (shown.screen_scroll() > 0) text.ScrollUp(std::min(shown.screen_scroll(), kTextRows), 0);
+    const int rows = std::min(rows_, kTextRows);
+    shown.ForEachChanged([&](int row, int column, const TerminalCell& cell) {
+      if (row >= rows) return;
+      text.SetCell(row, column,
+                   reverse ? TextCell{cell.character, cell.background, cell.foreground}
+                           : TextCell{cell.character, cell.foreground, cell.background});
+    });
+    text.SetCursor(cursor_row_, cursor_column_, cursor_visible_ && cursor_row_ < kTextRows);
+  } else {
+    VgaGraphics& graphics = target_.graphics();
+    // A full-screen scroll moves the picture with the text, as the BIOS scrolls the screen.
+    if (shown.screen_scroll() > 0)
+      graphics.ScrollTextRows(std::min(shown.screen_scroll(), kGraphicsTextRows), 0);
+    const int rows = rows_;
+    shown.ForEachChanged([&](int row, int column, const TerminalCell& cell) {
+      if (row >= rows) return;
+      if (reverse)
+        graphics.DrawCell(row, column, cell.character, cell.background, cell.foreground);
+      else
+        graphics.DrawCell(row, column, cell.character, cell.foreground, cell.background);
+    });
+  }
+  DiscardPending();
+}
+
+void TerminalScreen::Finish() {
+  Render();
+  int row = cursor_row_;
+  int column = cursor_column_;
+  if (alternate_) {
+    // The program ended without leaving the alternate screen: the main screen comes back.
+    row = primary_row_;
+    column = primary_column_;
+    LeaveAlternate();
+  }
+  target_.SetTextPosition(row, column);
+}
+
+void TerminalScreen::DiscardPending() {
+  cells().Forget();
+}
+
+void TerminalScreen::EnterAlternate() {
+  Render();  // what the main screen got so far lands where it belongs
+  primary_row_ = cursor_row_;
+  primary_column_ = cursor_column_;
+  if (target_.video_mode() == VideoMode::Text) {
+    const VgaText& text = target_.text();
+    saved_text_.clear();
+    for (int r = 0; r < kTextRows; ++r)
+      for (int c = 0; c < kTextColumns; ++c) saved_text_.push_back(text.Cell(r, c));
+    saved_cursor_row_ = text.cursor_row();
+    saved_cursor_column_ = text.cursor_column();
+    saved_cursor_visible_ = text.cursor_visible();
+  }
+  alternate_ = true;
+  if (rows_ != kTextRows) resize_after_write_ = kTextRows;
+  alternate_cells_.Forget();
+  alternate_cells_.MarkAll();  // the library blanks it next
+}
+
+void TerminalScreen::LeaveAlternate() {
+  // The graphics screen was never touched meanwhile; the text screen gets back what it showed.
+  alternate_cells_.Forget();
+  primary_cells_.Forget();
+  alternate_ = false;
+  resize_after_write_.reset();
+  if (!saved_text_.empty()) {
+    VgaText& text = target_.text();
+    for (int r = 0; r < kTextRows; ++r)
+      for (int c = 0; c < kTextColumns; ++c)
+        text.SetCell(
+            r, c,
+            saved_text_[static_cast<std::size_t>(r) * kTextColumns + static_cast<std::size_t>(c)]);
+    text.SetCursor(saved_cursor_row_, saved_cursor_column_, saved_cursor_visible_);
+    saved_text_.clear();
+  }
+  if (rows_ != target_.TextRows()) SetSize(target_.TextRows());
+}
+
+void TerminalScreen::SetSize(int rows) {
+  vterm_set_size(vt_.get(), rows, kTextColumns);
+  rows_ = rows;
+  resized_(rows, kTextColumns);
+}
+
+void TerminalScreen::Key(KeyPress key) {
+  VTerm* vt = vt_.get();
+  if (key.character == 0) {
+    if (const std::optional<VTermKey> k = ExtendedKey(key.scan))
+      vterm_keyboard_key(vt, *k, VTERM_MOD_NONE);
+    return;
+  }
+  switch (key.character) {
+    case 13:
+      vterm_keyboard_key(vt, VTERM_KEY_ENTER, VTERM_MOD_NONE);
+      return;
+    case 8:
+      vterm_keyboard_key(vt, VTERM_KEY_BACKSPACE, VTERM_MOD_NONE);
+      return;  // sends DEL
+    case 27:
+      vterm_keyboard_key(vt, VTERM_KEY_ESCAPE, VTERM_MOD_NONE);
+      return;
+    case 9:
+      vterm_keyboard_key(vt, VTERM_KEY_TAB, VTERM_MOD_NONE);
+      return;
+    default:
+      // Control characters go as they are (Ctrl-C interrupts); the rest is Latin-1 text.
+      vterm_keyboard_unichar(vt, key.character, VTERM_MOD_NONE);
+      return;
+  }
+}
+
+void TerminalScreen::Pointer(int x, int y) {
+  const int row = ShowsText() ? y * kTextRows / kScreenHeight : y / (kScreenHeight / rows_);
+  vterm_mouse_move(vt_.get(), std::clamp(row, 0, rows_ - 1), std::clamp(x / 8, 0, kTextColumns - 1),
+                   VTERM_MOD_NONE);
+}
+
+void TerminalScreen::Button(MouseButton button, bool down) {
+  int number = 1;
+  if (button == MouseButton::Middle) number = 2;
+  if (button == MouseButton::Right) number = 3;
+  vterm_mouse_button(vt_.get(), number, down, VTERM_MOD_NONE);
+}
+
+}  // namespace bevel::terminal

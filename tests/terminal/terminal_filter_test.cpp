@@ -1,0 +1,193 @@
+#include "terminal/terminal_filter.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace bevel::terminal {
+namespace {
+
+// What the filter passed on and answered, and the pieces it passed. Combining marks are those of
+// U+0300..U+036F here.
+struct Recorder : TerminalFilter::Sink {
+  std::string passed;
+  std::string replies;
+  std::vector<std::string> pieces;
+  void Pass(std::string_view bytes) override {
+    passed.append(bytes);
+    pieces.emplace_back(bytes);
+  }
+  void Reply(std::string_view bytes) override {
+    // Where the answer falls among what was passed, so the order can be checked.
+    replies.append("@" + std::to_string(passed.size()) + ":");
+    replies.append(bytes);
+  }
+  bool Combines(char32_t c) override { return c >= 0x300 && c <= 0x36F; }
+};
+
+Recorder Filtered(const std::vector<std::string>& chunks) {
+  TerminalFilter filter;
+  Recorder recorder;
+  for (const std::string& chunk : chunks) filter.Feed(chunk, recorder);
+  return recorder;
+}
+
+std::string Printable(const std::string& bytes) {
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (c == 0x1B)
+      out += "ESC";
+    else if (c < 0x20 || c >= 0x7F)
+      out += "\\x" + std::string(1, "0123456789abcdef"[c >> 4]) + "0123456789abcdef"[c & 15];
+    else
+      out += static_cast<char>(c);
+  }
+  return out;
+}
+
+std::string Repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+const std::string kFffd = "\xEF\xBF\xBD";
+const std::string kAcute = "\xcc\x81";  // U+0301, combining
+
+struct Case {
+  const char* what;
+  std::string input, passed, replies;
+};
+
+const std::vector<Case>& Cases() {
+  static const std::vector<Case> cases = {
+      {"17 parameters: the 17th is dropped", "\x1b[;;;;;;;;;;;;;;;;9A", "\x1b[;;;;;;;;;;;;;;;A",
+       ""},
+      {"40 parameters keep the first 16", "\x1b[" + Repeated("1;", 39) + "1H",
+       "\x1b[" + Repeated("1;", 15) + "1H", ""},
+      {"a cut sub-parameter does not run on", "\x1b[" + Repeated("1;", 15) + "4:3m",
+       "\x1b[" + Repeated("1;", 15) + "4m", ""},
+      {"an overlong number is clamped", "\x1b[99999999999999999999999B", "\x1b[65535B", ""},
+      {"REP before any character", "\x1b[b", "", ""},
+      {"REP repeats the last character", "x\x1b[3b", "xxxx", ""},
+      {"REP of a missing count repeats once", "x\x1b[0b\x1b[b", "xxx", ""},
+      {"REP repeats a whole UTF-8 character", "\xc3\xa9\x1b[2b", Repeated("\xc3\xa9", 3), ""},
+      {"REP prints at most a row", "a\x1b[65535b", Repeated("a", 81), ""},
+      {"REP remembers across controls", "z\r\n\x1b[31m\x1b[1b", "z\r\n\x1b[31mz", ""},
+      {"an unknown status request is answered here", "ab\x1bP$qx\x1b\\cd", "abcd",
+       "@2:\x1bP0$r\x1b\\"},
+      {"an empty status request too", "\x1bP$q\x1b\\", "", "@0:\x1bP0$r\x1b\\"},
+      {"in 8-bit mode the answer uses 8-bit controls", "\x1b G\x1bP$qx\x1b\\", "\x1b G",
+       "@3:\x90"
+       "0$r\x9c"},
+      {"a known status request goes whole to the library", "\x1bP$qm\x1b\\", "\x1bP$qm\x1b\\", ""},
+      {"a BEL-ended request is passed with ST", "\x1bP$q q\a", "\x1bP$q q\x1b\\", ""},
+      {"other device control strings go", "\x1bP1$tx\x1b\\ok", "ok", ""},
+      {"an overlong request goes unanswered", "\x1bP$q" + std::string(200, 'm') + "\x1b\\", "", ""},
+      {"OSC is dropped", "\x1b]0;title\aok", "ok", ""},
+      {"a long OSC is dropped to its end", "\x1b]2;" + std::string(10000, 'x') + "\x1b\\ok", "ok",
+       ""},
+      {"SOS, PM and APC are not printed", "\x1bXa\x1b\\\x1b^b\x1b\\\x1b_c\x1b\\ok", "ok", ""},
+      {"ESC and another byte abandon a string", "\x1b]0;t\x1b[1m", "\x1b[1m", ""},
+      {"a C1 control in UTF-8 is dropped",
+       "a\xc2\x85"
+       "b\xc2\x9f",
+       "ab", ""},
+      {"valid UTF-8 passes", "\xc2\xa0\xe2\x94\x80\xf0\x9f\x98\x80",
+       "\xc2\xa0\xe2\x94\x80\xf0\x9f\x98\x80", ""},
+      {"a stray byte becomes U+FFFD",
+       "\xff"
+       "a\x80",
+       kFffd + "a" + kFffd, ""},
+      {"an overlong form becomes U+FFFD", "\xe0\x80\x80", Repeated(kFffd, 3), ""},
+      {"a surrogate becomes U+FFFD", "\xed\xa0\x80", Repeated(kFffd, 3), ""},
+      {"nothing past U+10FFFF", "\xf4\x90\x80\x80", Repeated(kFffd, 4), ""},
+      {"a character cut by a sequence", "\xc3\x1b[m\xa9", kFffd + "\x1b[m" + kFffd, ""},
+      {"SGR colour with nothing after it", "\x1b[1;38m\x1b[48m", "\x1b[1m", ""},
+      {"SGR colour with its arguments stays", "\x1b[38;5;1m\x1b[38:2:1:2:3m",
+       "\x1b[38;5;1m\x1b[38:2:1:2:3m", ""},
+      {"one intermediate passes", "\x1b[2 q\x1b(0\x1b#8", "\x1b[2 q\x1b(0\x1b#8", ""},
+      {"two intermediates or leaders go", "\x1b[1 !q\x1b[?>1h\x1b ##8", "", ""},
+      {"a leader after parameters drops the sequence", "\x1b[1?hA", "A", ""},
+      {"a foreign byte drops the sequence to its end", "\x1b[1\xc3\xa9mA", "A", ""},
+      {"ESC SP [ opens a CSI as in the library", "\x1b [5A", "\x1b[5A", ""},
+      {"ESC in a CSI starts again", "\x1b[5\x1b[6A", "\x1b[6A", ""},
+      {"controls inside a sequence act first", "\x1b[1\n2H", "\n\x1b[12H", ""},
+      {"CAN cancels",
+       "\x1b[1\x18"
+       "A\x1b]0;x\x1a"
+       "B",
+       "AB", ""},
+      {"at most five combining marks stack on a character, whatever comes between",
+       "e" + Repeated(kAcute + "\a", 7) + "\x1b[m" + kAcute + "\xcd\xaf",
+       "e" + Repeated(kAcute + "\a", 5) + "\a\a\x1b[m", ""},
+      {"a character that is no mark starts a new stack",
+       "e" + Repeated(kAcute, 6) + "x" + kAcute + "\xc3\xa9" + Repeated(kAcute, 6),
+       "e" + Repeated(kAcute, 5) + "x" + kAcute + "\xc3\xa9" + Repeated(kAcute, 5), ""},
+      {"REP of a mark stacks no more", "e" + kAcute + "\x1b[9b", "e" + Repeated(kAcute, 5), ""},
+      {"NUL and DEL are ignored", std::string("a\0b\x7f", 4), "ab", ""},
+      {"private modes and replies pass", "\x1b[?1049h\x1b[6n\x1b[>c", "\x1b[?1049h\x1b[6n\x1b[>c",
+       ""},
+  };
+  return cases;
+}
+
+TEST(TerminalFilter, EachSequenceIsPassedOnlyInAFormTheLibraryHandles) {
+  for (const Case& c : Cases()) {
+    const Recorder r = Filtered({c.input});
+    EXPECT_EQ(Printable(r.passed), Printable(c.passed)) << c.what;
+    EXPECT_EQ(Printable(r.replies), Printable(c.replies)) << c.what;
+  }
+}
+
+// The same stream in any chunks gives the same result, however it is cut.
+TEST(TerminalFilter, ChunkBoundariesChangeNothing) {
+  std::string stream;
+  for (const Case& c : Cases())
+    if (c.input.size() < 400) stream += c.input;
+  const Recorder whole = Filtered({stream});
+
+  std::vector<std::string> bytes;
+  for (char c : stream) bytes.emplace_back(1, c);
+  const Recorder one_by_one = Filtered(bytes);
+  EXPECT_EQ(one_by_one.passed, whole.passed);
+  EXPECT_EQ(one_by_one.replies, whole.replies);
+
+  for (std::size_t cut = 1; cut < stream.size(); ++cut) {
+    const Recorder two = Filtered({stream.substr(0, cut), stream.substr(cut)});
+    ASSERT_EQ(two.passed, whole.passed) << "cut at " << cut;
+    ASSERT_EQ(two.replies, whole.replies) << "cut at " << cut;
+  }
+
+  std::mt19937 random(7);
+  for (int round = 0; round < 200; ++round) {
+    std::vector<std::string> chunks;
+    for (std::size_t at = 0; at < stream.size();) {
+      const std::size_t length = std::uniform_int_distribution<std::size_t>(1, 9)(random);
+      chunks.push_back(stream.substr(at, length));
+      at += length;
+    }
+    const Recorder r = Filtered(chunks);
+    ASSERT_EQ(r.passed, whole.passed) << "round " << round;
+  }
+}
+
+// The library sizes a stack array by one write, and loses strings and characters cut between
+// writes: big output reaches it in bounded pieces, each of whole units.
+TEST(TerminalFilter, BigOutputIsPassedInBoundedPiecesOfWholeUnits) {
+  const std::string text = Repeated("\xc3\xa9", 30000) + Repeated("\x1bP$qm\x1b\\", 3000);
+  const Recorder r = Filtered({text});
+  EXPECT_EQ(r.passed, text);
+  ASSERT_GT(r.pieces.size(), 10u);
+  for (const std::string& piece : r.pieces) {
+    EXPECT_LE(piece.size(), TerminalFilter::kPieceBytes + 16);
+    EXPECT_TRUE(piece.starts_with("\xc3") || piece.starts_with("\x1bP"))
+        << Printable(piece.substr(0, 8));
+    EXPECT_TRUE(piece.ends_with("\xa9") || piece.ends_with("\x1b\\"));
+  }
+}
+
+}  // namespace
+}  // namespace bevel::terminal
