@@ -18,7 +18,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Quoted(const fs::path& path) {
+// A host path whole in single quotes, for a message: not cut short or escaped as outside text
+// is (platform::Quoted), since the user needs it exactly.
+std::string QuotedPath(const fs::path& path) {
   return "'" + path.string() + "'";
 }
 
@@ -44,11 +46,11 @@ std::string WhyUnused(const GetEnvironment& env, std::string_view name) {
   const auto value = env(name);
   if (!value) return std::string(name) + " is not set";
   if (value->empty()) return std::string(name) + " is empty";
-  return std::string(name) + " is the relative path " + Quoted(*value);
+  return std::string(name) + " is the relative path " + QuotedPath(*value);
 }
 
 Problem NoUserDesktopFolder(const fs::path& current_folder, const GetEnvironment& env) {
-  const std::string start = "no OS.INI in " + Quoted(current_folder) + ", and ";
+  const std::string start = "no OS.INI in " + QuotedPath(current_folder) + ", and ";
   const std::string end = "; start bevel with --desktop DIR";
   if (!env("HOME") && !env("XDG_CONFIG_HOME"))
     return {start + "neither HOME nor XDG_CONFIG_HOME is set to find your desktop folder" + end};
@@ -107,15 +109,16 @@ Result<fs::path> ChooseDesktopFolder(const DesktopChoice& choice, const GetEnvir
   const fs::file_status status = fs::status(*user, ec);
   if (fs::is_directory(status)) return *user;
   if (fs::exists(status))
-    return Problem{"your desktop folder " + Quoted(*user) + " is not a folder"};
+    return Problem{"your desktop folder " + QuotedPath(*user) + " is not a folder"};
 
   const auto data = FindDataFolder(choice.executable_folder);
   if (!data) {
     std::vector<fs::path> looked;
     for (const fs::path& candidate : DataFolderCandidates(choice.executable_folder))
       looked.push_back(DefaultDesktopIn(candidate));
-    return Problem{"no default desktop is installed to make your desktop folder " + Quoted(*user) +
-                   " from (looked in " + Joined(looked) + "); start bevel with --desktop DIR"};
+    return Problem{"no default desktop is installed to make your desktop folder " +
+                   QuotedPath(*user) + " from (looked in " + Joined(looked) +
+                   "); start bevel with --desktop DIR"};
   }
   if (auto problem = CopyDesktopFolder(DefaultDesktopIn(*data), *user)) return *std::move(problem);
   return *user;
@@ -139,10 +142,10 @@ std::optional<Problem> CopyDesktopFolder(const fs::path& from, const fs::path& t
   };
   fs::copy(from, staging, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
   if (ec)
-    return fail({"cannot copy the default desktop " + Quoted(from) + " to", to, ec.message()});
+    return fail({"cannot copy the default desktop " + QuotedPath(from) + " to", to, ec.message()});
   MakeWritable(staging, ec);
   if (ec)
-    return fail({"cannot make the copy in " + Quoted(staging) + " writable", {}, ec.message()});
+    return fail({"cannot make the copy in " + QuotedPath(staging) + " writable", {}, ec.message()});
   if (std::rename(staging.c_str(), to.c_str()) != 0) {
     const int error = errno;
     std::error_code ignored;
