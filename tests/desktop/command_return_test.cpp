@@ -27,22 +27,7 @@ class CommandReturnTest : public ::testing::Test {
     rig.platform.SetColour(9);
   }
 
-  // Taken once the command has ended: inputs offered while it runs would go to it.
-  void AfterTheCommand(testing::TestHost::Input then) {
-    struct Step {
-      testing::TestHost* host;
-      testing::TestHost::Input then;
-      void operator()(Machine& m) const {
-        if (m.CommandRunning()) {
-          std::this_thread::sleep_for(std::chrono::milliseconds(2));
-          host->inputs.push_front(*this);
-          return;
-        }
-        then(m);
-      }
-    };
-    rig.Then(Step{&rig.host, std::move(then)});
-  }
+  void AfterTheCommand(testing::TestHost::Input then) { rig.AfterTheCommand(std::move(then)); }
 
   std::string Row(int row) const {
     std::string text;

@@ -36,22 +36,7 @@ class FullRunDialogTest : public ::testing::Test {
 
   bool ScreenAsBefore() const { return rig.machine.graphics().pixels() == before; }
 
-  // Taken once the command has ended: inputs offered while it runs would go to it.
-  void AfterTheCommand(testing::TestHost::Input then) {
-    struct Step {
-      testing::TestHost* host;
-      testing::TestHost::Input then;
-      void operator()(Machine& m) const {
-        if (m.CommandRunning()) {
-          std::this_thread::sleep_for(std::chrono::milliseconds(2));
-          host->inputs.push_front(*this);
-          return;
-        }
-        then(m);
-      }
-    };
-    rig.Then(Step{&rig.host, std::move(then)});
-  }
+  void AfterTheCommand(testing::TestHost::Input then) { rig.AfterTheCommand(std::move(then)); }
 
   testing::ScopedEnv comspec{"COMSPEC", "/bin/sh"};
   testing::TestRig rig;

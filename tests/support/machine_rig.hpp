@@ -5,6 +5,7 @@
 
 #include <poll.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "machine/machine.hpp"
@@ -90,6 +92,22 @@ struct MachineRig {
 
   // Scripted input, taken one at a time by the shell's input waits.
   void Then(TestHost::Input input) { host.inputs.push_back(std::move(input)); }
+  // Taken once the running command has ended: inputs offered while it runs would go to it.
+  void AfterTheCommand(TestHost::Input then) {
+    struct Step {
+      TestHost* host;
+      TestHost::Input then;
+      void operator()(machine::Machine& m) const {
+        if (m.CommandRunning()) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+          host->inputs.push_front(*this);
+          return;
+        }
+        then(m);
+      }
+    };
+    Then(Step{&host, std::move(then)});
+  }
   void Move(int x, int y) {
     Then([x, y](machine::Machine& m) { m.PointerMoved(x, y); });
   }
