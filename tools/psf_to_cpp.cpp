@@ -1,6 +1,17 @@
-// Converts PSF console fonts (version 1 or 2, gzip-compressed or plain, 8 pixels wide, 16 rows
-// high) into a C++ table of glyph rows and a sorted Unicode-to-glyph map. The first font gives
-// every character it has; each further font only fills in the characters still missing.
+// Converts console fonts into a C++ table of glyph rows and the code points they are drawn for.
+// Takes PSF fonts (version 1 or 2, gzip-compressed or plain, 8 pixels wide, 16 rows high) and
+// GNU Unifont .hex files (8 x 16 and 16 x 16 glyphs), in order: the first font gives every
+// character it has, each further one only the characters still missing.
+//
+//   psf_to_cpp [--alias CODE=CODE]... FONT... OUT.cpp
+//
+// An alias (hexadecimal code points) draws a character the fonts lack with the glyph of another,
+// taken after the PSF fonts and before the .hex files, so the fallback does not win over a glyph
+// the PSF fonts have under a second name.
+//
+// The rows are written as one string literal of 16-byte units; a wide glyph takes two units, its
+// left half first. The map is a sorted list of runs of consecutive code points whose glyphs
+// follow each other.
 #include <zlib.h>
 
 #include <algorithm>
@@ -10,6 +21,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -39,7 +51,7 @@ struct Font {
   std::map<uint32_t, uint32_t> unicode;  // code point -> glyph
 };
 
-bool LoadFont(const char* path, Font& font, std::string& why) {
+bool LoadPsf(const char* path, Font& font, std::string& why) {
   const std::vector<unsigned char> d = ReadAll(path);
   size_t glyph_count = 0, glyph_bytes = 0, header = 0, width = 8;
   bool has_table = false, psf2 = false;
@@ -117,46 +129,188 @@ bool LoadFont(const char* path, Font& font, std::string& why) {
   return true;
 }
 
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// Where a code point's glyph is in the output: its first unit, and whether it takes two.
+struct Placed {
+  uint32_t unit;
+  bool wide;
+};
+
+class Table {
+ public:
+  bool Has(uint32_t cp) const { return map_.count(cp) != 0; }
+  const std::map<uint32_t, Placed>& map() const { return map_; }
+  const std::vector<unsigned char>& rows() const { return rows_; }
+
+  void AddPsf(const Font& font) {
+    std::map<uint32_t, uint32_t> taken;  // glyph of this font -> unit of the output
+    for (const auto& [cp, g] : font.unicode) {
+      if (Has(cp)) continue;
+      auto it = taken.find(g);
+      if (it == taken.end()) {
+        it = taken.emplace(g, Units()).first;
+        rows_.insert(rows_.end(), font.rows.begin() + static_cast<long>(g) * 16,
+                     font.rows.begin() + static_cast<long>(g) * 16 + 16);
+      }
+      map_.emplace(cp, Placed{it->second, false});
+    }
+  }
+
+  void Alias(uint32_t cp, uint32_t from) {
+    if (Has(cp) || !Has(from)) return;
+    map_.emplace(cp, map_.at(from));
+  }
+
+  // One line of a .hex file: "CODE:ROWS", 32 hex digits for 8 x 16, 64 for 16 x 16.
+  bool AddHexLine(const std::string& line) {
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    uint32_t cp = 0;
+    for (size_t i = 0; i < colon; ++i) {
+      const int d = HexDigit(line[i]);
+      if (d < 0) return false;
+      cp = cp * 16 + static_cast<uint32_t>(d);
+    }
+    std::string digits = line.substr(colon + 1);
+    while (!digits.empty() && (digits.back() == '\r' || digits.back() == ' ')) digits.pop_back();
+    if (digits.size() != 32 && digits.size() != 64) return false;
+    std::vector<unsigned char> bytes;
+    for (size_t i = 0; i < digits.size(); i += 2) {
+      const int high = HexDigit(digits[i]), low = HexDigit(digits[i + 1]);
+      if (high < 0 || low < 0) return false;
+      bytes.push_back(static_cast<unsigned char>(high * 16 + low));
+    }
+    // Controls draw nothing, and the font's pictures of them are not wanted.
+    if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || Has(cp)) return true;
+    const bool wide = bytes.size() == 32;
+    const uint32_t unit = Units();
+    if (wide) {
+      for (int r = 0; r < 16; ++r) rows_.push_back(bytes[static_cast<size_t>(r) * 2]);
+      for (int r = 0; r < 16; ++r) rows_.push_back(bytes[static_cast<size_t>(r) * 2 + 1]);
+    } else {
+      rows_.insert(rows_.end(), bytes.begin(), bytes.end());
+    }
+    map_.emplace(cp, Placed{unit, wide});
+    return true;
+  }
+
+ private:
+  uint32_t Units() const { return static_cast<uint32_t>(rows_.size() / 16); }
+  std::vector<unsigned char> rows_;
+  std::map<uint32_t, Placed> map_;
+};
+
+struct Run {
+  uint32_t first, unit, count;
+  bool wide;
+};
+
+std::vector<Run> Runs(const std::map<uint32_t, Placed>& map) {
+  std::vector<Run> runs;
+  for (const auto& [cp, placed] : map) {
+    if (!runs.empty()) {
+      Run& run = runs.back();
+      if (run.wide == placed.wide && cp == run.first + run.count && run.count < 0xFFFF &&
+          placed.unit == run.unit + run.count * (run.wide ? 2 : 1)) {
+        ++run.count;
+        continue;
+      }
+    }
+    runs.push_back(Run{cp, placed.unit, 1, placed.wide});
+  }
+  return runs;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) return Fail("usage: psf_to_cpp FONT.psf[.gz] [MORE_FONTS...] OUT.cpp");
-  std::vector<std::array<unsigned char, 16>> glyphs;
-  std::map<uint32_t, uint32_t> unicode;
-  std::string sources;
+  std::vector<std::string> fonts;
+  std::vector<std::pair<uint32_t, uint32_t>> aliases;
   for (int i = 1; i + 1 < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--alias" && i + 2 < argc) {
+      const std::string pair = argv[++i];
+      unsigned to = 0, from = 0;
+      if (std::sscanf(pair.c_str(), "%x=%x", &to, &from) != 2)
+        return Fail("an alias is CODE=CODE in hexadecimal: " + pair);
+      aliases.emplace_back(to, from);
+      continue;
+    }
+    fonts.push_back(arg);
+  }
+  if (fonts.empty() || argc < 3)
+    return Fail("usage: psf_to_cpp [--alias CODE=CODE]... FONT... OUT.cpp");
+
+  Table table;
+  bool aliased = false;
+  const auto take_aliases = [&] {
+    if (aliased) return;
+    aliased = true;
+    for (const auto& [to, from] : aliases) table.Alias(to, from);
+  };
+  std::string sources;
+  for (const std::string& path : fonts) {
+    sources += (sources.empty() ? "" : ", ") + path;
+    if (EndsWith(path, ".hex")) {
+      take_aliases();
+      std::ifstream in(path);
+      if (!in) return Fail("cannot read " + path);
+      std::string line;
+      int number = 0;
+      while (std::getline(in, line)) {
+        ++number;
+        if (line.empty()) continue;
+        if (!table.AddHexLine(line))
+          return Fail(path + ":" + std::to_string(number) + ": not a glyph line");
+      }
+      continue;
+    }
     Font font;
     std::string why;
-    if (!LoadFont(argv[i], font, why)) return Fail(why);
-    sources += std::string(sources.empty() ? "" : ", ") + argv[i];
-    std::map<uint32_t, uint32_t> taken;  // glyph of this font -> glyph of the output
-    for (const auto& [cp, g] : font.unicode) {
-      if (unicode.count(cp) != 0) continue;
-      auto it = taken.find(g);
-      if (it == taken.end()) {
-        std::array<unsigned char, 16> rows{};
-        std::copy_n(font.rows.begin() + static_cast<long>(g) * 16, 16, rows.begin());
-        glyphs.push_back(rows);
-        it = taken.emplace(g, static_cast<uint32_t>(glyphs.size() - 1)).first;
-      }
-      unicode.emplace(cp, it->second);
-    }
+    if (!LoadPsf(path.c_str(), font, why)) return Fail(why);
+    table.AddPsf(font);
   }
+  take_aliases();
 
   std::ofstream out(argv[argc - 1]);
   out << "// Generated by psf_to_cpp from " << sources << "; do not edit.\n"
       << "#include \"machine/console_font_data.hpp\"\n\n"
       << "namespace bevel::machine::font_data {\n\n"
-      << "const unsigned char kGlyphRows[][16] = {\n";
-  for (const auto& rows : glyphs) {
-    out << "  {";
-    for (size_t r = 0; r < 16; ++r) out << (r ? "," : "") << int(rows[r]);
-    out << "},\n";
+      << "const unsigned char kGlyphRows[] =\n";
+  // Octal escapes of three digits, so that no digit after one is taken into it.
+  const std::vector<unsigned char>& rows = table.rows();
+  std::string line;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const unsigned char b = rows[i];
+    if (b >= 0x20 && b < 0x7F && b != '\\' && b != '"' && b != '?') {
+      line += static_cast<char>(b);
+    } else {
+      char escape[5];
+      std::snprintf(escape, sizeof escape, "\\%03o", b);
+      line += escape;
+    }
+    if (i % 32 == 31 || i + 1 == rows.size()) {
+      out << "    \"" << line << "\"\n";
+      line.clear();
+    }
   }
-  out << "};\n\nconst std::size_t kGlyphCount = " << glyphs.size() << ";\n\n"
-      << "const CodePointGlyph kUnicodeMap[] = {\n";
-  for (const auto& [cp, g] : unicode) out << "  {" << cp << "u, " << g << "},\n";
-  out << "};\n\nconst std::size_t kUnicodeMapSize = " << unicode.size() << ";\n\n"
+  out << "    \"\";\n\nconst std::size_t kGlyphUnits = " << rows.size() / 16 << ";\n\n"
+      << "const GlyphRun kGlyphRuns[] = {\n";
+  const std::vector<Run> runs = Runs(table.map());
+  for (const Run& run : runs)
+    out << "  {" << run.first << "u, " << run.unit << "u, " << run.count << ", "
+        << (run.wide ? "true" : "false") << "},\n";
+  out << "};\n\nconst std::size_t kGlyphRunCount = " << runs.size() << ";\n\n"
       << "}  // namespace bevel::machine::font_data\n";
   return out.good() ? 0 : Fail("cannot write the output");
 }

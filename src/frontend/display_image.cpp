@@ -57,11 +57,12 @@ DisplayImage CaptureDisplay(const machine::DisplayView& display) {
   for (int row = 0; row < machine::kTextRows; ++row) {
     for (int column = 0; column < machine::kTextColumns; ++column) {
       const machine::TextCell& cell = text.Cell(row, column);
-      const unsigned char* glyph = machine::GlyphFor(cell.character);
+      const machine::GlyphRows glyph =
+          machine::CellRows(cell.character, cell.attributes, text.blink_on());
       const bool cursor =
           text.cursor_visible() && text.cursor_row() == row && text.cursor_column() == column;
       for (int r = 0; r < machine::kCharHeight; ++r) {
-        std::uint8_t bits = glyph[r];
+        std::uint8_t bits = glyph[static_cast<std::size_t>(r)];
         if (cursor && r >= 13 && r <= 14) bits = 0xFF;  // the underline cursor of text mode
         std::uint8_t* out = &image.indices[static_cast<std::size_t>(
             (row * machine::kCharHeight + r) * image.width + column * machine::kCharWidth)];
@@ -80,8 +81,16 @@ std::string CaptureText(const machine::DisplayView& display) {
   for (int row = 0; row < rows; ++row) {
     std::string line;
     for (int column = 0; column < machine::kTextColumns; ++column) {
-      const char32_t c = graphics ? display.graphics().CellCharacter(row, column)
-                                  : display.text().Cell(row, column).character;
+      // A wide character's right half is part of the character before it.
+      char32_t c = 0;
+      if (graphics) {
+        c = display.graphics().CellCharacter(row, column);
+        if (c == machine::VgaGraphics::kRightHalfCell) continue;
+      } else {
+        const machine::TextCell& cell = display.text().Cell(row, column);
+        if ((cell.attributes & machine::cell_attribute::kRightHalf) != 0) continue;
+        c = cell.character;
+      }
       AppendUtf8(line, c == 0 ? U' ' : c);
     }
     while (!line.empty() && line.back() == ' ') line.pop_back();

@@ -2,25 +2,38 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "machine/console_font_data.hpp"
+#include "machine/vga_text.hpp"
 
 namespace bevel::machine {
 
 namespace {
 
-const unsigned char* Lookup(char32_t code_point) {
-  const auto* begin = font_data::kUnicodeMap;
-  const auto* end = begin + font_data::kUnicodeMapSize;
-  const auto* it = std::lower_bound(
-      begin, end, code_point,
-      [](const font_data::CodePointGlyph& e, char32_t cp) { return e.code_point < cp; });
-  if (it == end || it->code_point != code_point || it->glyph >= font_data::kGlyphCount)
-    return nullptr;
-  return font_data::kGlyphRows[it->glyph];
+using font_data::GlyphRun;
+
+std::optional<Glyph> Lookup(char32_t code_point) {
+  const GlyphRun* begin = font_data::kGlyphRuns;
+  const GlyphRun* end = begin + font_data::kGlyphRunCount;
+  // The last run that starts at or before the code point.
+  const GlyphRun* it = std::upper_bound(
+      begin, end, code_point, [](char32_t cp, const GlyphRun& run) { return cp < run.first; });
+  if (it == begin) return std::nullopt;
+  --it;
+  const char32_t offset = code_point - it->first;
+  if (offset >= it->count) return std::nullopt;
+  const std::size_t unit = it->unit + offset * (it->wide ? 2u : 1u);
+  if (unit + (it->wide ? 2u : 1u) > font_data::kGlyphUnits) return std::nullopt;
+  return Glyph{font_data::kGlyphRows + unit * kCharHeight, it->wide};
 }
 
 // clang-format off
+// The symbols code page 437 shows for the control codes 01h-1Fh.
+constexpr std::array<char16_t, 32> kCp437Low = {
+    0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9,
+    0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7,
+    0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC};
 constexpr std::array<char16_t, 128> kCp437High = {
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8,
     0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2,
@@ -38,24 +51,53 @@ constexpr std::array<char16_t, 128> kCp437High = {
 
 }  // namespace
 
-const unsigned char* GlyphFor(char32_t code_point) {
+Glyph GlyphFor(char32_t code_point) {
   // Most of what is printed is ASCII: its glyphs are looked up once.
-  static const std::array<const unsigned char*, 128> kAscii = [] {
-    std::array<const unsigned char*, 128> ascii{};
+  static const std::array<std::optional<Glyph>, 128> kAscii = [] {
+    std::array<std::optional<Glyph>, 128> ascii{};
     for (char32_t c = 0; c < ascii.size(); ++c) ascii[c] = Lookup(c);
     return ascii;
   }();
-  if (code_point < kAscii.size() && kAscii[code_point] != nullptr) return kAscii[code_point];
-  if (const unsigned char* rows = Lookup(code_point)) return rows;
-  static const unsigned char* const kReplacement = [] {
-    const unsigned char* rows = Lookup(U'\uFFFD');
-    return rows != nullptr ? rows : Lookup(U'?');
+  if (code_point < kAscii.size() && kAscii[code_point]) return *kAscii[code_point];
+  if (const std::optional<Glyph> glyph = Lookup(code_point)) return *glyph;
+  static const Glyph kReplacement = [] {
+    static const unsigned char kBlank[kCharHeight] = {};
+    if (const std::optional<Glyph> glyph = Lookup(U'\uFFFD')) return *glyph;
+    if (const std::optional<Glyph> glyph = Lookup(U'?')) return *glyph;
+    return Glyph{kBlank, false};
   }();
-  static const unsigned char kBlank[16] = {};
-  return kReplacement != nullptr ? kReplacement : kBlank;
+  return kReplacement;
+}
+
+GlyphRows CellRows(char32_t character, std::uint8_t attributes, bool blink_on) {
+  GlyphRows rows{};
+  if (!blink_on && (attributes & cell_attribute::kBlink) != 0) return rows;
+  const Glyph glyph = GlyphFor(character);
+  const bool right = (attributes & cell_attribute::kRightHalf) != 0;
+  const bool left = (attributes & cell_attribute::kLeftHalf) != 0;
+  if (glyph.wide && !left && !right) {
+    // A wide glyph in one cell: each pair of its columns becomes one.
+    for (int r = 0; r < kCharHeight; ++r) {
+      const unsigned wide_row =
+          static_cast<unsigned>(glyph.rows[r]) << 8 | glyph.rows[r + kCharHeight];
+      unsigned narrow = 0;
+      for (int c = 0; c < kCharWidth; ++c)
+        if ((wide_row >> (14 - 2 * c) & 3) != 0) narrow |= 0x80u >> c;
+      rows[static_cast<std::size_t>(r)] = static_cast<std::uint8_t>(narrow);
+    }
+  } else if (!right || glyph.wide) {
+    // The right half of a character drawn narrow is blank.
+    const unsigned char* from = glyph.rows + (right ? kCharHeight : 0);
+    std::copy_n(from, kCharHeight, rows.begin());
+  }
+  if ((attributes & cell_attribute::kUnderline) != 0) rows[kCharHeight - 1] = 0xFF;
+  if ((attributes & cell_attribute::kStrike) != 0) rows[kStrikeRow] = 0xFF;
+  return rows;
 }
 
 char32_t Cp437ToUnicode(std::uint8_t byte) {
+  if (byte < 0x20) return kCp437Low[byte];
+  if (byte == 0x7F) return U'\u2302';
   if (byte < 0x80) return byte;
   return kCp437High[byte - 0x80];
 }

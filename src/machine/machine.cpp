@@ -118,13 +118,24 @@ void Machine::NewLine() {
 
 void Machine::Idle(WaitReason reason, std::uint64_t deadline_us) {
   CatchUpDisplay();
+  // A retrace wait ends within the frame anyway.
+  if (reason != WaitReason::Retrace) deadline_us = BlinkDeadline(deadline_us);
   host_.Wait(*this, reason, deadline_us);
 }
 
 void Machine::WaitForCommand(int poll_fd, std::uint64_t longest_us) {
   CatchUpDisplay();
   host_.WaitForCommand(*this, CommandWake(poll_fd, commands_started_),
-                       host_.NowMicros() + longest_us);
+                       BlinkDeadline(host_.NowMicros() + longest_us));
+}
+
+std::uint64_t Machine::BlinkDeadline(std::uint64_t deadline_us) {
+  if (displayed_screen() != DisplayedScreen::Text) return deadline_us;
+  const std::uint64_t frame = FrameAt(host_.NowMicros());
+  text_.SetBlinkOn(frame / kBlinkFrames % 2 == 0);
+  // Only a blinking cell on the screen wakes the host for the next half of the period.
+  if (!text_.HasBlinkingCells()) return deadline_us;
+  return std::min(deadline_us, FrameStartMicros((frame / kBlinkFrames + 1) * kBlinkFrames));
 }
 
 void Machine::CatchUpDisplay() {

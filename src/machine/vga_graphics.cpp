@@ -6,6 +6,7 @@
 
 #include "machine/console_font.hpp"
 #include "machine/planar_row.hpp"
+#include "machine/vga_text.hpp"
 
 namespace bevel::machine {
 
@@ -107,11 +108,12 @@ BlockError VgaGraphics::PutBlock(int x, int y, std::span<const std::uint8_t> buf
 }
 
 void VgaGraphics::DrawCell(int row, int column, char32_t character, std::uint8_t foreground,
-                           std::uint8_t background) {
+                           std::uint8_t background, std::uint8_t attributes) {
   if (row < 0 || column < 0 || row >= kGraphicsTextRows || column >= kGraphicsTextColumns) return;
   static_assert(kCharWidth == 8, "a glyph row is one byte, eight pixels");
-  cells_[row * kGraphicsTextColumns + column] = character;
-  const unsigned char* glyph = GlyphFor(character);
+  cells_[row * kGraphicsTextColumns + column] =
+      (attributes & cell_attribute::kRightHalf) != 0 ? kRightHalfCell : character;
+  const GlyphRows glyph = CellRows(character, attributes);
   // A glyph row's eight pixels at once: its bits spread to whole bytes (the leftmost pixel is
   // the top bit, and lands in the first byte in memory), then each byte takes one colour or the
   // other.
@@ -131,7 +133,7 @@ void VgaGraphics::DrawCell(int row, int column, char32_t character, std::uint8_t
   const int y0 = row * kCharHeight;
   std::uint8_t* out = &pixels_[Index(x0, y0)];
   for (int r = 0; r < kCharHeight; ++r, out += kScreenWidth) {
-    const std::uint64_t mask = kSpread[glyph[r]];
+    const std::uint64_t mask = kSpread[glyph[static_cast<std::size_t>(r)]];
     const std::uint64_t eight = (fore & mask) | (back & ~mask);
     std::memcpy(out, &eight, sizeof eight);
   }

@@ -42,10 +42,13 @@ class VgaGraphics {
   BlockError SaveBlock(int x1, int y1, int x2, int y2, std::span<std::uint8_t> buffer) const;
   BlockError PutBlock(int x, int y, std::span<const std::uint8_t> buffer, PutMode mode);
 
-  // Text cells, rows and columns counted from 0 here. A cell is drawn whole: the glyph in the
-  // foreground colour and the rest in the background colour.
+  // Text cells, rows and columns counted from 0 here. A cell is drawn whole: the glyph with the
+  // lines of its cell_attribute bits (see vga_text.hpp) in the foreground colour and the rest in
+  // the background colour. Graphics modes do not blink.
   void DrawCell(int row, int column, char32_t character, std::uint8_t foreground,
-                std::uint8_t background);
+                std::uint8_t background, std::uint8_t attributes = 0);
+  // What CellCharacter gives for the right half of a wide character: no character of its own.
+  static constexpr char32_t kRightHalfCell = 0x110000;
   // Moves the picture up by `rows` text rows and clears the rows that come in at the bottom.
   void ScrollTextRows(int rows, std::uint8_t background);
   char32_t CellCharacter(int row, int column) const {

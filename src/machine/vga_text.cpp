@@ -28,6 +28,22 @@ void VgaText::Clear() {
   ++generation_;
 }
 
+bool VgaText::HasBlinkingCells() const {
+  if (blink_checked_generation_ != generation_) {
+    blink_checked_generation_ = generation_;
+    has_blinking_ = std::any_of(cells_.begin(), cells_.end(), [](const TextCell& cell) {
+      return (cell.attributes & cell_attribute::kBlink) != 0;
+    });
+  }
+  return has_blinking_;
+}
+
+void VgaText::SetBlinkOn(bool on) {
+  if (on == blink_on_) return;
+  blink_on_ = on;
+  if (HasBlinkingCells()) ++generation_;
+}
+
 void VgaText::SetCursor(int row, int column, bool visible) {
   row = std::clamp(row, 0, kTextRows - 1);
   column = std::clamp(column, 0, kTextColumns - 1);

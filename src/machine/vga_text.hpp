@@ -1,4 +1,6 @@
-// The VGA's 80 x 25 colour text screen: a character and two colours per cell, and a cursor.
+// The VGA's 80 x 25 colour text screen: a character, two colours and an attribute per cell, and
+// a cursor. Blinking cells show their foreground in one half of the blink period only, as the
+// adapter blinks them, about twice a second.
 #pragma once
 
 #include <array>
@@ -9,12 +11,25 @@ namespace bevel::machine {
 constexpr int kTextColumns = 80;
 constexpr int kTextRows = 25;
 
+// What a cell draws besides its glyph, as bits of TextCell::attributes.
+namespace cell_attribute {
+constexpr std::uint8_t kUnderline = 1;   // a line on the cell's last pixel row
+constexpr std::uint8_t kBlink = 2;       // the foreground shows in half of the blink period only
+constexpr std::uint8_t kStrike = 4;      // a line through the middle
+constexpr std::uint8_t kLeftHalf = 8;    // the left half of a wide character
+constexpr std::uint8_t kRightHalf = 16;  // the right half of the wide character before it
+}  // namespace cell_attribute
+
 struct TextCell {
   char32_t character = U' ';
   std::uint8_t foreground = 7;
   std::uint8_t background = 0;
+  std::uint8_t attributes = 0;  // cell_attribute bits
   friend bool operator==(const TextCell&, const TextCell&) = default;
 };
+
+// Frames of the 60 Hz screen in each half of the blink period.
+constexpr std::uint64_t kBlinkFrames = 16;
 
 class VgaText {
  public:
@@ -30,12 +45,22 @@ class VgaText {
 
   std::uint64_t generation() const { return generation_; }
 
+  // Whether any cell blinks (looked at again only after a change).
+  bool HasBlinkingCells() const;
+  // The half of the blink period the screen is in: blinking cells hide their foreground while
+  // it is off. A change counts as a change of the screen only while a cell blinks.
+  void SetBlinkOn(bool on);
+  bool blink_on() const { return blink_on_; }
+
  private:
   std::array<TextCell, kTextColumns * kTextRows> cells_{};
   int cursor_row_ = 0;
   int cursor_column_ = 0;
   bool cursor_visible_ = true;
   std::uint64_t generation_ = 1;
+  bool blink_on_ = true;
+  mutable std::uint64_t blink_checked_generation_ = 0;
+  mutable bool has_blinking_ = false;
 };
 
 }  // namespace bevel::machine

@@ -10,7 +10,7 @@ namespace bevel::terminal {
 namespace {
 
 TerminalCell Blank(const TerminalCell& pen) {
-  return TerminalCell{U' ', pen.foreground, pen.background, false};
+  return TerminalCell{U' ', pen.foreground, pen.background, false, 0};
 }
 
 }  // namespace
@@ -22,15 +22,40 @@ void TerminalCells::SetRows(int rows) {
 
 void TerminalCells::Put(int row, int column, char32_t character, int width,
                         const TerminalCell& pen) {
+  using machine::cell_attribute::kLeftHalf;
+  using machine::cell_attribute::kRightHalf;
   if (row < 0 || row >= rows_ || column < 0 || column >= kColumns) return;
-  TerminalCell& cell = cells_[Index(row, column)];
-  cell.character = character;
-  cell.foreground = pen.foreground;
-  cell.background = pen.background;
-  cell.protected_cell = pen.protected_cell;
-  const int end = std::min(column + std::max(width, 0), kColumns);
-  for (int c = column + 1; c < end; ++c) cells_[Index(row, c)].character = U' ';
-  Mark(row, column, end);
+  const int end = std::min(column + std::max(width, 1), kColumns);
+  // What is left of a wide character this one lands on half of shows blank.
+  int start = column;
+  if ((cells_[Index(row, column)].attributes & kRightHalf) != 0 && column > 0) {
+    TerminalCell& left = cells_[Index(row, column - 1)];
+    left.character = U' ';
+    left.attributes = 0;
+    start = column - 1;
+  }
+  int stop = end;
+  if (end < kColumns && (cells_[Index(row, end)].attributes & kRightHalf) != 0) {
+    TerminalCell& right = cells_[Index(row, end)];
+    right.character = U' ';
+    right.attributes = 0;
+    stop = end + 1;
+  }
+  const auto attributes = static_cast<std::uint8_t>(pen.attributes & ~(kLeftHalf | kRightHalf));
+  TerminalCell cell{character, pen.foreground, pen.background, pen.protected_cell, attributes};
+  if (width == 2 && column + 1 < kColumns) {
+    cell.attributes = static_cast<std::uint8_t>(attributes | kLeftHalf);
+    cells_[Index(row, column)] = cell;
+    cell.attributes = static_cast<std::uint8_t>(attributes | kRightHalf);
+    cells_[Index(row, column + 1)] = cell;
+  } else {
+    cells_[Index(row, column)] = cell;
+    for (int c = column + 1; c < end; ++c) {
+      cells_[Index(row, c)].character = U' ';
+      cells_[Index(row, c)].attributes = 0;
+    }
+  }
+  Mark(row, start, stop);
 }
 
 void TerminalCells::EraseUnmarked(CellRect rect, const TerminalCell& pen) {

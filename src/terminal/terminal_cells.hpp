@@ -17,6 +17,7 @@ struct TerminalCell {
   std::uint8_t foreground = 7;  // VGA colours, the cell's own reverse already applied
   std::uint8_t background = 0;
   bool protected_cell = false;  // kept by a selective erase
+  std::uint8_t attributes = 0;  // machine::cell_attribute bits
 };
 
 // Rows and columns from 0, ends exclusive, as the library gives them.
@@ -35,8 +36,9 @@ class TerminalCells {
 
   const TerminalCell& At(int row, int column) const { return cells_[Index(row, column)]; }
 
-  // A character of `width` columns at (row, column) in the pen's colours. The columns it covers
-  // beyond the first show blank in the colours they had.
+  // A character of `width` columns at (row, column) in the pen's colours and attributes. A wide
+  // character's second column holds its right half; the half of a wide character it overwrites
+  // is blanked, as is any further column it covers.
   void Put(int row, int column, char32_t character, int width, const TerminalCell& pen);
   // The cells become blank in the pen's colours; a selective erase keeps protected cells.
   void Erase(CellRect rect, const TerminalCell& pen, bool selective = false);

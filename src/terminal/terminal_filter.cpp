@@ -208,7 +208,17 @@ void TerminalFilter::EscapeByte(unsigned char c) {
     if (c == 'G') eight_bit_controls_ = true;
     if (c == 'F') eight_bit_controls_ = false;
   }
-  if (escape_intermediates_ == 0 && c == 'c') eight_bit_controls_ = false;  // full reset
+  if (escape_intermediates_ == 0 && c == 'c') {  // full reset
+    eight_bit_controls_ = false;
+    left_right_margins_ = false;
+    saved_dim_ = saved_concealed_ = false;
+    SetRendition(false, false);
+  }
+  if (escape_intermediates_ == 0 && c == '7') {
+    saved_dim_ = dim_;
+    saved_concealed_ = concealed_;
+  }
+  if (escape_intermediates_ == 0 && c == '8') SetRendition(saved_dim_, saved_concealed_);
   std::string sequence(1, static_cast<char>(kEscape));
   if (escape_intermediates_ == 1) sequence += escape_intermediate_;
   sequence += static_cast<char>(c);
@@ -273,6 +283,14 @@ void TerminalFilter::FinishCsi(unsigned char final_byte) {
     if (last.present && (last.value == 38 || last.value == 48)) {
       if (--count == 0) return;  // nothing else: not a reset either
     }
+    SelectRendition(count);
+  }
+  if (leaders_ == 0 && csi_intermediates_ == 1 && csi_intermediate_ == '!' && final_byte == 'p')
+    SetRendition(false, false);  // soft reset (DECSTR)
+  if (leaders_ == 1 && leader_ == '?' && csi_intermediates_ == 0 &&
+      (final_byte == 'h' || final_byte == 'l')) {
+    SetModes(count, final_byte);
+    return;
   }
   std::string sequence = "\x1b[";
   if (leaders_ == 1) sequence += leader_;
@@ -295,6 +313,66 @@ void TerminalFilter::Repeat(int count) {
   const std::string glyph = last_glyph_;
   const bool mark = last_glyph_mark_;
   for (int i = 0; i < count; ++i) Glyph(glyph, mark);
+}
+
+void TerminalFilter::SelectRendition(int count) {
+  // Read as the library reads the parameters, so that a colour's numbers are never taken for
+  // renditions: a colour introducer takes its palette and the palette's numbers with it, and a
+  // parameter's sub-parameters go with it.
+  bool dim = dim_, concealed = concealed_;
+  const auto value = [&](int i) {
+    const Parameter& p = parameters_[static_cast<std::size_t>(i)];
+    return p.present ? p.value : 0;
+  };
+  for (int i = 0; i < count; ++i) {
+    const int v = value(i);
+    if (v == 0) dim = concealed = false;
+    if (v == 2) dim = true;
+    if (v == 22) dim = false;
+    if (v == 8) concealed = true;
+    if (v == 28) concealed = false;
+    if ((v == 38 || v == 48) && i + 1 < count) {
+      const int palette = value(i + 1);
+      const int left = count - i - 2;
+      i += 1 + (palette == 2 ? std::min(left, 3) : palette == 5 ? std::min(left, 1) : 0);
+    }
+    while (i < count && parameters_[static_cast<std::size_t>(i)].sub) ++i;
+  }
+  SetRendition(dim, concealed);
+}
+
+void TerminalFilter::SetRendition(bool dim, bool concealed) {
+  if (dim == dim_ && concealed == concealed_) return;
+  Flush();  // what came before keeps the rendition it was printed in
+  dim_ = dim;
+  concealed_ = concealed;
+  sink_->Rendition(dim, concealed);
+}
+
+void TerminalFilter::SetModes(int count, unsigned char final_byte) {
+  // The library ignores the column mode switch (DECCOLM). The terminal keeps its 80 columns, as
+  // one that refuses 132 does, but clears the screen, resets the margins and homes the cursor,
+  // as the switch does whichever way it goes; every other mode goes to the library.
+  std::string sequence = "\x1b[?";
+  bool column_mode = false;
+  bool first = true;
+  for (int i = 0; i < count; ++i) {
+    const Parameter& p = parameters_[static_cast<std::size_t>(i)];
+    if (p.present && p.value == 3) {
+      column_mode = true;
+      continue;
+    }
+    if (p.present && p.value == 69) left_right_margins_ = final_byte == 'h';
+    if (!first) sequence += ';';
+    first = false;
+    if (p.present) sequence += std::to_string(p.value);
+  }
+  sequence += static_cast<char>(final_byte);
+  if (!column_mode || !first) Unit(sequence);
+  if (!column_mode) return;
+  // With left and right margins in use, CSI s sets them (to the whole row) rather than saving
+  // the cursor.
+  Unit(left_right_margins_ ? "\x1b[r\x1b[s\x1b[H\x1b[2J" : "\x1b[r\x1b[H\x1b[2J");
 }
 
 void TerminalFilter::BeginString(StringKind kind) {

@@ -2,7 +2,8 @@
 // grammar is parsed here the way the library parses it, in states that survive chunk boundaries,
 // and only what the library is known to handle soundly reaches it, each sequence whole and in a
 // canonical form: no more parameters than it has room for, numbers it cannot overflow on, text
-// as complete and valid UTF-8, the repeat and status requests it gets wrong answered here.
+// as complete and valid UTF-8, the repeat and status requests it gets wrong answered here. What the
+// library does not know is done here too: dim and concealed text, and the column mode switch.
 #pragma once
 
 #include <array>
@@ -26,6 +27,9 @@ class TerminalFilter {
     virtual void Reply(std::string_view bytes) = 0;
     // Whether the library stacks `character` on the character before it as a combining mark.
     virtual bool Combines(char32_t character) = 0;
+    // The renditions the library has no attribute for, from here on: dim (SGR 2, 22) and
+    // concealed (SGR 8, 28), kept through resets and saved and restored with the cursor.
+    virtual void Rendition(bool dim, bool concealed) = 0;
   };
 
   // The library's parser holds 16 parameters; more overflow it.
@@ -60,6 +64,9 @@ class TerminalFilter {
   void CsiByte(unsigned char c);
   void FinishCsi(unsigned char final_byte);
   void Repeat(int count);
+  void SelectRendition(int count);
+  void SetModes(int count, unsigned char final_byte);
+  void SetRendition(bool dim, bool concealed);
   void FinishString();
   void BeginString(StringKind kind);
   void BeginEscape();
@@ -104,6 +111,12 @@ class TerminalFilter {
 
   // After S8C1T the library answers with 8-bit controls; the answers given here follow it.
   bool eight_bit_controls_ = false;
+
+  // The renditions kept here, and those saved with the cursor (DECSC).
+  bool dim_ = false, concealed_ = false;
+  bool saved_dim_ = false, saved_concealed_ = false;
+  // Left and right margins are in use (DECLRMM): the column mode switch resets them.
+  bool left_right_margins_ = false;
 };
 
 }  // namespace bevel::terminal

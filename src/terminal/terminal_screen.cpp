@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "terminal/composition.hpp"
 #include "terminal/terminal_colours.hpp"
 
 namespace bevel::terminal {
@@ -73,11 +74,16 @@ struct TerminalScreen::Callbacks {
 
   static int OnPutGlyph(VTermGlyphInfo* info, VTermPos pos, void* user) {
     TerminalScreen& self = Self(user);
-    std::uint32_t character = info->chars[0];
-    if (character == 0 || character > 0x10FFFF) character = U' ';
+    std::array<char32_t, VTERM_MAX_CHARS_PER_CELL> stack{};
+    std::size_t count = 0;
+    while (count < stack.size() && info->chars[count] != 0 && info->chars[count] <= 0x10FFFF) {
+      stack[count] = static_cast<char32_t>(info->chars[count]);
+      ++count;
+    }
+    const char32_t character = ComposedCharacter(std::span(stack.data(), count));
     TerminalCell pen = self.pen_;
     pen.protected_cell = info->protected_cell != 0;
-    self.cells().Put(pos.row, pos.col, static_cast<char32_t>(character), info->width, pen);
+    self.cells().Put(pos.row, pos.col, character, info->width, pen);
     return 1;
   }
   static int OnScrollRect(VTermRect rect, int downward, int rightward, void* user) {
@@ -107,6 +113,15 @@ struct TerminalScreen::Callbacks {
         break;
       case VTERM_ATTR_REVERSE:
         pen.reverse = value->boolean != 0;
+        break;
+      case VTERM_ATTR_UNDERLINE:
+        pen.underline = value->number != 0;
+        break;
+      case VTERM_ATTR_BLINK:
+        pen.blink = value->boolean != 0;
+        break;
+      case VTERM_ATTR_STRIKE:
+        pen.strike = value->boolean != 0;
         break;
       case VTERM_ATTR_FOREGROUND:
         pen.foreground = ColourOf(value->color, true);
@@ -247,6 +262,11 @@ void TerminalScreen::Write(std::span<const char> bytes) {
     }
     void Reply(std::string_view text) override { self.output_(text); }
     bool Combines(char32_t character) override { return self.LibraryCombines(character); }
+    void Rendition(bool dim, bool concealed) override {
+      self.pen_state_.dim = dim;
+      self.pen_state_.concealed = concealed;
+      self.SetPenColours();
+    }
   } sink(*this);
   filter_.Feed(bytes, sink);
   if (resize_after_write_) {
@@ -302,10 +322,23 @@ bool TerminalScreen::ShowsText() const {
 }
 
 void TerminalScreen::SetPenColours() {
+  using namespace machine::cell_attribute;
   pen_.foreground = pen_state_.foreground;
   pen_.background = pen_state_.background;
   if (pen_state_.bold && pen_.foreground < 8) pen_.foreground += 8;
+  // Dim is the non-bright half of a colour; light grey's is dark grey, as DOS programs dim it.
+  if (pen_state_.dim) {
+    if (pen_.foreground >= 8)
+      pen_.foreground -= 8;
+    else if (pen_.foreground == 7)
+      pen_.foreground = 8;
+  }
   if (pen_state_.reverse) std::swap(pen_.foreground, pen_.background);
+  if (pen_state_.concealed) pen_.foreground = pen_.background;
+  // Italic has no face of its own on the VGA: it is drawn plain.
+  pen_.attributes = static_cast<std::uint8_t>((pen_state_.underline ? kUnderline : 0) |
+                                              (pen_state_.blink ? kBlink : 0) |
+                                              (pen_state_.strike ? kStrike : 0));
 }
 
 void TerminalScreen::Render() {
@@ -318,9 +351,10 @@ void TerminalScreen::Render() {
     const int rows = std::min(rows_, kTextRows);
     shown.ForEachChanged([&](int row, int column, const TerminalCell& cell) {
       if (row >= rows) return;
-      text.SetCell(row, column,
-                   reverse ? TextCell{cell.character, cell.background, cell.foreground}
-                           : TextCell{cell.character, cell.foreground, cell.background});
+      text.SetCell(
+          row, column,
+          reverse ? TextCell{cell.character, cell.background, cell.foreground, cell.attributes}
+                  : TextCell{cell.character, cell.foreground, cell.background, cell.attributes});
     });
     text.SetCursor(cursor_row_, cursor_column_, cursor_visible_ && cursor_row_ < kTextRows);
   } else {
@@ -332,9 +366,11 @@ void TerminalScreen::Render() {
     shown.ForEachChanged([&](int row, int column, const TerminalCell& cell) {
       if (row >= rows) return;
       if (reverse)
-        graphics.DrawCell(row, column, cell.character, cell.background, cell.foreground);
+        graphics.DrawCell(row, column, cell.character, cell.background, cell.foreground,
+                          cell.attributes);
       else
-        graphics.DrawCell(row, column, cell.character, cell.foreground, cell.background);
+        graphics.DrawCell(row, column, cell.character, cell.foreground, cell.background,
+                          cell.attributes);
     });
   }
   DiscardPending();

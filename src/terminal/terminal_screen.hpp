@@ -92,6 +92,11 @@ class TerminalScreen {
   struct PenState {
     bool bold = false;
     bool reverse = false;
+    bool underline = false;
+    bool blink = false;
+    bool strike = false;
+    bool dim = false;        // kept by the filter: the library has no such attribute
+    bool concealed = false;  // likewise
     std::uint8_t foreground = 7, background = 0;  // as VGA colours
   } pen_state_;
   TerminalCell pen_;

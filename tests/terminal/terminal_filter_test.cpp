@@ -25,6 +25,11 @@ struct Recorder : TerminalFilter::Sink {
     replies.append(bytes);
   }
   bool Combines(char32_t c) override { return c >= 0x300 && c <= 0x36F; }
+  // Among the answers, where it falls: "R" and "D" or "-" (dim), "C" or "-" (concealed).
+  void Rendition(bool dim, bool concealed) override {
+    replies.append("@" + std::to_string(passed.size()) + ":R" + (dim ? "D" : "-") +
+                   (concealed ? "C" : "-"));
+  }
 };
 
 Recorder Filtered(const std::vector<std::string>& chunks) {
@@ -130,6 +135,30 @@ const std::vector<Case>& Cases() {
       {"NUL and DEL are ignored", std::string("a\0b\x7f", 4), "ab", ""},
       {"private modes and replies pass", "\x1b[?1049h\x1b[6n\x1b[>c", "\x1b[?1049h\x1b[6n\x1b[>c",
        ""},
+      {"dim and concealed are kept here, from where they are set", "a\x1b[2mb\x1b[8;22mc\x1b[0md",
+       "a\x1b[2mb\x1b[8;22mc\x1b[0md", "@1:RD-@6:R-C@14:R--"},
+      {"a colour's numbers are no renditions", "\x1b[38;5;2m\x1b[48;2;8;2;8m\x1b[38:5:8;4m",
+       "\x1b[38;5;2m\x1b[48;2;8;2;8m\x1b[38:5:8;4m", ""},
+      {"a rendition set again is no change", "\x1b[2m\x1b[2;1m\x1b[22m\x1b[22m",
+       "\x1b[2m\x1b[2;1m\x1b[22m\x1b[22m", "@0:RD-@10:R--"},
+      {"the cursor's save and restore keep them",
+       "\x1b[2m\x1b"
+       "7\x1b[m\x1b"
+       "8",
+       "\x1b[2m\x1b"
+       "7\x1b[m\x1b"
+       "8",
+       "@0:RD-@6:R--@9:RD-"},
+      {"a soft or full reset ends them",
+       "\x1b[8m\x1b[!p\x1b[2m\x1b"
+       "c",
+       "\x1b[8m\x1b[!p\x1b[2m\x1b"
+       "c",
+       "@0:R-C@4:R--@8:RD-@12:R--"},
+      {"the column mode switch clears and homes instead", "\x1b[?3hx\x1b[?3;7l",
+       "\x1b[r\x1b[H\x1b[2Jx\x1b[?7l\x1b[r\x1b[H\x1b[2J", ""},
+      {"with left and right margins it resets them too", "\x1b[?69h\x1b[?3l\x1b[?69l\x1b[?3l",
+       "\x1b[?69h\x1b[r\x1b[s\x1b[H\x1b[2J\x1b[?69l\x1b[r\x1b[H\x1b[2J", ""},
   };
   return cases;
 }
