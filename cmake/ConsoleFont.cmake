@@ -1,12 +1,14 @@
 # The text-mode character set comes from freely licensed fonts of Debian packages, converted into
 # a C++ table at build time. The VGA fonts of console-setup-linux come first, so that code page
-# 437 and the box-drawing and block characters look as the VGA draws them: Uni2 has most of it,
-# FullGreek the symbols of the control codes and the Greek letters, the others more Latin and
-# Cyrillic letters. GNU Unifont fills in everything else of the Basic Multilingual Plane, with
-# 16 x 16 glyphs for wide characters. Each font only adds what those before it lack.
+# 437 and the box-drawing and block characters look as the VGA draws them: FullGreek has all of
+# code page 437 but four accented letters (and the two triangles under other names), with the
+# double box lines, which Uni2 folds into single ones; FullCyrSlav, Uni2, Uni1, Lat2 and Lat7 add
+# more Latin and Cyrillic letters. GNU Unifont fills in everything else of the Basic
+# Multilingual Plane, with 16 x 16 glyphs for wide characters. Each font only adds what those
+# before it lack.
 set(BEVEL_VGA_FONTS
-    /usr/share/consolefonts/Uni2-VGA16.psf.gz /usr/share/consolefonts/FullGreek-VGA16.psf.gz
-    /usr/share/consolefonts/Uni1-VGA16.psf.gz /usr/share/consolefonts/FullCyrSlav-VGA16.psf.gz
+    /usr/share/consolefonts/FullGreek-VGA16.psf.gz /usr/share/consolefonts/FullCyrSlav-VGA16.psf.gz
+    /usr/share/consolefonts/Uni2-VGA16.psf.gz /usr/share/consolefonts/Uni1-VGA16.psf.gz
     /usr/share/consolefonts/Lat2-VGA16.psf.gz /usr/share/consolefonts/Lat7-VGA16.psf.gz
     CACHE STRING "PSF console fonts (8 x 16) for the emulated text screen, first one first")
 set(BEVEL_FALLBACK_FONT /usr/share/unifont/unifont.hex

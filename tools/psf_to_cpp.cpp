@@ -5,6 +5,9 @@
 //
 //   psf_to_cpp [--alias CODE=CODE]... FONT... OUT.cpp
 //
+// In the box-drawing and block ranges a PSF font only gives the first code point of those it lists
+// for one glyph: the others are its stand-ins for lines it does not have.
+//
 // An alias (hexadecimal code points) draws a character the fonts lack with the glyph of another,
 // taken after the PSF fonts and before the .hex files, so the fallback does not win over a glyph
 // the PSF fonts have under a second name.
@@ -140,6 +143,10 @@ int HexDigit(char c) {
   return -1;
 }
 
+bool IsBoxOrBlock(uint32_t cp) {
+  return cp >= 0x2500 && cp < 0x25A0;
+}
+
 // Where a code point's glyph is in the output: its first unit, and whether it takes two.
 struct Placed {
   uint32_t unit;
@@ -153,9 +160,16 @@ class Table {
   const std::vector<unsigned char>& rows() const { return rows_; }
 
   void AddPsf(const Font& font) {
+    // Some fonts draw all box-drawing lines with the few they have (double and heavy ones as
+    // single ones): a glyph listed for several code points of the box-drawing and block ranges
+    // stands only for the first of them.
+    std::map<uint32_t, uint32_t> first_box;  // glyph -> its first code point in those ranges
+    for (const auto& [cp, g] : font.unicode)
+      if (IsBoxOrBlock(cp)) first_box.emplace(g, cp);
     std::map<uint32_t, uint32_t> taken;  // glyph of this font -> unit of the output
     for (const auto& [cp, g] : font.unicode) {
       if (Has(cp)) continue;
+      if (IsBoxOrBlock(cp) && first_box.at(g) != cp) continue;
       auto it = taken.find(g);
       if (it == taken.end()) {
         it = taken.emplace(g, Units()).first;

@@ -126,6 +126,28 @@ TEST_F(SnapshotTest, TextScreenIsDrawnAt640By400) {
   EXPECT_EQ(png->At(8, 0), 0);
 }
 
+// A blinking cell shows its foreground in the on half of the blink only; the right half of a wide
+// character is part of it in the characters.
+TEST_F(SnapshotTest, TextScreenShowsTheBlinkAsItStandsAndWideCharactersOnce) {
+  using namespace machine::cell_attribute;
+  rig.machine.SetVideoMode(machine::VideoMode::Text);
+  rig.machine.text().SetCell(0, 0, machine::TextCell{U'\u2588', 14, 1, kBlink | kUnderline});
+  rig.machine.text().SetCell(0, 1, machine::TextCell{U'\u4E2D', 7, 0, kLeftHalf});
+  rig.machine.text().SetCell(0, 2, machine::TextCell{U'\u4E2D', 7, 0, kRightHalf});
+  rig.machine.text().SetCell(0, 3, machine::TextCell{U'x', 7, 0, 0});
+  for (const bool on : {true, false}) {
+    rig.machine.text().SetBlinkOn(on);
+    ASSERT_EQ(Said(WriteSnapshot(rig.machine, File("t.png"))), "");
+    const auto png = ReadPngIndices(File("t.png"));
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->At(3, 8), on ? 14 : 1) << on;
+    EXPECT_EQ(png->At(3, 15), on ? 14 : 1) << on;
+  }
+  ASSERT_EQ(Said(WriteSnapshot(rig.machine, File("t.txt"))), "");
+  const std::string text = Contents(File("t.txt"));
+  EXPECT_EQ(text.substr(0, text.find('\n')), "\u2588\u4E2Dx");
+}
+
 TEST_F(SnapshotTest, TxtNameInAnyCaseWritesTheCharacters) {
   rig.machine.SetVideoMode(machine::VideoMode::Graphics);
   for (char c : std::string("hello  "))

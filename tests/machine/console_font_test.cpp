@@ -27,7 +27,9 @@ std::vector<std::string> Split(const std::string& list, char by) {
 }
 
 // A PSF font as its package installed it: code point -> glyph rows, from its own Unicode table
-// (the first glyph a code point is listed for; sequences left out).
+// (the first glyph a code point is listed for; sequences left out). In the box-drawing and block
+// ranges a glyph listed for several code points is the font's stand-in for all but the first,
+// and is left out for them.
 std::map<char32_t, Rows> ReadPsf(const std::string& path) {
   std::vector<unsigned char> d;
   gzFile file = gzopen(path.c_str(), "rb");
@@ -36,9 +38,19 @@ std::map<char32_t, Rows> ReadPsf(const std::string& path) {
   unsigned char buffer[8192];
   for (int n; (n = gzread(file, buffer, sizeof buffer)) > 0;) d.insert(d.end(), buffer, buffer + n);
   gzclose(file);
-  std::map<char32_t, Rows> font;
-  const auto glyph = [&](std::size_t at) {
-    return Rows(d.begin() + static_cast<long>(at), d.begin() + static_cast<long>(at + 16));
+  std::vector<std::pair<char32_t, std::size_t>> listed;  // code point, offset of its glyph
+  const auto add = [&](char32_t c, std::size_t at) { listed.emplace_back(c, at); };
+  const auto font = [&] {
+    const auto box = [](char32_t c) { return c >= 0x2500 && c < 0x25A0; };
+    std::map<std::size_t, char32_t> first_box;
+    for (const auto& [c, at] : listed)
+      if (box(c) && (!first_box.count(at) || c < first_box[at])) first_box[at] = c;
+    std::map<char32_t, Rows> glyphs;
+    for (const auto& [c, at] : listed)
+      if (!box(c) || first_box[at] == c)
+        glyphs.emplace(
+            c, Rows(d.begin() + static_cast<long>(at), d.begin() + static_cast<long>(at + 16)));
+    return glyphs;
   };
   if (d.size() > 4 && d[0] == 0x36 && d[1] == 0x04) {  // version 1: UCS-2 entries
     const std::size_t count = (d[2] & 1) ? 512 : 256;
@@ -50,11 +62,11 @@ std::map<char32_t, Rows> ReadPsf(const std::string& path) {
         const char32_t u = d[at] | d[at + 1] << 8;
         if (u == 0xFFFF) break;
         if (u == 0xFFFE) sequence = true;
-        if (!sequence) font.emplace(u, glyph(4 + g * 16));
+        if (!sequence) add(u, 4 + g * 16);
       }
       at += 2;
     }
-    return font;
+    return font();
   }
   // Version 2: UTF-8 entries.
   const auto le32 = [&](std::size_t at) {
@@ -75,11 +87,11 @@ std::map<char32_t, Rows> ReadPsf(const std::string& path) {
       char32_t u = length == 1 ? b : b & (0xFF >> (length + 1));
       for (int k = 1; k < length && i + static_cast<std::size_t>(k) < entry.size(); ++k)
         u = u << 6 | (static_cast<unsigned char>(entry[i + static_cast<std::size_t>(k)]) & 0x3F);
-      font.emplace(u, glyph(header + g * 16));
+      add(u, header + g * 16);
       i += static_cast<std::size_t>(length);
     }
   }
-  return font;
+  return font();
 }
 
 // GNU Unifont's .hex file: "CODE:ROWS", a wide glyph's rows as two bytes each.
@@ -161,6 +173,8 @@ TEST(ConsoleFont, DrawsCodePage437AndBoxDrawingAsTheVgaFontsDo) {
     const Rows expected = vga.empty() ? fonts.fallback.at(c) : vga;
     EXPECT_EQ(TableRows(c), expected) << Hex(c);
   }
+  EXPECT_NE(TableRows(U'═'), TableRows(U'─'));          // double lines are not drawn as single ones
+  EXPECT_EQ(TableRows(U'━'), fonts.fallback.at(U'━'));  // nor heavy ones
   // The DOS symbols for the control codes, among them those the VGA fonts name otherwise.
   EXPECT_EQ(Cp437ToUnicode(0x03), U'♥');
   EXPECT_EQ(Cp437ToUnicode(0x10), U'►');

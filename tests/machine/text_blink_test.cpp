@@ -1,0 +1,74 @@
+// The text screen blinks as the VGA does, and only a blinking cell on the shown screen ever wakes
+// the host for it.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "machine/machine.hpp"
+#include "machine/vga_text.hpp"
+#include "support/machine_rig.hpp"
+
+namespace bevel::machine {
+namespace {
+
+// Records the deadline of each turn; time moves only when the test moves it.
+class DeadlineHost final : public Host {
+ public:
+  std::uint64_t NowMicros() override { return now_us; }
+  void Wait(const HostTurn&, WaitReason, std::uint64_t deadline_us) override {
+    deadlines.push_back(deadline_us);
+  }
+  void WaitForCommand(const HostTurn&, const CommandWake&, std::uint64_t deadline_us) override {
+    deadlines.push_back(deadline_us);
+  }
+  bool InteractiveKeyboard() const override { return false; }
+  std::uint64_t now_us = 0;
+  std::vector<std::uint64_t> deadlines;
+};
+
+TEST(TextBlink, BlinkingCellsAloneWakeTheHostEachHalfPeriod) {
+  testing::TempFolder folder;
+  DeadlineHost host;
+  Machine machine(host, {folder.path(), folder.path(), BEVEL_COMMAND, HostDisplay::None});
+  constexpr std::uint64_t kFar = 10'000'000;
+  const std::uint64_t half = FrameStartMicros(kBlinkFrames);  // about a quarter second
+  ASSERT_GT(half, 250'000u);
+  ASSERT_LT(half, 300'000u);
+
+  // On the graphics screen, and on a text screen with nothing blinking: no wake-up of its own.
+  machine.SetVideoMode(VideoMode::Graphics);
+  machine.Idle(WaitReason::Input, kFar);
+  machine.SetVideoMode(VideoMode::Text);
+  machine.text().SetCell(0, 0, TextCell{U'A', 7, 0, cell_attribute::kUnderline});
+  machine.Idle(WaitReason::Input, kFar);
+  EXPECT_EQ(host.deadlines, (std::vector<std::uint64_t>{kFar, kFar}));
+
+  // A blinking cell: the turn ends where the blink changes, and the change is a change shown.
+  machine.text().SetCell(1, 0, TextCell{U'B', 7, 0, cell_attribute::kBlink});
+  machine.Idle(WaitReason::Input, kFar);
+  EXPECT_EQ(host.deadlines.back(), half);
+  EXPECT_TRUE(machine.text().blink_on());
+  std::uint64_t generation = machine.display_generation();
+  host.now_us = half;
+  machine.Idle(WaitReason::Time, kFar);
+  EXPECT_FALSE(machine.text().blink_on());
+  EXPECT_NE(machine.display_generation(), generation);
+  EXPECT_EQ(host.deadlines.back(), FrameStartMicros(2 * kBlinkFrames));
+  // An earlier deadline stays; a retrace wait is left alone.
+  machine.Idle(WaitReason::Input, half + 1000);
+  EXPECT_EQ(host.deadlines.back(), half + 1000);
+  machine.Idle(WaitReason::Retrace, kFar);
+  EXPECT_EQ(host.deadlines.back(), kFar);
+
+  // The blinking cell gone, the blink goes on unseen, costing nothing.
+  machine.text().SetCell(1, 0, TextCell{U'B', 7, 0, 0});
+  generation = machine.display_generation();
+  host.now_us = FrameStartMicros(2 * kBlinkFrames);
+  machine.Idle(WaitReason::Input, kFar);
+  EXPECT_EQ(host.deadlines.back(), kFar);
+  EXPECT_TRUE(machine.text().blink_on());
+  EXPECT_EQ(machine.display_generation(), generation);
+}
+
+}  // namespace
+}  // namespace bevel::machine

@@ -1,0 +1,203 @@
+// What a program prints, as the screen shows it: bytes in, cells and pixels out, with no
+// pseudo-terminal between.
+#include "terminal/terminal_screen.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "machine/console_font.hpp"
+#include "machine/vga_graphics.hpp"
+#include "machine/vga_text.hpp"
+#include "terminal/target.hpp"
+
+namespace bevel::terminal {
+namespace {
+
+using namespace machine::cell_attribute;
+using machine::TextCell;
+using machine::VideoMode;
+
+class Screens final : public Target {
+ public:
+  explicit Screens(VideoMode mode) : mode_(mode) {}
+  machine::VgaGraphics& graphics() override { return graphics_; }
+  machine::VgaText& text() override { return text_; }
+  VideoMode video_mode() const override { return mode_; }
+  int TextRows() const override {
+    return mode_ == VideoMode::Graphics ? machine::kGraphicsTextRows : machine::kTextRows;
+  }
+  int text_row() const override { return row_; }
+  int text_column() const override { return column_; }
+  void SetTextPosition(int row, int column) override {
+    row_ = row;
+    column_ = column;
+  }
+
+ private:
+  machine::VgaGraphics graphics_;
+  machine::VgaText text_;
+  VideoMode mode_;
+  int row_ = 0, column_ = 0;
+};
+
+// The text screen after the pieces were printed, each in a write of its own.
+struct Printed {
+  explicit Printed(const std::vector<std::string>& pieces, VideoMode mode = VideoMode::Text)
+      : screens(mode),
+        screen(
+            screens, [](std::string_view) {}, [](int, int) {}) {
+    for (const std::string& piece : pieces) screen.Write(piece);
+    screen.Render();
+  }
+  const TextCell& At(int row, int column) { return screens.text().Cell(row, column); }
+  Screens screens;
+  TerminalScreen screen;
+};
+
+struct Cell {
+  int row, column;
+  TextCell shown;
+};
+
+struct Case {
+  const char* what;
+  std::vector<std::string> pieces;
+  std::vector<Cell> cells;
+};
+
+std::string Describe(const TextCell& c) {
+  char text[64];
+  std::snprintf(text, sizeof text, "U+%04X fg %d bg %d attributes %d",
+                static_cast<unsigned>(c.character), c.foreground, c.background, c.attributes);
+  return text;
+}
+
+TEST(TerminalScreen, DrawsEachAttributeGlyphAndModeOnTheTextScreen) {
+  const Case cases[] = {
+      {"underline, and its end",
+       {"\x1b[4mA\x1b[24mB"},
+       {{0, 0, {U'A', 7, 0, kUnderline}}, {0, 1, {U'B', 7, 0, 0}}}},
+      {"double and curly underlines are underlines",
+       {"\x1b[21mA\x1b[0;4:3mB"},
+       {{0, 0, {U'A', 7, 0, kUnderline}}, {0, 1, {U'B', 7, 0, kUnderline}}}},
+      {"blink", {"\x1b[5mA\x1b[25mB"}, {{0, 0, {U'A', 7, 0, kBlink}}, {0, 1, {U'B', 7, 0, 0}}}},
+      {"strike-through", {"\x1b[9mA\x1b[29mB"}, {{0, 0, {U'A', 7, 0, kStrike}}, {0, 1, {U'B'}}}},
+      {"dim is the colour's non-bright half, light grey's dark grey",
+       {"\x1b[2mA\x1b[1mB\x1b[22mC\x1b[2;91mD\x1b[0;2;34mE"},
+       {{0, 0, {U'A', 8, 0}},
+        {0, 1, {U'B', 7, 0}},
+        {0, 2, {U'C', 7, 0}},
+        {0, 3, {U'D', 4, 0}},
+        {0, 4, {U'E', 1, 0}}}},
+      {"a colour's numbers are not taken for dim", {"\x1b[38;5;2mA"}, {{0, 0, {U'A', 2, 0}}}},
+      {"concealed: the foreground is the background",
+       {"\x1b[44;8mA\x1b[28mB\x1b[7;8mC"},
+       {{0, 0, {U'A', 1, 1}}, {0, 1, {U'B', 7, 1}}, {0, 2, {U'C', 7, 7}}}},
+      {"bold and reverse as before, italic plain",
+       {"\x1b[1mA\x1b[0;7mB\x1b[0;3mC"},
+       {{0, 0, {U'A', 15, 0}}, {0, 1, {U'B', 0, 7}}, {0, 2, {U'C', 7, 0}}}},
+      {"a reset ends every attribute",
+       {"\x1b[1;2;4;5;8;9mA\x1b[mB"},
+       {{0, 0, {U'A', 0, 0, kUnderline | kBlink | kStrike}}, {0, 1, {U'B', 7, 0}}}},
+      {"the cursor's save and restore keep dim",
+       {"\x1b[2m\x1b"
+        "7\x1b[m\x1b"
+        "8A"},
+       {{0, 0, {U'A', 8, 0}}}},
+      {"an erase takes no attribute", {"\x1b[4;5mA\x1b[K\x1b[2K"}, {{0, 0, {U' ', 7, 0}}}},
+
+      {"DECCOLM clears the screen and homes the cursor",
+       {"abc\r\ndef\x1b[?3hX"},
+       {{0, 0, {U'X'}}, {0, 1, {U' '}}, {1, 0, {U' '}}}},
+      {"DECCOLM resets the margins: the screen scrolls at the bottom again",
+       {"\x1b[5;10r\x1b[?3l\x1b[25;1HZ\nY"},
+       {{23, 0, {U'Z'}}, {24, 0, {U' '}}, {24, 1, {U'Y'}}}},
+      {"DECCOLM homes to the top whatever the origin mode",
+       {"\x1b[5;10r\x1b[?6h\x1b[?3hX"},
+       {{0, 0, {U'X'}}}},
+      {"DECCOLM with another mode in the same sequence", {"ab\x1b[?7;3lX"}, {{0, 0, {U'X'}}}},
+
+      {"a wide character takes two cells, halves of one glyph",
+       {"中A"},
+       {{0, 0, {U'中', 7, 0, kLeftHalf}}, {0, 1, {U'中', 7, 0, kRightHalf}}, {0, 2, {U'A'}}}},
+      {"a wide character keeps its attributes in both halves",
+       {"\x1b[4m中"},
+       {{0, 0, {U'中', 7, 0, kLeftHalf | kUnderline}},
+        {0, 1, {U'中', 7, 0, kRightHalf | kUnderline}}}},
+      {"printing over a right half blanks the left",
+       {"中\x1b[1;2HB"},
+       {{0, 0, {U' ', 7, 0}}, {0, 1, {U'B'}}}},
+      {"printing over a left half blanks the right",
+       {"中\rB"},
+       {{0, 0, {U'B'}}, {0, 1, {U' ', 7, 0}}}},
+      {"a wide character over half of another blanks its other half",
+       {"中文\x1b[1;2H日"},
+       {{0, 0, {U' '}},
+        {0, 1, {U'日', 7, 0, kLeftHalf}},
+        {0, 2, {U'日', 7, 0, kRightHalf}},
+        {0, 3, {U' '}}}},
+      {"a wide character that does not fit the row goes to the next",
+       {"\x1b[1;80H中"},
+       {{0, 79, {U' '}}, {1, 0, {U'中', 7, 0, kLeftHalf}}, {1, 1, {U'中', 7, 0, kRightHalf}}}},
+
+      {"a base and its combining mark become the precomposed character",
+       {"e\xcc\x81 n\xcc\x83"},
+       {{0, 0, {U'é'}}, {0, 1, {U' '}}, {0, 2, {U'ñ'}}}},
+      {"marks composed in their canonical order", {"o\xcc\xa3\xcc\x82"}, {{0, 0, {U'ộ'}}}},
+      {"a mark in a later write composes too", {"a", "\xcc\x88"}, {{0, 0, {U'ä'}}}},
+      {"a mark with no precomposed form leaves the base",
+       {"q\xcc\x81x"},
+       {{0, 0, {U'q'}}, {0, 1, {U'x'}}}},
+      {"Hangul jamo compose into their syllable",
+       {"\xe1\x84\x80\xe1\x85\xa1"},
+       {{0, 0, {U'가', 7, 0, kLeftHalf}}}},
+  };
+  for (const Case& c : cases) {
+    Printed printed(c.pieces);
+    for (const Cell& cell : c.cells) {
+      const TextCell& shown = printed.At(cell.row, cell.column);
+      EXPECT_EQ(shown, cell.shown)
+          << c.what << ": row " << cell.row << " column " << cell.column << " shows "
+          << Describe(shown) << ", not " << Describe(cell.shown);
+    }
+  }
+}
+
+// On the graphics screen (what a command prints over the picture) a cell's pixels are its glyph
+// rows with the attribute lines, a wide character's glyph across its two cells; nothing blinks.
+TEST(TerminalScreen, DrawsAttributesAndWideGlyphsOnTheGraphicsScreen) {
+  Printed printed({"\x1b[4;31mA\x1b[0;9;5mB\x1b[0m中"}, VideoMode::Graphics);
+  const machine::VgaGraphics& g = printed.screens.graphics();
+  const auto pixels_of = [&](int column, const machine::GlyphRows& rows, std::uint8_t fore) {
+    for (int r = 0; r < machine::kCharHeight; ++r)
+      for (int x = 0; x < machine::kCharWidth; ++x) {
+        const bool set = (rows[static_cast<std::size_t>(r)] >> (7 - x) & 1) != 0;
+        const std::uint8_t pixel =
+            g.pixels()[static_cast<std::size_t>(r) * machine::kScreenWidth +
+                       static_cast<std::size_t>(column * machine::kCharWidth + x)];
+        if (pixel != (set ? fore : 0)) return false;
+      }
+    return true;
+  };
+  machine::GlyphRows underlined_a = machine::CellRows(U'A', 0);
+  underlined_a[machine::kCharHeight - 1] = 0xFF;
+  EXPECT_TRUE(pixels_of(0, underlined_a, 4));
+  machine::GlyphRows struck_b = machine::CellRows(U'B', 0);
+  struck_b[machine::kStrikeRow] = 0xFF;
+  EXPECT_TRUE(pixels_of(1, struck_b, 7));
+  const machine::Glyph han = machine::GlyphFor(U'中');
+  ASSERT_TRUE(han.wide);
+  machine::GlyphRows left{}, right{};
+  std::copy_n(han.rows, machine::kCharHeight, left.begin());
+  std::copy_n(han.rows + machine::kCharHeight, machine::kCharHeight, right.begin());
+  EXPECT_TRUE(pixels_of(2, left, 7));
+  EXPECT_TRUE(pixels_of(3, right, 7));
+  EXPECT_EQ(g.CellCharacter(0, 2), U'中');
+  EXPECT_EQ(g.CellCharacter(0, 3), machine::VgaGraphics::kRightHalfCell);
+}
+
+}  // namespace
+}  // namespace bevel::terminal
