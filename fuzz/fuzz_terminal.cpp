@@ -1,6 +1,7 @@
 // What a command prints comes from outside: any bytes, cut into any chunks, go through the
 // filter and the terminal library into the emulated screen, with its damage, scrolling and
-// alternate screen, while keys and the mouse go the other way.
+// alternate screen, while keys and the mouse go the other way. A wide character's halves on the
+// text screen always stand together.
 //
 // Input: two bytes that seed the chunking and the input events, one for the video mode and the
 // text position, then the command's output as it is.
@@ -46,6 +47,25 @@ class Screens final : public bevel::terminal::Target {
   int row_ = 0, column_ = 0;
 };
 
+// Every half of a wide character on the text screen stands beside its other half.
+bool HalvesPaired(const VgaText& text) {
+  for (int row = 0; row < kTextRows; ++row)
+    for (int column = 0; column < kTextColumns; ++column) {
+      const TextCell& cell = text.Cell(row, column);
+      if ((cell.attributes & cell_attribute::kLeftHalf) != 0) {
+        if (column + 1 >= kTextColumns) return false;
+        const TextCell& right = text.Cell(row, column + 1);
+        if ((right.attributes & cell_attribute::kRightHalf) == 0 ||
+            right.character != cell.character)
+          return false;
+      }
+      if ((cell.attributes & cell_attribute::kRightHalf) != 0 &&
+          (column == 0 || (text.Cell(row, column - 1).attributes & cell_attribute::kLeftHalf) == 0))
+        return false;
+    }
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -72,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     switch (random() % 8) {
       case 0:
         screen.Render();
+        if (!HalvesPaired(screens.text())) __builtin_trap();
         break;
       case 1:
         screen.Key(KeyPress{static_cast<std::uint8_t>(random()),

@@ -4,9 +4,9 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-dev clang-format-14
-  libsdl2-dev libx11-dev libvterm-dev libpng-dev zlib1g-dev
+  libsdl2-dev libx11-dev libvterm-dev libunistring-dev libpng-dev zlib1g-dev
   libgtest-dev libbenchmark-dev
-  console-setup-linux
+  console-setup-linux unifont
   xvfb xdotool x11-apps imagemagick libxtst-dev jq
   dpkg-dev desktop-file-utils man-db groff
   dosbox nano

@@ -58,6 +58,22 @@ void TerminalCells::Put(int row, int column, char32_t character, int width,
   Mark(row, start, stop);
 }
 
+void TerminalCells::MendHalves(int row, int column) {
+  using machine::cell_attribute::kLeftHalf;
+  using machine::cell_attribute::kRightHalf;
+  if (row < 0 || row >= rows_ || column < 0 || column > kColumns) return;
+  const auto blank = [&](int c) {
+    TerminalCell& cell = cells_[Index(row, c)];
+    cell.character = U' ';
+    cell.attributes = 0;
+    Mark(row, c, c + 1);
+  };
+  const bool right_here = column < kColumns && (At(row, column).attributes & kRightHalf) != 0;
+  const bool left_before = column > 0 && (At(row, column - 1).attributes & kLeftHalf) != 0;
+  if (left_before && !right_here) blank(column - 1);
+  if (right_here && !left_before) blank(column);
+}
+
 void TerminalCells::EraseUnmarked(CellRect rect, const TerminalCell& pen) {
   const TerminalCell blank = Blank(pen);
   const int start_col = std::max(rect.start_col, 0);
@@ -73,6 +89,8 @@ void TerminalCells::EraseUnmarked(CellRect rect, const TerminalCell& pen) {
   for (int r = std::max(rect.start_row, 0); r < std::min(rect.end_row, rows_); ++r) {
     auto* out = reinterpret_cast<unsigned char*>(&cells_[Index(r, start_col)]);
     for (std::size_t i = 0; i < count; ++i) std::memcpy(out + i * sizeof word, &word, sizeof word);
+    MendHalves(r, start_col);
+    MendHalves(r, end_col);
   }
 }
 
@@ -87,6 +105,7 @@ void TerminalCells::Erase(CellRect rect, const TerminalCell& pen, bool selective
         TerminalCell& cell = cells_[Index(r, c)];
         if (!cell.protected_cell) cell = blank;
       }
+      for (int c = start_col; c <= end_col; ++c) MendHalves(r, c);
     }
     Mark(r, start_col, end_col);
   }
@@ -135,7 +154,12 @@ void TerminalCells::Scroll(CellRect rect, int downward, int rightward, const Ter
     } else {
       for (int r = rect.end_row - 1; r >= rect.start_row - downward; --r) move(r, r + downward);
     }
-    for (int r = rect.start_row; r < rect.end_row; ++r) Mark(r, rect.start_col, rect.end_col);
+    for (int r = rect.start_row; r < rect.end_row; ++r) {
+      Mark(r, rect.start_col, rect.end_col);
+      // A wide character the edges cut in two is blanked.
+      MendHalves(r, rect.start_col);
+      MendHalves(r, rect.end_col);
+    }
   }
   CellRect vacated = rect;
   if (downward > 0) vacated.start_row = rect.end_row - downward;

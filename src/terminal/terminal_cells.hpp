@@ -68,6 +68,8 @@ class TerminalCells {
     return Physical(row) * kColumns + static_cast<std::size_t>(column);
   }
   void ClearBits(int row);
+  // Between `column` - 1 and `column`: half a wide character whose other half is gone is blanked.
+  void MendHalves(int row, int column);
 
   std::array<TerminalCell, static_cast<std::size_t>(kMaxRows) * kColumns> cells_{};
   // Screen row -> row of cells_.
