@@ -1,7 +1,8 @@
 // Converts console fonts into a C++ table of glyph rows and the code points they are drawn for.
-// Takes PSF fonts (version 1 or 2, gzip-compressed or plain, 8 pixels wide, 16 rows high) and
-// GNU Unifont .hex files (8 x 16 and 16 x 16 glyphs), in order: the first font gives every
-// character it has, each further one only the characters still missing.
+// Takes PSF fonts (version 1 or 2, gzip-compressed or plain, 8 pixels wide, 16 rows high), GNU
+// Unifont .hex files (8 x 16 and 16 x 16 glyphs) and GNU Unifont's OpenType fonts (.otf, whose
+// outlines are its pixels: drawn at 16 pixels they give its bitmaps back), in order: the first
+// font gives every character it has, each further one only the characters still missing.
 //
 //   psf_to_cpp [--alias CODE=CODE]... FONT... OUT.cpp
 //
@@ -15,7 +16,9 @@
 // The rows are written as one string literal of 16-byte units; a wide glyph takes two units, its
 // left half first. The map is a sorted list of runs of consecutive code points whose glyphs
 // follow each other.
+#include <ft2build.h>
 #include <zlib.h>
+#include FT_FREETYPE_H
 
 #include <algorithm>
 #include <array>
@@ -185,6 +188,57 @@ class Table {
     map_.emplace(cp, map_.at(from));
   }
 
+  // A glyph of 16 rows, each `width` (8 or 16) pixels wide, the leftmost pixel in the top bit.
+  void AddRows(uint32_t cp, const std::array<uint32_t, 16>& rows, int width) {
+    const bool wide = width == 16;
+    const uint32_t unit = Units();
+    for (int half = wide ? 1 : 0; half >= 0; --half)
+      for (uint32_t row : rows) rows_.push_back(static_cast<unsigned char>(row >> (8 * half)));
+    map_.emplace(cp, Placed{unit, wide});
+  }
+
+  // A Unifont OpenType font drawn at 16 pixels, in one colour; its glyphs of no width (combining
+  // marks, drawn over the character before them) are left out.
+  bool AddOutlineFont(const std::string& path, std::string& why) {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    if (FT_Init_FreeType(&library) != 0 || FT_New_Face(library, path.c_str(), 0, &face) != 0 ||
+        FT_Set_Pixel_Sizes(face, 0, 16) != 0) {
+      why = "cannot read the font " + path;
+      if (library != nullptr) FT_Done_FreeType(library);
+      return false;
+    }
+    const long ascender = face->size->metrics.ascender >> 6;
+    FT_UInt index = 0;
+    for (FT_ULong cp = FT_Get_First_Char(face, &index); index != 0;
+         cp = FT_Get_Next_Char(face, cp, &index)) {
+      if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || Has(static_cast<uint32_t>(cp))) continue;
+      if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) !=
+          0)
+        continue;
+      const FT_GlyphSlot glyph = face->glyph;
+      const long advance = glyph->advance.x >> 6;
+      if (advance <= 0) continue;
+      const int width = advance > 8 ? 16 : 8;
+      std::array<uint32_t, 16> rows{};
+      const FT_Bitmap& bitmap = glyph->bitmap;
+      for (unsigned y = 0; y < bitmap.rows; ++y) {
+        const long row = ascender - glyph->bitmap_top + static_cast<long>(y);
+        if (row < 0 || row >= 16) continue;
+        for (unsigned x = 0; x < bitmap.width; ++x) {
+          const long column = glyph->bitmap_left + static_cast<long>(x);
+          const unsigned char byte = bitmap.buffer[static_cast<long>(y) * bitmap.pitch + x / 8];
+          if (column >= 0 && column < width && (byte & (0x80 >> (x % 8))) != 0)
+            rows[static_cast<size_t>(row)] |= 1u << (width - 1 - column);
+        }
+      }
+      AddRows(static_cast<uint32_t>(cp), rows, width);
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return true;
+  }
+
   // One line of a .hex file: "CODE:ROWS", 32 hex digits for 8 x 16, 64 for 16 x 16.
   bool AddHexLine(const std::string& line) {
     const size_t colon = line.find(':');
@@ -207,14 +261,10 @@ class Table {
     // Controls draw nothing, and the font's pictures of them are not wanted.
     if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || Has(cp)) return true;
     const bool wide = bytes.size() == 32;
-    const uint32_t unit = Units();
-    if (wide) {
-      for (int r = 0; r < 16; ++r) rows_.push_back(bytes[static_cast<size_t>(r) * 2]);
-      for (int r = 0; r < 16; ++r) rows_.push_back(bytes[static_cast<size_t>(r) * 2 + 1]);
-    } else {
-      rows_.insert(rows_.end(), bytes.begin(), bytes.end());
-    }
-    map_.emplace(cp, Placed{unit, wide});
+    std::array<uint32_t, 16> rows{};
+    for (size_t r = 0; r < 16; ++r)
+      rows[r] = wide ? static_cast<uint32_t>(bytes[r * 2] << 8 | bytes[r * 2 + 1]) : bytes[r];
+    AddRows(cp, rows, wide ? 16 : 8);
     return true;
   }
 
@@ -275,6 +325,12 @@ int main(int argc, char** argv) {
   std::string sources;
   for (const std::string& path : fonts) {
     sources += (sources.empty() ? "" : ", ") + path;
+    if (EndsWith(path, ".otf") || EndsWith(path, ".ttf")) {
+      take_aliases();
+      std::string why;
+      if (!table.AddOutlineFont(path, why)) return Fail(why);
+      continue;
+    }
     if (EndsWith(path, ".hex")) {
       take_aliases();
       std::ifstream in(path);

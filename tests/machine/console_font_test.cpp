@@ -1,7 +1,9 @@
 #include "machine/console_font.hpp"
 
+#include <ft2build.h>
 #include <gtest/gtest.h>
 #include <zlib.h>
+#include FT_FREETYPE_H
 
 #include <array>
 #include <cstdio>
@@ -118,10 +120,48 @@ std::map<char32_t, Rows> ReadHex(const std::string& path) {
   return font;
 }
 
+// An OpenType font of GNU Unifont drawn at 16 pixels in one colour: code point -> rows as in
+// the table, for each glyph that has a width.
+std::map<char32_t, Rows> RenderOutlines(const std::string& path) {
+  std::map<char32_t, Rows> font;
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+  EXPECT_EQ(FT_Init_FreeType(&library), 0);
+  if (FT_New_Face(library, path.c_str(), 0, &face) != 0 || FT_Set_Pixel_Sizes(face, 0, 16) != 0) {
+    ADD_FAILURE() << "cannot read " << path;
+    FT_Done_FreeType(library);
+    return font;
+  }
+  const long baseline = face->size->metrics.ascender >> 6;
+  FT_UInt index = 0;
+  for (FT_ULong c = FT_Get_First_Char(face, &index); index != 0;
+       c = FT_Get_Next_Char(face, c, &index)) {
+    if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) continue;
+    const FT_GlyphSlot g = face->glyph;
+    if (g->advance.x <= 0) continue;
+    const int width = (g->advance.x >> 6) > 8 ? 16 : 8;
+    Rows rows(static_cast<std::size_t>(width * 2), 0);  // 16 rows a half
+    for (unsigned y = 0; y < g->bitmap.rows; ++y)
+      for (unsigned x = 0; x < g->bitmap.width; ++x) {
+        const long row = baseline - g->bitmap_top + y, column = g->bitmap_left + x;
+        if ((g->bitmap.buffer[y * static_cast<unsigned>(g->bitmap.pitch) + x / 8] &
+             0x80 >> x % 8) &&
+            row >= 0 && row < 16 && column >= 0 && column < width)
+          rows[static_cast<std::size_t>(column / 8 * 16 + row)] |=
+              static_cast<unsigned char>(0x80 >> column % 8);
+      }
+    font.emplace(static_cast<char32_t>(c), rows);
+  }
+  FT_Done_Face(face);
+  FT_Done_FreeType(library);
+  return font;
+}
+
 struct Fonts {
   std::vector<std::map<char32_t, Rows>> vga;  // in the build's order
   std::map<char32_t, char32_t> aliases;
   std::map<char32_t, Rows> fallback;
+  std::map<char32_t, Rows> upper;  // the planes above the first
 
   // The glyph the VGA fonts give a code point, under its own name or its alias; none: empty.
   Rows Vga(char32_t c) const {
@@ -141,6 +181,7 @@ const Fonts& InstalledFonts() {
       if (std::sscanf(alias.c_str(), "%x=%x", &to, &from) == 2) f.aliases[to] = from;
     }
     f.fallback = ReadHex(BEVEL_FALLBACK_FONT);
+    f.upper = RenderOutlines(BEVEL_UPPER_FONT);
     return f;
   }();
   return fonts;
@@ -197,8 +238,29 @@ TEST(ConsoleFont, FallsBackToUnifontForEverythingElse) {
   EXPECT_GT(wide, 20000);  // the CJK ideographs at least
   EXPECT_TRUE(GlyphFor(U'中').wide);
   EXPECT_FALSE(GlyphFor(U'A').wide);
+  // The planes above come from the OpenType font, drawn here as the .hex file draws the first
+  // plane: this drawing of the first plane's OpenType font gives the .hex file's glyphs.
+  std::string first_plane = BEVEL_UPPER_FONT;
+  first_plane.replace(first_plane.rfind("unifont_upper"), 13, "unifont");
+  int compared = 0;
+  for (const auto& [c, rows] : RenderOutlines(first_plane)) {
+    const auto it = fonts.fallback.find(c);
+    if (it == fonts.fallback.end()) continue;
+    ASSERT_EQ(rows, it->second) << "the drawing of " << Hex(c);
+    ++compared;
+  }
+  EXPECT_GT(compared, 50000);
+  int above = 0;
+  for (const auto& [c, rows] : fonts.upper) {
+    if (c < 0x10000) continue;
+    ASSERT_EQ(TableRows(c), rows) << Hex(c);
+    ++above;
+  }
+  EXPECT_GT(above, 5000);
+  EXPECT_TRUE(GlyphFor(U'\U0001F600').wide);  // an emoji
   const Rows replacement = TableRows(U'\uFFFD');
   EXPECT_EQ(TableRows(U'\U0010FFFF'), replacement);
+  EXPECT_NE(TableRows(U'\U0001F600'), replacement);
   EXPECT_EQ(TableRows(U'\x01'), replacement);  // a control code has no glyph
 }
 
