@@ -285,8 +285,11 @@ void TerminalFilter::FinishCsi(unsigned char final_byte) {
     }
     SelectRendition(count);
   }
-  if (leaders_ == 0 && csi_intermediates_ == 1 && csi_intermediate_ == '!' && final_byte == 'p')
-    SetRendition(false, false);  // soft reset (DECSTR)
+  if (leaders_ == 0 && csi_intermediates_ == 1 && csi_intermediate_ == '!' &&
+      final_byte == 'p') {  // soft reset (DECSTR), which resets the modes too
+    left_right_margins_ = false;
+    SetRendition(false, false);
+  }
   if (leaders_ == 1 && leader_ == '?' && csi_intermediates_ == 0 &&
       (final_byte == 'h' || final_byte == 'l')) {
     SetModes(count, final_byte);
@@ -363,6 +366,16 @@ void TerminalFilter::SetModes(int count, unsigned char final_byte) {
       continue;
     }
     if (p.present && p.value == 69) left_right_margins_ = final_byte == 'h';
+    // These save the cursor with its rendition on the way to the alternate screen, and restore
+    // it on the way back.
+    if (p.present && (p.value == 1048 || p.value == 1049)) {
+      if (final_byte == 'h') {
+        saved_dim_ = dim_;
+        saved_concealed_ = concealed_;
+      } else {
+        SetRendition(saved_dim_, saved_concealed_);
+      }
+    }
     if (!first) sequence += ';';
     first = false;
     if (p.present) sequence += std::to_string(p.value);

@@ -107,6 +107,9 @@ TEST(TerminalScreen, DrawsEachAttributeGlyphAndModeOnTheTextScreen) {
         "7\x1b[m\x1b"
         "8A"},
        {{0, 0, {U'A', 8, 0}}}},
+      {"leaving the alternate screen restores dim with the cursor",
+       {"\x1b[2m\x1b[?1049h\x1b[mB\x1b[?1049lA"},
+       {{0, 0, {U'A', 8, 0}}}},
       {"an erase takes no attribute", {"\x1b[4;5mA\x1b[K\x1b[2K"}, {{0, 0, {U' ', 7, 0}}}},
 
       {"DECCOLM clears the screen and homes the cursor",
