@@ -2,10 +2,12 @@
 // shell goes on and still answers the mouse.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "machine/console_font.hpp"
 #include "support/scenario.hpp"
 
 namespace bevel {
@@ -63,6 +65,43 @@ TEST(TerminalScenario, AFullScreenProgramFitsTheTextScreen) {
   }
   ASSERT_EQ(rows.size(), 25U) << screen;
   EXPECT_NE(rows[24].find("^X Exit"), std::string::npos) << screen;
+}
+
+// At the Shutdown prompt, what a program prints shows as the VGA draws it: an underline on the
+// cell's last pixel row, a wide character across two cells, a letter and its accent as one, code
+// page 437's double lines.
+TEST(TerminalScenario, ThePromptDrawsAttributesAndEveryKindOfGlyph) {
+  Scenario desk;
+  desk.Write("show.sh", "printf '\\033[4mU\\033[m\\344\\270\\255e\\314\\201\\342\\225\\224\\n'\n");
+  const Scenario::Result result = desk.Run(
+      "wait 1\nclick 300 465\nwait 0.3\ntype sh show.sh\nkey enter\nwait 0.5\n"
+      "snapshot shown.txt\nsnapshot shown.png\n");
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::string text = desk.Read("shown.txt");
+  const std::size_t at = text.find("U\u4E2D\u00E9\u2554");
+  ASSERT_NE(at, std::string::npos) << text;
+  const int row =
+      static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+  const auto png = desk.Snapshot("shown.png");
+  const int top = row * machine::kCharHeight;
+  const auto lit = [&](int x, int y) { return png.At(x, top + y) != 0; };
+  // Cell 0: U, underlined.
+  for (int x = 0; x < machine::kCharWidth; ++x) EXPECT_TRUE(lit(x, 15)) << "underline at x " << x;
+  // Cells 1 and 2: the two halves of the 16 x 16 glyph; cell 3: the precomposed letter; cell 4: the
+  // double line corner.
+  const machine::Glyph han = machine::GlyphFor(U'\u4E2D');
+  const machine::GlyphRows e_acute = machine::CellRows(U'\u00E9', 0);
+  const machine::GlyphRows corner = machine::CellRows(U'\u2554', 0);
+  for (int y = 0; y < machine::kCharHeight; ++y)
+    for (int x = 0; x < machine::kCharWidth; ++x) {
+      const int bit = 7 - x;
+      EXPECT_EQ(lit(8 + x, y), (han.rows[y] >> bit & 1) != 0) << x << "," << y;
+      EXPECT_EQ(lit(16 + x, y), (han.rows[16 + y] >> bit & 1) != 0) << x << "," << y;
+      EXPECT_EQ(lit(24 + x, y), (e_acute[static_cast<std::size_t>(y)] >> bit & 1) != 0)
+          << x << "," << y;
+      EXPECT_EQ(lit(32 + x, y), (corner[static_cast<std::size_t>(y)] >> bit & 1) != 0)
+          << x << "," << y;
+    }
 }
 
 }  // namespace
