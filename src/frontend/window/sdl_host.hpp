@@ -76,6 +76,9 @@ class SdlHost final : public machine::Host {
   std::uint64_t presents_ = 0;
   bool closed_ = false;
   std::uint64_t title_until_us_ = 0;  // 0: the title is the plain one
+  // The modifier keys held at the last key event: the text a key press types carries them (Alt+x
+  // arrives as the text "x").
+  std::uint8_t text_modifiers_ = 0;
   StopSignals* signals_;
   WindowLoss* loss_;
   SdlSignalWake signal_wake_;
