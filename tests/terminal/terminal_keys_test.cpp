@@ -68,8 +68,8 @@ std::string Escaped(std::string_view bytes) {
 
 void ExpectSent(Terminal& terminal, const Case& c) {
   EXPECT_EQ(Escaped(terminal.Send(c.key)), Escaped(c.bytes))
-      << "key: character " << int{c.key.character} << " scan " << int{c.key.scan}
-      << " modifiers " << int{c.key.modifiers} << " code point " << static_cast<std::uint32_t>(c.key.code_point);
+      << "key: character " << int{c.key.character} << " scan " << int{c.key.scan} << " modifiers "
+      << int{c.key.modifiers} << " code point " << static_cast<std::uint32_t>(c.key.code_point);
 }
 
 TEST(TerminalKeys, KeysWithModifiersSendWhatXtermSends) {
@@ -145,14 +145,10 @@ TEST(TerminalKeys, KeysWithModifiersSendWhatXtermSends) {
 
 TEST(TerminalKeys, ApplicationCursorModeChangesOnlyTheBareCursorKeys) {
   const Case cases[] = {
-      {{0, scan::kUp}, "\x1bOA"},
-      {{0, scan::kLeft}, "\x1bOD"},
-      {{0, scan::kHome}, "\x1bOH"},
-      {{0, scan::kEnd}, "\x1bOF"},
-      {{0, scan::kUp, kCtrl}, "\x1b[1;5A"},
-      {{0, scan::kHome, kShift}, "\x1b[1;2H"},
-      {{0, scan::kPageUp}, "\x1b[5~"},
-      {{0, scan::kF1}, "\x1bOP"},
+      {{0, scan::kUp}, "\x1bOA"},           {{0, scan::kLeft}, "\x1bOD"},
+      {{0, scan::kHome}, "\x1bOH"},         {{0, scan::kEnd}, "\x1bOF"},
+      {{0, scan::kUp, kCtrl}, "\x1b[1;5A"}, {{0, scan::kHome, kShift}, "\x1b[1;2H"},
+      {{0, scan::kPageUp}, "\x1b[5~"},      {{0, scan::kF1}, "\x1bOP"},
   };
   Terminal terminal;
   const std::string_view set = "\x1b[?1h";
