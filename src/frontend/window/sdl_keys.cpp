@@ -43,6 +43,15 @@ std::uint8_t ModifiersHeld(SDL_Keymod modifiers) {
   return held;
 }
 
+std::uint8_t TextModifiers(SDL_Keycode key, SDL_Keymod modifiers, char32_t typed) {
+  std::uint8_t held = ModifiersHeld(modifiers);
+  if ((modifiers & KMOD_RALT) == 0 || (modifiers & KMOD_LALT) != 0) return held;
+  const auto own = static_cast<char32_t>(key);
+  const bool letter = own >= U'a' && own <= U'z';
+  if (typed != own && !(letter && typed == own - U'a' + U'A')) held &= ~modifier::kAlt;
+  return held;
+}
+
 std::optional<machine::KeyPress> KeyForKeyDown(SDL_Keycode key, SDL_Keymod modifiers) {
   const std::uint8_t held = ModifiersHeld(modifiers);
   auto extended = [held](std::uint8_t code) { return machine::KeyPress{0, code, held, 0}; };

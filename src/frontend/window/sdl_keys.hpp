@@ -16,6 +16,12 @@ namespace bevel::frontend {
 // Alt (not AltGr), either Ctrl.
 std::uint8_t ModifiersHeld(SDL_Keymod modifiers);
 
+// The modifiers that come with a character `typed` as text after a press of `key` with
+// `modifiers` held: those held, without Alt where the right Alt key acted as AltGr, that is where
+// it alone was held and the key typed another character than its own (AltGr+E typing €, on
+// layouts whose right Alt is AltGr, which SDL reports as the right Alt).
+std::uint8_t TextModifiers(SDL_Keycode key, SDL_Keymod modifiers, char32_t typed);
+
 // The key a key press gives that the text input does not: Enter 13, Backspace 8, Escape 27,
 // Tab 9, the extended keys (character 0 and the scan code), and Ctrl with a letter, Space or one
 // of @ [ \ ] ^ _ ` { | } ~ 2 to 8 / (as a US layout has them) its control character. Empty for

@@ -79,6 +79,33 @@ TEST(SdlKeys, KeysThatTypeNoTextGiveTheirCodesAndModifiers) {
         << "key " << c.key << " modifiers " << c.modifiers;
 }
 
+TEST(SdlKeys, TextCarriesTheModifiersHeldButNotAnAltGr) {
+  constexpr std::uint8_t kShift = machine::modifier::kShift, kAlt = machine::modifier::kAlt,
+                         kCtrl = machine::modifier::kCtrl;
+  auto mods = [](int m) { return static_cast<SDL_Keymod>(m); };
+  struct Case {
+    SDL_Keycode key;
+    SDL_Keymod modifiers;
+    char32_t typed;
+    std::uint8_t expected;
+  } cases[] = {
+      {SDLK_x, KMOD_NONE, U'x', 0},
+      {SDLK_x, KMOD_LSHIFT, U'X', kShift},
+      {SDLK_x, KMOD_LALT, U'x', kAlt},
+      {SDLK_x, KMOD_RALT, U'x', kAlt},
+      {SDLK_x, mods(KMOD_RALT | KMOD_RSHIFT), U'X', kAlt | kShift},
+      {SDLK_1, mods(KMOD_LALT | KMOD_LCTRL), U'1', kAlt | kCtrl},
+      {SDLK_1, mods(KMOD_LALT | KMOD_LSHIFT), U'!', kAlt | kShift},
+      // The right Alt as AltGr: the key typed another character than its own.
+      {SDLK_e, KMOD_RALT, U'\u20AC', 0},
+      {SDLK_q, KMOD_RALT, U'@', 0},
+      {SDLK_e, KMOD_MODE, U'\u20AC', 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TextModifiers(c.key, c.modifiers, c.typed), c.expected)
+        << "key " << c.key << " modifiers " << c.modifiers;
+}
+
 }  // namespace
 }  // namespace bevel::frontend
 
