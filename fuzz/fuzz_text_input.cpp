@@ -1,5 +1,5 @@
-// The window's typed-text conversion on arbitrary bytes. Only printable Latin-1 bytes come out;
-// well-formed UTF-8 (as the C library's converter judges it) gives exactly its printable Latin-1
+// The window's typed-text conversion on arbitrary bytes. Only printable characters come out;
+// well-formed UTF-8 (as the C library's converter judges it) gives exactly its printable
 // characters; and whatever comes before, a key typed after it still arrives.
 #include <iconv.h>
 
@@ -36,24 +36,24 @@ std::optional<std::u32string> Decode(std::string_view utf8) {
 }
 
 bool Prints(char32_t c) {
-  return (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xFF);
+  return (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF));
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const std::string typed = bevel::frontend::TextToLatin1(text);
+  const std::u32string typed = bevel::frontend::TextToCharacters(text);
   Check(typed.size() <= text.size());
-  for (const char c : typed) Check(Prints(static_cast<unsigned char>(c)));
+  for (const char32_t c : typed) Check(Prints(c));
 
   if (const auto characters = Decode(text)) {
-    std::string expected;
+    std::u32string expected;
     for (const char32_t c : *characters)
-      if (Prints(c)) expected += static_cast<char>(c);
+      if (Prints(c)) expected += c;
     Check(typed == expected);
   }
-  const std::string then = bevel::frontend::TextToLatin1(std::string(text) + "k");
+  const std::u32string then = bevel::frontend::TextToCharacters(std::string(text) + "k");
   Check(!then.empty() && then.back() == 'k');
   return 0;
 }

@@ -2,6 +2,24 @@
 
 namespace bevel::machine {
 
+KeyPress TypedKey(char32_t c, std::uint8_t modifiers) {
+  if (c <= 0xFF) return KeyPress{static_cast<std::uint8_t>(c), 0, modifiers, 0};
+  return KeyPress{0, 0, modifiers, c};
+}
+
+std::optional<KeyPress> ControlKey(char32_t c, std::uint8_t modifiers) {
+  auto character = [modifiers](int code) {
+    if (code == 0) return KeyPress{0, scan::kNul, modifiers, 0};
+    return KeyPress{static_cast<std::uint8_t>(code), 0, modifiers, 0};
+  };
+  if (c == U' ' || (c >= U'@' && c <= U'~')) return character(static_cast<int>(c & 0x1F));
+  if (c == U'2') return character(0);
+  if (c >= U'3' && c <= U'7') return character(static_cast<int>(c - U'3') + 0x1B);
+  if (c == U'8') return character(0x7F);
+  if (c == U'/') return character(0x1F);
+  return std::nullopt;
+}
+
 void KeyboardBuffer::Push(KeyPress key) {
   if (keys_.size() < kCapacity) keys_.push_back(key);
 }

@@ -1,5 +1,7 @@
 // The BIOS keyboard buffer: ordinary keys as their character, extended keys as character 0
-// followed by the scan code.
+// followed by the scan code. Each key also carries the modifier keys held with it, and a typed
+// character that has no byte of its own, for the terminal: a command sees keys as xterm sends
+// them, while the desktop reads only the character and the scan code.
 #pragma once
 
 #include <cstdint>
@@ -8,18 +10,37 @@
 
 namespace bevel::machine {
 
+// The modifier keys, as bits of xterm's modifier parameter (the parameter is 1 + these bits).
+namespace modifier {
+inline constexpr std::uint8_t kShift = 1, kAlt = 2, kCtrl = 4;
+}
+
 struct KeyPress {
-  std::uint8_t character = 0;  // 0 for an extended key
+  std::uint8_t character = 0;  // 0 for an extended key, and for a character beyond Latin-1
   std::uint8_t scan = 0;       // scan code of an extended key
+  std::uint8_t modifiers = 0;  // the modifier keys held with it (modifier::kShift, ...)
+  // A typed character beyond Latin-1 (U+0100 and up): no BIOS character stands for it, so only a
+  // command sees it. 0 otherwise.
+  char32_t code_point = 0;
   friend bool operator==(const KeyPress&, const KeyPress&) = default;
 };
 
-// Scan codes of the extended keys the frontends deliver.
+// Scan codes of the extended keys the frontends deliver. kNul is Ctrl+@ (Ctrl+2, Ctrl+Space),
+// which the BIOS gives as character 0 with the 2 key's scan code: the NUL character.
 namespace scan {
 inline constexpr std::uint8_t kUp = 72, kDown = 80, kLeft = 75, kRight = 77, kHome = 71, kEnd = 79,
                               kPageUp = 73, kPageDown = 81, kInsert = 82, kDelete = 83, kF1 = 59,
-                              kF10 = 68, kF11 = 133, kF12 = 134;
+                              kF10 = 68, kF11 = 133, kF12 = 134, kNul = 3;
 }
+
+// The key that types the printable character `c`: its byte up to U+00FF, its code point above.
+KeyPress TypedKey(char32_t c, std::uint8_t modifiers = 0);
+
+// The key Ctrl gives with the key that types `c`, as X's keyboard mapping gives it: a letter, a
+// space or one of @ [ \ ] ^ _ ` { | } ~ its control character (NUL as the extended key kNul), and
+// the digits 2 to 8 and / as a VT220 keyboard has them (2 NUL, 3 to 7 ESC to US, 8 DEL, / US).
+// Empty for any other character, which Ctrl leaves as it is.
+std::optional<KeyPress> ControlKey(char32_t c, std::uint8_t modifiers);
 
 class KeyboardBuffer {
  public:

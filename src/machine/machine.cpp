@@ -339,7 +339,7 @@ void Machine::ButtonChanged(MouseButton button, bool down) {
 void Machine::KeyTyped(KeyPress key) {
   if (terminal_->running())
     terminal_->SendKey(key);
-  else
+  else if (key.character != 0 || key.scan != 0)  // a character beyond Latin-1 has no BIOS form
     keyboard_.Push(key);
 }
 

@@ -33,6 +33,24 @@ std::uint8_t ColourOf(const VTermColor& colour, bool foreground) {
   return NearestStandardColour(colour.rgb.red, colour.rgb.green, colour.rgb.blue);
 }
 
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | c >> 6);
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | c >> 12);
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | c >> 18);
+    out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
 std::optional<VTermKey> ExtendedKey(std::uint8_t scan_code) {
   switch (scan_code) {
     case scan::kUp:
@@ -438,30 +456,47 @@ void TerminalScreen::SetSize(int rows) {
 }
 
 void TerminalScreen::Key(KeyPress key) {
+  namespace modifier = machine::modifier;
   VTerm* vt = vt_.get();
-  if (key.character == 0) {
+  const bool shift = (key.modifiers & modifier::kShift) != 0;
+  const bool alt = (key.modifiers & modifier::kAlt) != 0;
+  const bool ctrl = (key.modifiers & modifier::kCtrl) != 0;
+  if (key.character == 0 && key.code_point == 0) {
+    if (key.scan == scan::kNul) {
+      output_(alt ? std::string_view("\x1b\0", 2) : std::string_view("\0", 1));
+      return;
+    }
+    // The library knows the cursor key mode, and encodes the modifiers as xterm does: the
+    // parameter 1 + Shift 1 + Alt 2 + Ctrl 4, as in ESC [ 1 ; 5 A, ESC [ 5 ; 2 ~ and (F1 to F4
+    // taking ESC O without one) ESC [ 1 ; 2 P. Its modifier bits are xterm's.
     if (const std::optional<VTermKey> k = ExtendedKey(key.scan))
-      vterm_keyboard_key(vt, *k, VTERM_MOD_NONE);
+      vterm_keyboard_key(vt, *k, static_cast<VTermModifier>(key.modifiers & 7));
     return;
   }
+  // The other keys take no parameter, as xterm sends them: Alt puts ESC before the key, Shift and
+  // Ctrl are already in the character typed, except on these few.
   switch (key.character) {
     case 13:
-      vterm_keyboard_key(vt, VTERM_KEY_ENTER, VTERM_MOD_NONE);
+      // Enter follows the newline mode, which the library keeps.
+      vterm_keyboard_key(vt, VTERM_KEY_ENTER, alt ? VTERM_MOD_ALT : VTERM_MOD_NONE);
       return;
     case 8:
-      vterm_keyboard_key(vt, VTERM_KEY_BACKSPACE, VTERM_MOD_NONE);
-      return;  // sends DEL
-    case 27:
-      vterm_keyboard_key(vt, VTERM_KEY_ESCAPE, VTERM_MOD_NONE);
+      // Backspace sends DEL, Ctrl with it (and Ctrl+H) BS.
+      output_(std::string(alt ? "\x1b" : "") + (ctrl ? '\x08' : '\x7f'));
       return;
     case 9:
-      vterm_keyboard_key(vt, VTERM_KEY_TAB, VTERM_MOD_NONE);
-      return;
+      if (shift && !ctrl) {
+        output_(alt ? "\x1b\x1b[Z" : "\x1b[Z");
+        return;
+      }
+      break;
     default:
-      // Control characters go as they are (Ctrl-C interrupts); the rest is Latin-1 text.
-      vterm_keyboard_unichar(vt, key.character, VTERM_MOD_NONE);
-      return;
+      break;
   }
+  // Control characters go as they are (Ctrl-C interrupts, Ctrl-\ quits); the rest as UTF-8.
+  std::string bytes = alt ? "\x1b" : "";
+  AppendUtf8(bytes, key.code_point != 0 ? key.code_point : key.character);
+  output_(bytes);
 }
 
 void TerminalScreen::Pointer(int x, int y) {

@@ -132,5 +132,25 @@ TEST_F(LineFieldTest, EditingEndsOnEnterEscapeOrAButtonAndLeavesTheText) {
   }
 }
 
+// Modifiers change nothing in a field: a key edits as it does alone, and keys that have no place
+// here (a character beyond Latin-1, Ctrl+Space) do nothing.
+TEST_F(LineFieldTest, KeysWithModifiersEditAsThePlainKeys) {
+  namespace scan = machine::scan;
+  namespace modifier = machine::modifier;
+  rig.Type("abc");
+  rig.Then([](machine::Machine& m) {
+    m.KeyTyped({0, scan::kLeft, modifier::kShift});
+    m.KeyTyped({0, scan::kLeft, modifier::kCtrl});
+    m.KeyTyped(machine::TypedKey(U'\u20AC'));
+    m.KeyTyped({0, scan::kNul, modifier::kCtrl});
+    m.KeyTyped({'x', 0, modifier::kAlt});
+    m.KeyTyped({0, scan::kDelete, modifier::kCtrl | modifier::kShift});
+    m.KeyTyped({13, 0, modifier::kShift});
+  });
+  LineEditor editor(124, 37, {});
+  EXPECT_EQ(EditInCells(shell, editor, kRow, kColumn, TabKey::Ignored), EditEnding::Enter);
+  EXPECT_EQ(shell.state.EntryText, "axc");
+}
+
 }  // namespace
 }  // namespace bevel::draw

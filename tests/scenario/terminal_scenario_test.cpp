@@ -104,5 +104,34 @@ TEST(TerminalScenario, ThePromptDrawsAttributesAndEveryKindOfGlyph) {
     }
 }
 
+// Keys from the script reach a program at the prompt as xterm sends them, and Ctrl+\ quits the
+// program in the foreground through the terminal's line discipline.
+TEST(TerminalScenario, KeysWithModifiersReachAProgramAtThePromptAsXtermSendsThem) {
+  Scenario desk;
+  desk.Write("keys.sh",
+             "stty -echo -icanon -isig min 1\n"
+             "dd bs=1 count=$1 2>/dev/null | od -An -tx1 -v | tr -s ' \\n' ' ' > keys.txt\n"
+             "stty sane\n");
+  const Scenario::Result result = desk.Run(
+      "wait 0.5\nclick 300 465\nwait 0.3\ntype sh keys.sh 30\nkey enter\nwait 0.5\n"
+      "key ctrl+left\nkey shift+tab\nkey alt+x\nkey ctrl+shift+f5\nkey f1\nkey ctrl+space\n"
+      "key ctrl+]\nkey Alt+Shift+A\ntype \xE2\x82\xAC\xC3\xA9\nwait 0.5\n"
+      "type sleep 30; echo status $? > quit.txt\nkey enter\nwait 0.5\nkey ctrl+\\\nwait 0.5\n"
+      "type exit\nkey enter\nwait 1\n");
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(desk.Read("keys.txt"),
+            " 1b 5b 31 3b 35 44"     // Ctrl+Left
+            " 1b 5b 5a"              // Shift+Tab
+            " 1b 78"                 // Alt+x
+            " 1b 5b 31 35 3b 36 7e"  // Ctrl+Shift+F5
+            " 1b 4f 50"              // F1
+            " 00"                    // Ctrl+Space
+            " 1d"                    // Ctrl+]
+            " 1b 41"                 // Alt+Shift+A
+            " e2 82 ac c3 a9 ");     // € é
+  // 128 + SIGQUIT.
+  EXPECT_EQ(desk.Read("quit.txt"), "status 131\n");
+}
+
 }  // namespace
 }  // namespace bevel

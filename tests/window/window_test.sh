@@ -296,6 +296,37 @@ xdotool key Return
 sleep 0.5
 grab
 [[ "$(colours 0 20 100 20)" -ge 2 ]] || fail "the command's output does not show at the prompt"
+
+# --- Keys with modifiers reach a program at the prompt as xterm sends them: a recorder there
+# takes the bytes of a few keys. Ctrl+@, Ctrl+^ and Ctrl+_ are typed with Shift, as on a US layout.
+cat >"$work/keys.sh" <<'SH'
+stty -echo -icanon -isig min 1
+dd bs=1 count="$1" 2>/dev/null | od -An -tx1 -v | tr -s ' \n' ' ' >"$2.part"
+mv "$2.part" "$2"
+stty sane
+SH
+xdotool type --delay 30 "sh $work/keys.sh 38 $work/keys.txt"
+xdotool key Return
+sleep 0.5
+xdotool key --delay 30 ctrl+Left shift+Tab alt+x ctrl+shift+F5 F1 shift+Home ctrl+space ctrl+at \
+  ctrl+bracketright ctrl+backslash ctrl+asciicircum ctrl+underscore
+# Characters that are on no key are bound to one for a moment; slowly, so the window reads the
+# key while the binding stands.
+xdotool type --delay 250 "é€"
+for _ in $(seq 30); do [[ -s "$work/keys.txt" ]] && break; sleep 0.1; done
+expected=" 1b 5b 31 3b 35 44 1b 5b 5a 1b 78 1b 5b 31 35 3b 36 7e 1b 4f 50 1b 5b 31 3b 32 48"
+expected+=" 00 00 1d 1c 1e 1f c3 a9 e2 82 ac "
+[[ "$(cat "$work/keys.txt" 2>/dev/null)" == "$expected" ]] ||
+  fail "keys at the prompt: got '$(cat "$work/keys.txt" 2>/dev/null)', expected '$expected'"
+# Ctrl+\ quits the program in the foreground.
+xdotool type --delay 30 "sleep 324.$$; echo status \$? >$work/quit.txt"
+xdotool key Return
+for _ in $(seq 30); do pgrep -f "sleep 324.$$" >/dev/null && break; sleep 0.1; done
+pgrep -f "sleep 324.$$" >/dev/null || fail "the command typed at the prompt did not start"
+xdotool key ctrl+backslash
+for _ in $(seq 30); do [[ -s "$work/quit.txt" ]] && break; sleep 0.1; done
+[[ "$(cat "$work/quit.txt" 2>/dev/null)" == "status 131" ]] ||
+  fail "Ctrl+\\ did not quit the program (quit.txt: $(cat "$work/quit.txt" 2>/dev/null))"
 xdotool type --delay 30 "exit"
 xdotool key Return
 sleep 1

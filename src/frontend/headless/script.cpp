@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/failure.hpp"
+#include "platform/platform.hpp"
 
 namespace bevel::frontend {
 
@@ -80,7 +81,6 @@ constexpr NamedKey kNamedKeys[] = {
     {"esc", {27, 0}},
     {"backspace", {8, 0}},
     {"tab", {9, 0}},
-    {"space", {32, 0}},
     {"up", {0, machine::scan::kUp}},
     {"down", {0, machine::scan::kDown}},
     {"left", {0, machine::scan::kLeft}},
@@ -96,6 +96,17 @@ constexpr NamedKey kNamedKeys[] = {
 };
 
 using Parsed = std::variant<ScriptAction, std::string>;
+
+// Whether `next`, the character at the start of `bytes`, is one: a byte that starts no
+// well-formed character decodes as U+FFFD too, but takes one byte where U+FFFD itself takes three.
+bool IsCharacter(const platform::Utf8Character& next, std::string_view bytes) {
+  return next.code_point != 0xFFFD || (next.bytes == 3 && bytes.substr(0, 3) == "\xEF\xBF\xBD");
+}
+
+// Printable: not a control character (C0, DEL, C1).
+bool Prints(char32_t c) {
+  return (c >= 0x20 && c < 0x7F) || c >= 0xA0;
+}
 
 // The text after the action word and exactly one blank, kept as it is.
 std::optional<std::string_view> Rest(std::string_view line, std::string_view word) {
@@ -138,19 +149,23 @@ Parsed ParseAction(std::string_view line) {
   }
   if (action == "key") {
     if (args != 1) return count_error("one key NAME");
-    const auto key = KeyNamed(words[1]);
-    if (!key) return "unknown key " + Quoted(words[1]);
-    return ScriptAction{KeysAction{{*key}}};
+    auto key = KeyNamed(words[1]);
+    if (auto* message = std::get_if<std::string>(&key)) return std::move(*message);
+    return ScriptAction{KeysAction{{std::get<machine::KeyPress>(key)}}};
   }
   if (action == "type") {
     const auto text = Rest(line, words[0]);
     if (!text) return std::string("type takes TEXT after one blank");
     KeysAction keys;
-    for (char c : *text) {
-      const auto byte = static_cast<unsigned char>(c);
-      if (byte < 0x20 && byte != '\t')
-        return "type cannot type the control character " + Quoted({&c, 1});
-      keys.keys.push_back({byte, 0});
+    for (std::size_t at = 0; at < text->size();) {
+      const platform::Utf8Character next = platform::NextUtf8Character(*text, at);
+      const std::string_view bytes = text->substr(at, next.bytes);
+      if (!IsCharacter(next, bytes))
+        return "type cannot type " + Quoted(bytes) + ", which is not UTF-8 text";
+      if (next.code_point != U'\t' && !Prints(next.code_point))
+        return "type cannot type the control character " + Quoted(bytes);
+      keys.keys.push_back(machine::TypedKey(next.code_point));
+      at += next.bytes;
     }
     return ScriptAction{std::move(keys)};
   }
@@ -178,24 +193,54 @@ Parsed ParseAction(std::string_view line) {
 
 }  // namespace
 
-std::optional<machine::KeyPress> KeyNamed(std::string_view name) {
-  if (name.size() == 1) {
-    const auto c = static_cast<unsigned char>(name[0]);
-    if (c > 0x20 && c < 0x7F) return machine::KeyPress{c, 0};
-    return std::nullopt;
+std::variant<machine::KeyPress, std::string> KeyNamed(std::string_view name) {
+  namespace modifier = machine::modifier;
+  // The modifiers before the key, each ended by a +; the key may be + itself (ctrl++).
+  std::uint8_t held = 0;
+  std::string_view rest = name;
+  for (std::size_t plus = rest.find('+'); plus != std::string_view::npos && plus > 0;
+       plus = rest.find('+')) {
+    const std::string word = Lower(rest.substr(0, plus));
+    std::uint8_t bit = 0;
+    if (word == "ctrl") bit = modifier::kCtrl;
+    if (word == "shift") bit = modifier::kShift;
+    if (word == "alt") bit = modifier::kAlt;
+    if (bit == 0)
+      return "unknown modifier " + Quoted(rest.substr(0, plus)) + " in " + Quoted(name) +
+             " (ctrl, shift or alt)";
+    if ((held & bit) != 0) return "key " + Quoted(name) + " names " + word + " twice";
+    held |= bit;
+    rest.remove_prefix(plus + 1);
+    if (rest.empty()) return "key " + Quoted(name) + " names no key after its modifiers";
   }
-  const std::string lower = Lower(name);
-  for (const NamedKey& named : kNamedKeys)
-    if (lower == named.name) return named.key;
+  auto character = [held](char32_t c) -> machine::KeyPress {
+    if ((held & modifier::kShift) != 0 && c >= U'a' && c <= U'z') c -= U'a' - U'A';
+    if ((held & modifier::kCtrl) != 0)
+      if (const auto control = machine::ControlKey(c, held)) return *control;
+    return machine::TypedKey(c, held);
+  };
+  const platform::Utf8Character first = platform::NextUtf8Character(rest, 0);
+  if (first.bytes == rest.size() && IsCharacter(first, rest) && first.code_point != U' ' &&
+      Prints(first.code_point))
+    return character(first.code_point);
+  const std::string lower = Lower(rest);
+  if (lower == "space") return character(U' ');
+  for (const NamedKey& named : kNamedKeys) {
+    if (lower != named.name) continue;
+    machine::KeyPress key = named.key;
+    key.modifiers = held;
+    return key;
+  }
   // f1 .. f10 have consecutive scan codes; f11 and f12 are in the table.
   if (lower.size() >= 2 && lower.size() <= 3 && lower[0] == 'f') {
     int number = 0;
     const auto [end, ec] = std::from_chars(lower.data() + 1, lower.data() + lower.size(), number);
     if (ec == std::errc{} && end == lower.data() + lower.size() && lower[1] != '0' && number >= 1 &&
         number <= 10)
-      return machine::KeyPress{0, static_cast<std::uint8_t>(machine::scan::kF1 + number - 1)};
+      return machine::KeyPress{0, static_cast<std::uint8_t>(machine::scan::kF1 + number - 1), held,
+                               0};
   }
-  return std::nullopt;
+  return "unknown key " + Quoted(rest);
 }
 
 Result<std::vector<ScriptLine>> ParseScript(std::string_view text) {

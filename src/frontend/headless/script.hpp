@@ -54,7 +54,8 @@ inline constexpr double kMaxWaitSeconds = 86400;
 // The script's actions, or the first line that cannot be read: what is "script line N".
 Result<std::vector<ScriptLine>> ParseScript(std::string_view text);
 
-// The key a `key` NAME stands for: a printable character or a named key.
-std::optional<machine::KeyPress> KeyNamed(std::string_view name);
+// The key a `key` NAME stands for: a printable character or a named key, after any modifiers
+// joined to it with + (ctrl+left, alt+x, ctrl+shift+f5); or what is wrong with the name.
+std::variant<machine::KeyPress, std::string> KeyNamed(std::string_view name);
 
 }  // namespace bevel::frontend

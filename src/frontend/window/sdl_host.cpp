@@ -168,11 +168,16 @@ bool SdlHost::Pump(const machine::HostTurn& turn) {
         break;
       }
       case SDL_KEYDOWN:
+        text_key_ = event.key.keysym.sym;
+        text_modifiers_ = static_cast<SDL_Keymod>(event.key.keysym.mod);
         input = HandleKey(turn, event.key) || input;
         break;
+      case SDL_KEYUP:
+        text_modifiers_ = static_cast<SDL_Keymod>(event.key.keysym.mod);
+        break;
       case SDL_TEXTINPUT:
-        for (const char c : TextToLatin1(event.text.text)) {
-          sink.KeyTyped({static_cast<std::uint8_t>(c), 0});
+        for (const char32_t c : TextToCharacters(event.text.text)) {
+          sink.KeyTyped(machine::TypedKey(c, TextModifiers(text_key_, text_modifiers_, c)));
           input = true;
         }
         break;

@@ -76,6 +76,10 @@ class SdlHost final : public machine::Host {
   std::uint64_t presents_ = 0;
   bool closed_ = false;
   std::uint64_t title_until_us_ = 0;  // 0: the title is the plain one
+  // The last key pressed, and the modifier keys held at the last key event: the text a key press
+  // types carries them (Alt+x arrives as the text "x").
+  SDL_Keycode text_key_ = SDLK_UNKNOWN;
+  SDL_Keymod text_modifiers_ = KMOD_NONE;
   StopSignals* signals_;
   WindowLoss* loss_;
   SdlSignalWake signal_wake_;

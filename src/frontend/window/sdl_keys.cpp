@@ -3,10 +3,59 @@
 namespace bevel::frontend {
 
 namespace scan = machine::scan;
+namespace modifier = machine::modifier;
+
+namespace {
+
+// The character the key types with Shift on a US layout, where Shift changes what Ctrl gives
+// (Ctrl+@, Ctrl+^, Ctrl+_, ...). Keys whose shifted character Ctrl leaves alone give 0.
+char32_t Shifted(SDL_Keycode key) {
+  if (key >= SDLK_a && key <= SDLK_z) return static_cast<char32_t>(key - SDLK_a + 'A');
+  switch (key) {
+    case SDLK_2:
+      return U'@';
+    case SDLK_6:
+      return U'^';
+    case SDLK_MINUS:
+      return U'_';
+    case SDLK_BACKQUOTE:
+      return U'~';
+    case SDLK_LEFTBRACKET:
+      return U'{';
+    case SDLK_BACKSLASH:
+      return U'|';
+    case SDLK_RIGHTBRACKET:
+      return U'}';
+    case SDLK_SPACE:
+      return U' ';
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+std::uint8_t ModifiersHeld(SDL_Keymod modifiers) {
+  std::uint8_t held = 0;
+  if ((modifiers & KMOD_SHIFT) != 0) held |= modifier::kShift;
+  if ((modifiers & KMOD_ALT) != 0) held |= modifier::kAlt;
+  if ((modifiers & KMOD_CTRL) != 0) held |= modifier::kCtrl;
+  return held;
+}
+
+std::uint8_t TextModifiers(SDL_Keycode key, SDL_Keymod modifiers, char32_t typed) {
+  std::uint8_t held = ModifiersHeld(modifiers);
+  if ((modifiers & KMOD_RALT) == 0 || (modifiers & KMOD_LALT) != 0) return held;
+  const auto own = static_cast<char32_t>(key);
+  const bool letter = own >= U'a' && own <= U'z';
+  if (typed != own && !(letter && typed == own - U'a' + U'A')) held &= ~modifier::kAlt;
+  return held;
+}
 
 std::optional<machine::KeyPress> KeyForKeyDown(SDL_Keycode key, SDL_Keymod modifiers) {
-  auto extended = [](std::uint8_t code) { return machine::KeyPress{0, code}; };
-  auto character = [](std::uint8_t c) { return machine::KeyPress{c, 0}; };
+  const std::uint8_t held = ModifiersHeld(modifiers);
+  auto extended = [held](std::uint8_t code) { return machine::KeyPress{0, code, held, 0}; };
+  auto character = [held](std::uint8_t c) { return machine::KeyPress{c, 0, held, 0}; };
   switch (key) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
@@ -46,11 +95,13 @@ std::optional<machine::KeyPress> KeyForKeyDown(SDL_Keycode key, SDL_Keymod modif
   }
   if (key >= SDLK_F1 && key <= SDLK_F10)
     return extended(static_cast<std::uint8_t>(scan::kF1 + (key - SDLK_F1)));
-  // Ctrl+C and friends type no text, yet a running command must see them.
-  const bool ctrl = (modifiers & KMOD_CTRL) != 0 && (modifiers & KMOD_ALT) == 0;
-  if (ctrl && key >= SDLK_a && key <= SDLK_z)
-    return character(static_cast<std::uint8_t>(key - SDLK_a + 1));
-  return std::nullopt;
+  // Ctrl+C and friends type no text, yet a running command must see them. The keys Ctrl leaves
+  // alone (Ctrl+1, Ctrl+Shift+3) type their text; AltGr is not Alt.
+  if ((held & modifier::kCtrl) == 0 || (modifiers & KMOD_MODE) != 0) return std::nullopt;
+  if (key < 0x20 || key > 0x7E) return std::nullopt;
+  const char32_t typed = (held & modifier::kShift) != 0 ? Shifted(key) : static_cast<char32_t>(key);
+  if (typed == 0) return std::nullopt;
+  return machine::ControlKey(typed, held);
 }
 
 }  // namespace bevel::frontend

@@ -11,13 +11,13 @@ bool IsContinuation(unsigned char byte) {
 }
 
 bool Prints(char32_t code) {
-  return (code >= 0x20 && code < 0x7F) || (code >= 0xA0 && code <= 0xFF);
+  return (code >= 0x20 && code < 0x7F) || code >= 0xA0;
 }
 
 }  // namespace
 
-std::string TextToLatin1(std::string_view utf8) {
-  std::string out;
+std::u32string TextToCharacters(std::string_view utf8) {
+  std::u32string out;
   std::size_t i = 0;
   while (i < utf8.size()) {
     const auto lead = static_cast<unsigned char>(utf8[i]);
@@ -46,7 +46,7 @@ std::string TextToLatin1(std::string_view utf8) {
       continue;
     }
     i += length;
-    if (Prints(code)) out += static_cast<char>(code);
+    if (Prints(code)) out += code;
   }
   return out;
 }

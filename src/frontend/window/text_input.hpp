@@ -1,5 +1,5 @@
-// Text the window's keyboard types (UTF-8, from the input method) as the emulated keyboard's
-// one-byte characters.
+// Text the window's keyboard types (UTF-8, from the input method) as the characters the emulated
+// keyboard types.
 #pragma once
 
 #include <string>
@@ -7,10 +7,10 @@
 
 namespace bevel::frontend {
 
-// Each character that Latin-1 has and that prints (U+0020 to U+007E, U+00A0 to U+00FF) as its
-// byte; every other character, and every byte that is not well-formed UTF-8 (overlong forms,
-// surrogates, stray or missing continuation bytes), types nothing. A broken sequence never takes
-// the bytes after it with it.
-std::string TextToLatin1(std::string_view utf8);
+// Each character that prints (U+0020 to U+007E, U+00A0 and up); control characters (C0, DEL and
+// C1), and every byte that is not well-formed UTF-8 (overlong forms, surrogates, stray or
+// missing continuation bytes), type nothing. A broken sequence never takes the bytes after it
+// with it.
+std::u32string TextToCharacters(std::string_view utf8);
 
 }  // namespace bevel::frontend

@@ -131,6 +131,19 @@ TEST(HeadlessHost, RetraceAndTimeCountAgainstAPendingWait) {
   EXPECT_EQ(rig.machine.ReadKey(), (machine::KeyPress{'a', 0}));
 }
 
+// The keyboard buffer holds what the BIOS can: a key with its modifiers, but no character
+// beyond Latin-1, which only a command is sent.
+TEST(HeadlessHost, TheKeyboardBufferTakesModifiersButNoCharacterBeyondLatin1) {
+  HeadlessRig rig("type a\xE2\x82\xAC\xC3\xA9\nkey ctrl+left\n");
+  rig.host.Wait(rig.machine, WaitReason::Input, 1000000);
+  rig.host.Wait(rig.machine, WaitReason::Input, 1000000);
+  EXPECT_EQ(rig.machine.keyboard().Pop(), (machine::KeyPress{'a', 0}));
+  EXPECT_EQ(rig.machine.keyboard().Pop(), (machine::KeyPress{0xE9, 0}));
+  EXPECT_EQ(rig.machine.keyboard().Pop(),
+            (machine::KeyPress{0, machine::scan::kLeft, machine::modifier::kCtrl}));
+  EXPECT_TRUE(rig.machine.keyboard().Empty());
+}
+
 TEST(HeadlessHost, ClockAndSnapshotLinesAreDoneOnTheWayToInput) {
   HeadlessRig rig("");
   const auto shot = rig.folder.path() / "shot.png";

@@ -83,17 +83,71 @@ TEST(Script, WaitBounds) {
 }
 
 TEST(Script, KeyNames) {
+  constexpr std::uint8_t kShift = machine::modifier::kShift, kAlt = machine::modifier::kAlt,
+                         kCtrl = machine::modifier::kCtrl;
+  constexpr std::uint8_t kNul = machine::scan::kNul;
   struct Case {
     const char* name;
     KeyPress key;
   };
   const Case cases[] = {
-      {"a", {'a', 0}},    {"Z", {'Z', 0}},   {"#", {'#', 0}},       {"~", {'~', 0}},
-      {"enter", {13, 0}}, {"ESC", {27, 0}},  {"backspace", {8, 0}}, {"tab", {9, 0}},
-      {"space", {32, 0}}, {"up", {0, 72}},   {"down", {0, 80}},     {"left", {0, 75}},
-      {"right", {0, 77}}, {"home", {0, 71}}, {"end", {0, 79}},      {"pgup", {0, 73}},
-      {"pgdn", {0, 81}},  {"ins", {0, 82}},  {"del", {0, 83}},      {"f1", {0, 59}},
-      {"F5", {0, 63}},    {"f10", {0, 68}},  {"f11", {0, 133}},     {"f12", {0, 134}},
+      {"a", {'a', 0}},
+      {"Z", {'Z', 0}},
+      {"#", {'#', 0}},
+      {"~", {'~', 0}},
+      {"+", {'+', 0}},
+      {"\xC3\xA9", {0xE9, 0}},              // é
+      {"\xE2\x82\xAC", {0, 0, 0, 0x20AC}},  // €
+      {"enter", {13, 0}},
+      {"ESC", {27, 0}},
+      {"backspace", {8, 0}},
+      {"tab", {9, 0}},
+      {"space", {32, 0}},
+      {"up", {0, 72}},
+      {"down", {0, 80}},
+      {"left", {0, 75}},
+      {"right", {0, 77}},
+      {"home", {0, 71}},
+      {"end", {0, 79}},
+      {"pgup", {0, 73}},
+      {"pgdn", {0, 81}},
+      {"ins", {0, 82}},
+      {"del", {0, 83}},
+      {"f1", {0, 59}},
+      {"F5", {0, 63}},
+      {"f10", {0, 68}},
+      {"f11", {0, 133}},
+      {"f12", {0, 134}},
+      // Modifiers joined with + before the key, in any order and case.
+      {"ctrl+left", {0, 75, kCtrl}},
+      {"Shift+Tab", {9, 0, kShift}},
+      {"ctrl+shift+f5", {0, 63, kCtrl | kShift}},
+      {"shift+CTRL+f5", {0, 63, kCtrl | kShift}},
+      {"alt+ctrl+shift+pgup", {0, 73, kCtrl | kShift | kAlt}},
+      {"ctrl+enter", {13, 0, kCtrl}},
+      {"alt+backspace", {8, 0, kAlt}},
+      // Alt and Shift with a character; Shift makes a letter a capital.
+      {"alt+x", {'x', 0, kAlt}},
+      {"shift+x", {'X', 0, kShift}},
+      {"alt+shift+x", {'X', 0, kAlt | kShift}},
+      {"alt+\xE2\x82\xAC", {0, 0, kAlt, 0x20AC}},
+      {"alt+space", {' ', 0, kAlt}},
+      // Ctrl with a character gives its control character, where it has one.
+      {"ctrl+c", {3, 0, kCtrl}},
+      {"ctrl+C", {3, 0, kCtrl}},
+      {"ctrl+alt+x", {24, 0, kCtrl | kAlt}},
+      {"ctrl+space", {0, kNul, kCtrl}},
+      {"ctrl+@", {0, kNul, kCtrl}},
+      {"ctrl+2", {0, kNul, kCtrl}},
+      {"ctrl+[", {27, 0, kCtrl}},
+      {"ctrl+\\", {28, 0, kCtrl}},
+      {"ctrl+]", {29, 0, kCtrl}},
+      {"ctrl+^", {30, 0, kCtrl}},
+      {"ctrl+_", {31, 0, kCtrl}},
+      {"ctrl+/", {31, 0, kCtrl}},
+      {"ctrl+8", {127, 0, kCtrl}},
+      {"ctrl+1", {'1', 0, kCtrl}},
+      {"ctrl++", {'+', 0, kCtrl}},
   };
   for (const Case& c : cases) {
     const auto keys = Keys(std::string("key ") + c.name);
@@ -102,12 +156,12 @@ TEST(Script, KeyNames) {
   }
 }
 
-TEST(Script, TypeKeepsEveryBlankAfterTheFirst) {
-  const auto keys = Keys("type  a\tb  \r\n");
-  const std::vector<KeyPress> expected = {{' ', 0}, {'a', 0}, {'\t', 0},
-                                          {'b', 0}, {' ', 0}, {' ', 0}};
-  EXPECT_EQ(keys, expected);
-  EXPECT_EQ(Keys("type #not a comment").size(), 14u);
+TEST(Script, TypeSendsUtf8TextCharacterByCharacter) {
+  const std::vector<KeyPress> expected = {
+      {'a', 0}, {0xE9, 0}, {0, 0, 0, 0x20AC}, {0, 0, 0, 0x1F600}};
+  EXPECT_EQ(Keys("type a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"), expected);
+  // U+FFFD is a character like any other.
+  EXPECT_EQ(Keys("type \xEF\xBF\xBD"), (std::vector<KeyPress>{{0, 0, 0, 0xFFFD}}));
 }
 
 TEST(Script, MistakesNameTheLine) {
@@ -132,8 +186,20 @@ TEST(Script, MistakesNameTheLine) {
       {"key f01", "unknown key 'f01'"},
       {"key return", "unknown key 'return'"},
       {"key \x01", "unknown key '\\x01'"},
+      {"key \xC3", "unknown key '\\xC3'"},
+      {"key \xC2\x85", "unknown key '\\xC2\\x85'"},  // a C1 control character
+      {"key ctrl+f13", "unknown key 'f13'"},
+      {"key meta+x", "unknown modifier 'meta' in 'meta+x' (ctrl, shift or alt)"},
+      {"key x+y", "unknown modifier 'x' in 'x+y'"},
+      {"key ctrl+Ctrl+x", "key 'ctrl+Ctrl+x' names ctrl twice"},
+      {"key ctrl+", "key 'ctrl+' names no key after its modifiers"},
+      {"key shift+ctrl+", "names no key after its modifiers"},
       {"type", "type takes TEXT"},
       {"type a\x07", "control character '\\x07'"},
+      {"type a\x7F", "control character '\\x7F'"},
+      {"type \xC2\x9B", "control character '\\xC2\\x9B'"},
+      {"type ok\xC3(", "type cannot type '\\xC3', which is not UTF-8 text"},
+      {"type \xED\xA0\x80", "cannot type '\\xED'"},  // a surrogate
       {"wait", "wait takes SECONDS"},
       {"wait -1", "wait '-1' is not a number of seconds"},
       {"wait 86400.5", "wait '86400.5'"},

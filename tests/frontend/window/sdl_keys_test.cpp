@@ -10,7 +10,10 @@ namespace {
 
 using machine::KeyPress;
 
-TEST(SdlKeys, KeysThatTypeNoTextGiveTheirCodes) {
+TEST(SdlKeys, KeysThatTypeNoTextGiveTheirCodesAndModifiers) {
+  constexpr std::uint8_t kShift = machine::modifier::kShift, kAlt = machine::modifier::kAlt,
+                         kCtrl = machine::modifier::kCtrl;
+  auto mods = [](int m) { return static_cast<SDL_Keymod>(m); };
   struct Case {
     SDL_Keycode key;
     SDL_Keymod modifiers;
@@ -36,17 +39,70 @@ TEST(SdlKeys, KeysThatTypeNoTextGiveTheirCodes) {
       {SDLK_F10, KMOD_NONE, KeyPress{0, 68}},
       {SDLK_F11, KMOD_NONE, KeyPress{0, 133}},
       {SDLK_F12, KMOD_NONE, KeyPress{0, 134}},
-      {SDLK_c, KMOD_LCTRL, KeyPress{3, 0}},
-      {SDLK_z, KMOD_RCTRL, KeyPress{26, 0}},
-      // Printable keys arrive as text; modifier keys and AltGr combinations give nothing here.
+      // The modifiers held come along, whichever side they are on; the key stays as it is.
+      {SDLK_LEFT, KMOD_LCTRL, KeyPress{0, 75, kCtrl}},
+      {SDLK_F5, mods(KMOD_RCTRL | KMOD_LSHIFT), KeyPress{0, 63, kCtrl | kShift}},
+      {SDLK_PAGEUP, mods(KMOD_RALT | KMOD_CAPS | KMOD_NUM), KeyPress{0, 73, kAlt}},
+      {SDLK_TAB, KMOD_RSHIFT, KeyPress{9, 0, kShift}},
+      {SDLK_BACKSPACE, KMOD_LCTRL, KeyPress{8, 0, kCtrl}},
+      {SDLK_RETURN, KMOD_LSHIFT, KeyPress{13, 0, kShift}},
+      // Ctrl with a letter, and with the keys X gives a control character for on a US layout.
+      {SDLK_c, KMOD_LCTRL, KeyPress{3, 0, kCtrl}},
+      {SDLK_z, KMOD_RCTRL, KeyPress{26, 0, kCtrl}},
+      {SDLK_a, mods(KMOD_LCTRL | KMOD_LSHIFT), KeyPress{1, 0, kCtrl | kShift}},
+      {SDLK_x, mods(KMOD_LCTRL | KMOD_LALT), KeyPress{24, 0, kCtrl | kAlt}},
+      {SDLK_SPACE, KMOD_LCTRL, KeyPress{0, machine::scan::kNul, kCtrl}},
+      {SDLK_2, mods(KMOD_LCTRL | KMOD_LSHIFT), KeyPress{0, machine::scan::kNul, kCtrl | kShift}},
+      {SDLK_LEFTBRACKET, KMOD_LCTRL, KeyPress{27, 0, kCtrl}},
+      {SDLK_BACKSLASH, KMOD_LCTRL, KeyPress{28, 0, kCtrl}},
+      {SDLK_RIGHTBRACKET, KMOD_LCTRL, KeyPress{29, 0, kCtrl}},
+      {SDLK_6, mods(KMOD_LCTRL | KMOD_LSHIFT), KeyPress{30, 0, kCtrl | kShift}},
+      {SDLK_MINUS, mods(KMOD_LCTRL | KMOD_LSHIFT), KeyPress{31, 0, kCtrl | kShift}},
+      {SDLK_SLASH, KMOD_LCTRL, KeyPress{31, 0, kCtrl}},
+      {SDLK_8, KMOD_LCTRL, KeyPress{127, 0, kCtrl}},
+      // Printable keys arrive as text, with or without Alt, and so do the keys Ctrl leaves alone
+      // (Ctrl+1, Ctrl+-, Ctrl+? and Ctrl+# on a US layout); modifier keys and AltGr combinations
+      // give nothing here.
       {SDLK_a, KMOD_NONE, std::nullopt},
       {SDLK_SPACE, KMOD_NONE, std::nullopt},
+      {SDLK_x, KMOD_LALT, std::nullopt},
+      {SDLK_1, KMOD_LCTRL, std::nullopt},
+      {SDLK_MINUS, KMOD_LCTRL, std::nullopt},
+      {SDLK_SLASH, mods(KMOD_LCTRL | KMOD_LSHIFT), std::nullopt},
+      {SDLK_3, mods(KMOD_LCTRL | KMOD_LSHIFT), std::nullopt},
       {SDLK_LSHIFT, KMOD_LSHIFT, std::nullopt},
       {SDLK_q, KMOD_MODE, std::nullopt},
-      {SDLK_e, static_cast<SDL_Keymod>(KMOD_LCTRL | KMOD_LALT), std::nullopt},
+      {SDLK_e, mods(KMOD_MODE | KMOD_LCTRL), std::nullopt},
   };
   for (const Case& c : cases)
     EXPECT_EQ(KeyForKeyDown(c.key, c.modifiers), c.expected)
+        << "key " << c.key << " modifiers " << c.modifiers;
+}
+
+TEST(SdlKeys, TextCarriesTheModifiersHeldButNotAnAltGr) {
+  constexpr std::uint8_t kShift = machine::modifier::kShift, kAlt = machine::modifier::kAlt,
+                         kCtrl = machine::modifier::kCtrl;
+  auto mods = [](int m) { return static_cast<SDL_Keymod>(m); };
+  struct Case {
+    SDL_Keycode key;
+    SDL_Keymod modifiers;
+    char32_t typed;
+    std::uint8_t expected;
+  } cases[] = {
+      {SDLK_x, KMOD_NONE, U'x', 0},
+      {SDLK_x, KMOD_LSHIFT, U'X', kShift},
+      {SDLK_x, KMOD_LALT, U'x', kAlt},
+      {SDLK_x, KMOD_RALT, U'x', kAlt},
+      {SDLK_x, mods(KMOD_RALT | KMOD_RSHIFT), U'X', kAlt | kShift},
+      {SDLK_1, mods(KMOD_LALT | KMOD_LCTRL), U'1', kAlt | kCtrl},
+      {SDLK_1, mods(KMOD_LALT | KMOD_LSHIFT), U'!', kAlt | kShift},
+      // The right Alt as AltGr: the key typed another character than its own.
+      {SDLK_e, KMOD_RALT, U'\u20AC', 0},
+      {SDLK_q, KMOD_RALT, U'@', 0},
+      {SDLK_e, KMOD_MODE, U'\u20AC', 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TextModifiers(c.key, c.modifiers, c.typed), c.expected)
         << "key " << c.key << " modifiers " << c.modifiers;
 }
 
