@@ -99,7 +99,9 @@ pictures_in() { printf 'XDG_PICTURES_DIR="%s"\n' "$1" >"$home/.config/user-dirs.
 pictures_in '$HOME/shots'
 
 # --- Start Bevel at scale 1 so window pixels are screen pixels.
-( cd "$desk" && COMSPEC="$desk/record.sh" HOME="$home" exec env -u XDG_CONFIG_HOME \
+# Bevel's DOSBox configurations land in a folder of the test's, which tells its DOSBox from others.
+mkdir -p "$work/tmp"
+( cd "$desk" && COMSPEC="$desk/record.sh" HOME="$home" TMPDIR="$work/tmp" exec env -u XDG_CONFIG_HOME \
     -u XDG_PICTURES_DIR "$bevel" --scale 1 --drive-c "$desk" ) \
   >"$work/bevel.out" 2>"$work/bevel.err" &
 bevel_pid=$!
@@ -263,8 +265,8 @@ CPP
   for _ in $(seq 600); do [[ -s "$desk/OUT.TXT" ]] && break; sleep 0.1; done
   [[ "$(cat "$desk/OUT.TXT" 2>/dev/null)" == "RAN: window" ]] ||
     fail "the DOS program did not run (OUT.TXT: $(cat "$desk/OUT.TXT" 2>/dev/null))"
-  for _ in $(seq 300); do pgrep -f "dosbox.*$desk" >/dev/null || break; sleep 0.1; done
-  if pgrep -f "dosbox.*$desk" >/dev/null; then fail "DOSBox did not end after the program"; fi
+  for _ in $(seq 300); do pgrep -f "^dosbox .*$work/tmp" >/dev/null || break; sleep 0.1; done
+  if pgrep -f "^dosbox .*$work/tmp" >/dev/null; then fail "DOSBox did not end after the program"; fi
   xdotool mousemove --window "$window" 300 200
   sleep 0.5
   grab
