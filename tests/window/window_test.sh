@@ -280,6 +280,92 @@ CPP
   sleep 0.5
   grab
   expect_pixel 300 230 "$(tile 300)" "the desktop after Cancel"
+
+  # --- A DOS program takes over Bevel's screen, as on a PC: a mode 13h picture of the test's own
+  # (the top half colour 1, the bottom half colour 14) shows inside Bevel's window, which alone
+  # stands on the display, with the program's name in the title; a key typed goes to the program,
+  # which ends, and the desktop's pixels come back.
+  #   mov ax,13h; int 10h; mov ax,0A000h; mov es,ax; xor di,di
+  #   mov ax,0101h; mov cx,16000; rep stosw; mov ax,0E0Eh; mov cx,16000; rep stosw
+  #   xor ax,ax; int 16h; mov ax,3; int 10h; ret
+  printf '\xb8\x13\x00\xcd\x10\xb8\x00\xa0\x8e\xc0\x31\xff\xb8\x01\x01\xb9\x80\x3e\xf3\xab' \
+    >"$desk/PATTERN.COM"
+  printf '\xb8\x0e\x0e\xb9\x80\x3e\xf3\xab\x31\xc0\xcd\x16\xb8\x03\x00\xcd\x10\xc3' >>"$desk/PATTERN.COM"
+  #   mov ah,9; mov dx,msg; int 21h; xor ax,ax; int 16h; ret; msg: "HELLO TEXT$"
+  printf '\xb4\x09\xba\x0c\x01\xcd\x21\x31\xc0\xcd\x16\xc3HELLO TEXT$' >"$desk/HELLO.COM"
+  yellow="255,255,85"
+  # The top-level windows that show on the display, but for Bevel's.
+  others_shown() {
+    xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p' | while read -r id; do
+      ((id == window)) && continue
+      xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable" && echo "$id"
+    done || true
+  }
+  run_dos() {  # typed-line
+    xdotool mousemove --window "$window" 20 465 click 1
+    sleep 0.5
+    xdotool type --delay 30 "$1"
+    xdotool key Return
+    xdotool mousemove --window "$window" 243 285 click 1
+    xdotool mousemove --window "$window" 300 200
+  }
+  dos_ended() {  # what
+    for _ in $(seq 100); do pgrep -f "^dosbox .*$work/tmp" >/dev/null || break; sleep 0.1; done
+    if pgrep -f "^dosbox .*$work/tmp" >/dev/null; then fail "DOSBox did not end after $1"; fi
+  }
+  sleep 0.5
+  grab
+  cp "$work/shot.png" "$work/desktop.png"
+  run_dos "pattern.com"
+  for _ in $(seq 100); do
+    grab
+    [[ "$(pixel 320 100)" == "$blue" && "$(pixel 320 380)" == "$yellow" ]] && break
+    sleep 0.1
+  done
+  for xy in "0 0" "639 0" "320 100" "320 239"; do expect_pixel $xy "$blue" "the DOS picture's top half"; done
+  for xy in "0 479" "639 479" "320 380" "320 240"; do expect_pixel $xy "$yellow" "the DOS picture's bottom half"; done
+  [[ -z "$(others_shown)" ]] || fail "another window shows beside Bevel's: $(others_shown)"
+  title="$(xdotool getwindowname "$window")"
+  [[ "$title" == "Bevel - PATTERN.COM" ]] || fail "title while the DOS program runs: $title"
+  xdotool key space
+  dos_ended "a key"
+  sleep 0.5
+  grab
+  expect_pixel 300 230 "$(tile 300)" "the desktop after the DOS picture"
+  for picture in desktop shot; do
+    convert "$work/$picture.png" -fill black -draw "rectangle 530,450 639,479" "$work/$picture-noclock.png"
+  done
+  [[ "$(compare -metric AE "$work/desktop-noclock.png" "$work/shot-noclock.png" null: 2>&1)" == 0 ]] ||
+    fail "the desktop's pixels did not come back after the DOS program"
+  [[ "$(xdotool getwindowname "$window")" == Bevel ]] ||
+    fail "the title after the DOS program: $(xdotool getwindowname "$window")"
+  # The keyboard is Bevel's again: Run opens, and a typed line shows in its field.
+  xdotool mousemove --window "$window" 20 465 click 1
+  sleep 0.5
+  xdotool type --delay 30 "abc"
+  sleep 0.3
+  grab
+  [[ "$(colours 150 242 280 12)" -ge 2 ]] || fail "typed text does not reach Bevel after the DOS program"
+  xdotool mousemove --window "$window" 330 285 click 1
+  xdotool mousemove --window "$window" 300 200
+
+  # A text-mode program: its line on black, with nothing before it (no banner, no prompt, no
+  # mount lines) above or below.
+  run_dos "hello.com"
+  for _ in $(seq 100); do
+    grab
+    [[ "$(colours 0 0 640 480)" -ge 2 && "$(pixel 300 230)" == "$black" ]] && break
+    sleep 0.1
+  done
+  [[ "$(pixel 300 230)" == "$black" ]] || fail "the text-mode program does not show"
+  [[ "$(colours 0 0 640 480)" == 2 ]] ||
+    fail "more than the program's line shows: $(colours 0 0 640 480) colours"
+  [[ "$(colours 0 60 640 420)" == 1 ]] || fail "something shows below the program's line"
+  xdotool key space
+  dos_ended "a key in the text-mode program"
+  sleep 0.5
+  grab
+  expect_pixel 300 230 "$(tile 300)" "the desktop after the text-mode program"
 else
   echo "NOTE: dosbox is not installed; the DOS program part is left out"
 fi
