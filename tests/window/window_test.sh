@@ -417,7 +417,7 @@ if pgrep -f "sleep 321.$$" >/dev/null; then fail "the running command was not hu
 # --- Stop signals end Bevel as closing the window does, with status 128 + the signal's number:
 # TERM on the desktop, and HUP while the prompt holds a job that ignores the hang-up.
 start_bevel() {
-  ( cd "$desk" && COMSPEC="$desk/record.sh" exec "$bevel" --scale 1 --drive-c "$desk" ) \
+  ( cd "$desk" && COMSPEC="$desk/record.sh" TMPDIR="$work/tmp" exec "$bevel" --scale 1 --drive-c "$desk" ) \
     >"$work/bevel.out" 2>"$work/bevel.err" &
   bevel_pid=$!
   window=""
@@ -472,6 +472,43 @@ kill -0 "$bevel_pid" 2>/dev/null || fail "bevel ended early with BEVEL_PRESENT=r
 "$work/close_window" "$window"
 wait_for_end "the renderer's window was closed"
 [[ "$status" == 0 ]] || fail "closing the renderer's window gave status $status"
+
+if command -v dosbox >/dev/null 2>&1; then
+  # --- Closing the window while a DOS program shows inside it ends DOSBox and Bevel (status 0).
+  start_bevel
+  run_dos "pattern.com"
+  for _ in $(seq 100); do grab; [[ "$(pixel 320 100)" == "$blue" ]] && break; sleep 0.1; done
+  [[ "$(pixel 320 100)" == "$blue" ]] || fail "the DOS picture did not show after a new start"
+  "$work/close_window" "$window"
+  wait_for_end "its window was closed while a DOS program ran"
+  [[ "$status" == 0 ]] || fail "closing the window while a DOS program ran gave status $status"
+  dos_ended "Bevel's window was closed"
+
+  # --- Where Bevel cannot take DOSBox's window in (BEVEL_DOS_WINDOW=own stands for a window
+  # system other than X11), DOSBox opens its own and Bevel's screen says so meanwhile: one line
+  # in the middle of a black screen.
+  BEVEL_DOS_WINDOW=own start_bevel
+  run_dos "hello.com"
+  own=""
+  for _ in $(seq 100); do own="$(others_shown)"; [[ -n "$own" ]] && break; sleep 0.1; done
+  [[ -n "$own" ]] || fail "DOSBox opened no window of its own"
+  sleep 0.5
+  grab
+  [[ "$(colours 0 0 640 200)" == 1 && "$(colours 0 260 640 220)" == 1 ]] ||
+    fail "Bevel's screen shows more than one line while DOSBox has its own window"
+  [[ "$(pixel 5 5)" == "$black" && "$(colours 0 200 640 60)" -ge 2 ]] ||
+    fail "Bevel's screen does not say where the DOS program runs"
+  [[ "$(xdotool getwindowname "$window")" == Bevel ]] ||
+    fail "the title with DOSBox in its own window: $(xdotool getwindowname "$window")"
+  # (xdotool may meet the window already gone once the key ended the program.)
+  xdotool key --window "$(head -1 <<<"$own")" space 2>/dev/null || true
+  dos_ended "a key in its own window"
+  sleep 0.5
+  grab
+  expect_pixel 300 230 "$(tile 300)" "the desktop after DOSBox's own window"
+  "$work/close_window" "$window"
+  wait_for_end "its window was closed after DOSBox's own window"
+fi
 
 # --- The full desktop: a prompt left in a folder without OS.INI rebuilds the desktop from the
 # desktop folder, and the title says so for a few seconds.
