@@ -163,7 +163,9 @@ DosWindow::Change DosWindow::Follow(const WindowLayout& area) {
     Window* children = nullptr;
     unsigned int count = 0;
     if (XQueryTree(x.display, x.root, &root, &parent, &children, &count) != 0) {
-      for (unsigned int i = 0; i < count; ++i) x.candidates.push_back({children[i], 0});
+      // A window from before the command has its class by now: one look.
+      for (unsigned int i = 0; i < count; ++i)
+        x.candidates.push_back({children[i], kCandidateLooks - 1});
       if (children != nullptr) XFree(children);
     }
   }
