@@ -352,9 +352,10 @@ CPP
   # A text-mode program: its line on black, with nothing before it (no banner, no prompt, no
   # mount lines) above or below.
   run_dos "hello.com"
+  # (Looked at until it stands: DOSBox may be caught between its start and its first frame.)
   for _ in $(seq 100); do
     grab
-    [[ "$(colours 0 0 640 480)" -ge 2 && "$(pixel 300 230)" == "$black" ]] && break
+    [[ "$(colours 0 0 640 480)" == 2 && "$(colours 0 60 640 420)" == 1 ]] && break
     sleep 0.1
   done
   [[ "$(pixel 300 230)" == "$black" ]] || fail "the text-mode program does not show"
@@ -500,8 +501,13 @@ if command -v dosbox >/dev/null 2>&1; then
     fail "Bevel's screen does not say where the DOS program runs"
   [[ "$(xdotool getwindowname "$window")" == Bevel ]] ||
     fail "the title with DOSBox in its own window: $(xdotool getwindowname "$window")"
-  # (xdotool may meet the window already gone once the key ended the program.)
-  xdotool key --window "$(head -1 <<<"$own")" space 2>/dev/null || true
+  # DOSBox's own window is given the keyboard first, as a window manager would on a click. (xdotool
+  # may meet the window already gone once the key ended the program.)
+  for _ in 1 2 3; do
+    xdotool windowfocus "$(head -1 <<<"$own")" key space 2>/dev/null || true
+    for _ in $(seq 20); do pgrep -f "^dosbox .*$work/tmp" >/dev/null || break; sleep 0.1; done
+    pgrep -f "^dosbox .*$work/tmp" >/dev/null || break
+  done
   dos_ended "a key in its own window"
   sleep 0.5
   grab
