@@ -86,9 +86,9 @@ std::string DosBoxConfiguration(const fs::path& drive_c, const DosLocation& loca
             "aspect=true\n";
   }
   // These lines come after the user's own [autoexec]; echo goes off before anything of ours is
-  // shown, and a C: the user mounted gives way to ours. A batch file is CALLed so that the
-  // "exit" after it still runs.
-  conf += "[autoexec]\n@echo off\nmount -u c > nul\n";
+  // shown, and a C: the user mounted gives way to ours (from Z:, since the current drive cannot
+  // go). A batch file is CALLed so that the "exit" after it still runs.
+  conf += "[autoexec]\n@echo off\nz:\nmount -u c > nul\n";
   conf += "mount c \"" + root.string() + "\" > nul\n";
   conf += "c:\ncd " + location.folder + "\n";
   conf += (run == DosRun::Batch ? "call " : "") + location.name + std::string(arguments) + "\n";

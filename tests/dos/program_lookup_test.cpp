@@ -169,7 +169,7 @@ TEST_F(ProgramLookupTest, DosBoxMountsTheDriveAndRunsTheProgramInItsFolder) {
   EXPECT_EQ(DosBoxConfiguration(c, keen, DosRun::Program, " /s 1", "/tmp/b/quiet.lng", {}),
             "# Written by Bevel for one run; the user's own configuration is read first.\n"
             "[dosbox]\nlanguage=/tmp/b/quiet.lng\n"
-            "[autoexec]\n@echo off\nmount -u c > nul\nmount c \"" +
+            "[autoexec]\n@echo off\nz:\nmount -u c > nul\nmount c \"" +
                 root +
                 "\" > nul\n"
                 "c:\ncd \\GAMES\nKEEN.EXE /s 1\nexit\n");

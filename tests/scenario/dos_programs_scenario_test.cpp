@@ -119,7 +119,8 @@ TEST(DosProgramsScenario, ABatchFileRunsInDosBox) {
 }
 
 // The user's own DOSBox configuration is still read, and its start-up lines run before Bevel's:
-// a drive D: it mounts is there for the program. Bevel's configuration is gone afterwards.
+// a drive D: it mounts is there for the program, a C: of its own gives way to Bevel's. Bevel's
+// configuration is gone afterwards.
 TEST(DosProgramsScenario, TheUsersOwnDosBoxConfigurationStillCounts) {
   SKIP_WITHOUT_DOSBOX();
   Scenario desk = DosDesktop("DOS=C:\\SETUP.BAT\n");
@@ -129,8 +130,10 @@ TEST(DosProgramsScenario, TheUsersOwnDosBoxConfigurationStillCounts) {
     if (entry.path().extension() == ".conf") user_conf = entry.path();
   ASSERT_FALSE(user_conf.empty());
   fs::create_directory(desk.path() / "elsewhere");
+  // It mounts a D: of its own, and a C: of its own which it goes to: Bevel's C: wins.
   std::ofstream(user_conf, std::ios::app)
-      << "[autoexec]\nmount d \"" << (desk.path() / "elsewhere").string() << "\"\n";
+      << "[autoexec]\nmount d \"" << (desk.path() / "elsewhere").string() << "\"\n"
+      << "mount c \"" << (desk.path() / "home").string() << "\"\nc:\n";
   desk.Write("SETUP.BAT", "echo seen > D:\\SEEN.TXT\r\n");
   desk.Env("TMPDIR", (desk.path() / "home").string());
   const Scenario::Result result = desk.Run("wait 0.1\n");
