@@ -72,7 +72,7 @@ TEST(DosProgramsScenario, RunDialogRunsADosProgramByPathOrBareNameInAnyCase) {
   }
 }
 
-// DOSBox has a window of its own; keys typed into Bevel's meanwhile do not land on the desktop.
+// Keys typed into Bevel's window while DOSBox runs do not land on the desktop.
 TEST(DosProgramsScenario, KeysTypedWhileDosBoxRunsAreNotEchoed) {
   SKIP_WITHOUT_DOSBOX();
   Scenario desk = DosDesktop();

@@ -245,8 +245,8 @@ done
 [[ "$(xdotool getwindowname "$window")" == Bevel ]] ||
   fail "the title still shows: $(xdotool getwindowname "$window")"
 
-# --- A DOS program typed in the Run dialog runs in DOSBox, in a window of its own, and the
-# desktop is usable after it. The program is the scenario tests' own, assembled by hand.
+# --- A DOS program typed in the Run dialog runs in DOSBox, and the desktop is usable after it.
+# The program is the scenario tests' own, assembled by hand.
 if command -v dosbox >/dev/null 2>&1; then
   c++ -std=c++20 -I"$source_dir/tests" -x c++ -o "$work/make_com" - <<'CPP' || fail "cannot build the DOS program"
 #include <cstdio>
