@@ -98,22 +98,27 @@ bevel_run() {
   xdotool mousemove --window "$window" 20 465 click 1
   sleep 0.5
   xdotool type --delay 20 "pattern.com"
-  "$work/click_latency" "$window" 243 285 320 380 "$yellow" 20
+  # The command's blank screen (black where the dialog stood) tells when the command started.
+  "$work/click_latency" "$window" 243 285 320 380 "$yellow" 20 300 230 0x000000
   sleep 0.3  # the keyboard reaches DOSBox within a few milliseconds of its window showing
   xdotool key space
   dosbox_ended
   sleep 0.5
 }
 
-bevel_ms=() floor_ms=()
+bevel_ms=() started_ms=() floor_ms=()
 for _ in $(seq "$runs"); do
-  bevel_ms+=("$(bevel_run)")
+  read -r started whole <<<"$(bevel_run)"
+  bevel_ms+=("$whole")
+  started_ms+=("$started")
   floor_ms+=("$(floor_run)")
 done
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 b="$(median "${bevel_ms[@]}")"
 f="$(median "${floor_ms[@]}")"
+s="$(median "${started_ms[@]}")"
 echo "OK to the DOS program's first frame in Bevel's window: $b ms (runs: ${bevel_ms[*]})"
 echo "dosbox started directly, to its first frame:            $f ms (runs: ${floor_ms[*]})"
-echo "(Bevel's figure holds the OK button's feedback: pressed until the next second begins.)"
+echo "  of which OK until the command started (its blank screen): $s ms (runs: ${started_ms[*]})"
+echo "  (the OK button's feedback: pressed until the next second of the clock begins)"
 awk -v a="$b" -v b="$f" 'BEGIN { printf "ratio: %.2f\n", a / b }'
