@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <vector>
 
 #include "dos/program_lookup.hpp"
@@ -60,24 +61,26 @@ std::vector<std::string> LastLines(const std::string& output) {
   return lines;
 }
 
+// What ends a command from outside: Ctrl-C and Ctrl-\ at its terminal, a hang-up, TERM.
+constexpr int kEndingSignals[] = {SIGINT, SIGQUIT, SIGHUP, SIGTERM};
+
 class IgnoreInterrupts {
  public:
   IgnoreInterrupts() {
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
-    ::sigaction(SIGINT, &ignore, &old_int_);
-    ::sigaction(SIGQUIT, &ignore, &old_quit_);
+    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
+      ::sigaction(kEndingSignals[i], &ignore, &old_[i]);
   }
   ~IgnoreInterrupts() {
-    ::sigaction(SIGINT, &old_int_, nullptr);
-    ::sigaction(SIGQUIT, &old_quit_, nullptr);
+    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
+      ::sigaction(kEndingSignals[i], &old_[i], nullptr);
   }
   IgnoreInterrupts(const IgnoreInterrupts&) = delete;
   IgnoreInterrupts& operator=(const IgnoreInterrupts&) = delete;
 
  private:
-  struct sigaction old_int_ {};
-  struct sigaction old_quit_ {};
+  struct sigaction old_[std::size(kEndingSignals)]{};
 };
 
 // Keys typed into Bevel's window while DOSBox has its own are not the program's: the terminal
@@ -222,7 +225,8 @@ int RunInDosBox(const DosBoxSetup& setup, const std::filesystem::path& program, 
     std::cerr << "Cannot start DOSBox: " << std::strerror(errno) << "\n";
     return 1;
   }
-  // While DOSBox runs, Ctrl-C is DOSBox's to act on: this process stays to tell how it ended.
+  // While DOSBox runs, Ctrl-C and a hang-up are DOSBox's to act on: this process stays to tell
+  // how it ended and to take Bevel's configuration away.
   IgnoreInterrupts ignore_interrupts;
   QuietTerminal quiet_terminal;
   BlankScreen blank(!setup.headless);
@@ -236,8 +240,7 @@ int RunInDosBox(const DosBoxSetup& setup, const std::filesystem::path& program, 
   posix_spawnattr_init(&attributes);
   sigset_t defaults;
   sigemptyset(&defaults);
-  sigaddset(&defaults, SIGINT);
-  sigaddset(&defaults, SIGQUIT);
+  for (const int signal : kEndingSignals) sigaddset(&defaults, signal);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   pid_t pid = -1;

@@ -144,7 +144,7 @@ TEST(DosProgramsScenario, TheUsersOwnDosBoxConfigurationStillCounts) {
 }
 
 // A DOS program that never ends is hung up as any command is once the script is used up, and
-// takes DOSBox with it.
+// takes DOSBox with it; Bevel's configuration for it goes too.
 TEST(DosProgramsScenario, ADosProgramThatNeverEndsIsHungUp) {
   SKIP_WITHOUT_DOSBOX();
   Scenario desk = DosDesktop();
@@ -154,6 +154,9 @@ TEST(DosProgramsScenario, ADosProgramThatNeverEndsIsHungUp) {
   ASSERT_EQ(result.status, 0) << result.err;
   const std::string mine = "pgrep -f '^dosbox .*" + desk.path().string() + "' >/dev/null";
   EXPECT_NE(std::system(mine.c_str()), 0) << "DOSBox still runs";
+  for (const auto& entry : fs::directory_iterator(desk.path() / "home"))
+    EXPECT_NE(entry.path().filename().string().rfind("bevel-dosbox-", 0), 0u)
+        << "Bevel's DOSBox configuration stayed behind: " << entry.path();
 }
 
 TEST(DosProgramsScenario, HostProgramsRunByDosNamesAndShellLinesAsBefore) {
