@@ -89,6 +89,16 @@ wait0_s="$(cd "$here/assets" && median_seconds "$bin/bevel" --headless --drive-c
 libraries="$(cd "$here/assets" && LD_DEBUG=files "$bin/bevel" --headless --drive-c . \
   --script "$work/wait0.txt" 2>&1 >/dev/null | grep -c 'calling init:' || true)"
 
+dos_s="" dosbox_s=""
+if $window && command -v dosbox >/dev/null && command -v xdotool >/dev/null; then
+  echo "measuring a DOS program's first frame..." >&2
+  # Its own Xvfb, so it does not meet the one above.
+  (DISPLAY="" "$here/bench/dos_first_frame.sh" "$bin/bevel" "$runs" >"$work/dos.txt" 2>/dev/null) || true
+  dos_s="$(sed -n 's/^OK to .*: \([0-9.]*\) ms .*/\1/p' "$work/dos.txt" | awk '{ print $1 / 1000 }')"
+  dosbox_s="$(sed -n 's/^dosbox started directly.*: *\([0-9.]*\) ms .*/\1/p' "$work/dos.txt" |
+    awk '{ print $1 / 1000 }')"
+fi
+
 echo "running the benchmarks..." >&2
 bench() {  # program filter output
   "$bin/bench/$1" --benchmark_filter="$2" --benchmark_repetitions="$runs" \
@@ -156,5 +166,10 @@ row "" "" "SDL's update alone:" "$(us "$update_floor_us")" \
   "$(ratio "$whole_us" "$update_floor_us")" ""
 row "pointer-only present" "$(us "$pointer_us")" "SDL updating the same band:" \
   "$(us "$band_floor_us")" "$(fixed "$pointer_ratio")" "≤ 1.1"
+row "OK to a DOS program's first frame" "$(ms "$dos_s")" "dosbox started directly:" \
+  "$(ms "$dosbox_s")" "$(ratio "$dos_s" "$dosbox_s")" "—"
 row "headless \`wait 0\` (start to exit)" "$(ms "$wait0_s")" "(libraries initialised:" \
   "$libraries)" "—" "—"
+echo
+echo "A DOS program's first frame: Bevel's figure holds the OK button's feedback, pressed until the"
+echo "next second of the clock begins (0 to 1 s), before the command starts."

@@ -8,17 +8,21 @@
 //   bevel-command --prompt-finds HISTORY NAME          for bash's command-not-found hook:
 //   bevel-command --prompt-runs HISTORY NAME [ARG...]  is NAME ours, and run it
 //
-// Bevel hands it BEVEL_DRIVE_C (drive C:'s folder; default: the current folder) and
-// BEVEL_HEADLESS=1 when there is no display. The current folder is the current DOS folder.
+// Bevel hands it BEVEL_DRIVE_C (drive C:'s folder; default: the current folder),
+// BEVEL_HEADLESS=1 when there is no display, and, when its window shows DOS programs inside
+// itself, BEVEL_DOS_SCREEN=WIDTHxHEIGHT (the area for them, in pixels) and BEVEL_DOS_CLASS (the
+// X window class it takes in). The current folder is the current DOS folder.
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "dos/program_lookup.hpp"
@@ -53,9 +57,17 @@ Interpreter FromEnvironment() {
   if (ec) current = ".";
   const fs::path drive_c = Environment("BEVEL_DRIVE_C", current.string());
   const std::string path_variable = Environment("PATH", "/usr/local/bin:/usr/bin:/bin");
-  return {dos::DosDrives(drive_c, current),
-          {drive_c, path_variable, Environment("BEVEL_HEADLESS", "") == "1"},
-          Environment("SHELL", "/bin/sh"),
+  command::DosBoxSetup dosbox{drive_c, path_variable, Environment("BEVEL_HEADLESS", "") == "1"};
+  const std::string screen = Environment("BEVEL_DOS_SCREEN", "");
+  const std::string window_class = Environment("BEVEL_DOS_CLASS", "");
+  int width = 0, height = 0;
+  char end = 0;
+  if (!window_class.empty() && std::sscanf(screen.c_str(), "%dx%d%c", &width, &height, &end) == 2 &&
+      width > 0 && height > 0) {
+    dosbox.screen = {true, width, height};
+    dosbox.window_class = window_class;
+  }
+  return {dos::DosDrives(drive_c, current), std::move(dosbox), Environment("SHELL", "/bin/sh"),
           path_variable};
 }
 

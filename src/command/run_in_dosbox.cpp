@@ -9,8 +9,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <vector>
 
 #include "dos/program_lookup.hpp"
@@ -25,6 +29,9 @@ constexpr std::size_t kKeptOutput = 8 * 1024;
 constexpr int kShownLines = 3;
 constexpr int kPollMs = 100;
 constexpr int kReadsPerPass = 64;
+// Inside Bevel's window the blank screen names DOSBox's own window only when Bevel has not taken
+// that window in by then (it is hidden once taken in): it never appeared there.
+constexpr int kOwnWindowAfterMs = 3000;
 
 // The last few lines of what DOSBox printed, without terminal control sequences.
 std::vector<std::string> LastLines(const std::string& output) {
@@ -54,24 +61,26 @@ std::vector<std::string> LastLines(const std::string& output) {
   return lines;
 }
 
+// What ends a command from outside: Ctrl-C and Ctrl-\ at its terminal, a hang-up, TERM.
+constexpr int kEndingSignals[] = {SIGINT, SIGQUIT, SIGHUP, SIGTERM};
+
 class IgnoreInterrupts {
  public:
   IgnoreInterrupts() {
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
-    ::sigaction(SIGINT, &ignore, &old_int_);
-    ::sigaction(SIGQUIT, &ignore, &old_quit_);
+    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
+      ::sigaction(kEndingSignals[i], &ignore, &old_[i]);
   }
   ~IgnoreInterrupts() {
-    ::sigaction(SIGINT, &old_int_, nullptr);
-    ::sigaction(SIGQUIT, &old_quit_, nullptr);
+    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
+      ::sigaction(kEndingSignals[i], &old_[i], nullptr);
   }
   IgnoreInterrupts(const IgnoreInterrupts&) = delete;
   IgnoreInterrupts& operator=(const IgnoreInterrupts&) = delete;
 
  private:
-  struct sigaction old_int_ {};
-  struct sigaction old_quit_ {};
+  struct sigaction old_[std::size(kEndingSignals)]{};
 };
 
 // Keys typed into Bevel's window while DOSBox has its own are not the program's: the terminal
@@ -97,7 +106,72 @@ class QuietTerminal {
   bool saved_;
 };
 
+// Bevel's DOSBox configuration and message file for one run, in a folder of their own that goes
+// with the object.
+class RunFiles {
+ public:
+  RunFiles() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/bevel-dosbox-XXXXXX";
+    if (::mkdtemp(pattern.data()) != nullptr) folder_ = pattern;
+  }
+  ~RunFiles() {
+    std::error_code ec;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
+  }
+  RunFiles(const RunFiles&) = delete;
+  RunFiles& operator=(const RunFiles&) = delete;
+
+  // The file `name` of the folder holding `text`; empty when it cannot be written.
+  std::filesystem::path Write(const std::string& name, std::string_view text) {
+    if (folder_.empty()) return {};
+    const std::filesystem::path file = folder_ / name;
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+    out.close();
+    return out ? file : std::filesystem::path();
+  }
+  const std::filesystem::path& folder() const { return folder_; }
+
+ private:
+  std::filesystem::path folder_;
+};
+
+// While DOSBox runs, Bevel's screen is the terminal's blank alternate screen, without a cursor;
+// the screen the command started on comes back after it.
+class BlankScreen {
+ public:
+  explicit BlankScreen(bool shown) : shown_(shown) {
+    if (shown_) Write("\x1b[?1049h\x1b[?25l\x1b[2J\x1b[H");
+  }
+  ~BlankScreen() { End(); }
+  BlankScreen(const BlankScreen&) = delete;
+  BlankScreen& operator=(const BlankScreen&) = delete;
+
+  void End() {
+    if (shown_) Write("\x1b[2J\x1b[?25h\x1b[?1049l");
+    shown_ = false;
+  }
+  // `line` alone, in the middle of the screen.
+  void Say(std::string_view line) {
+    if (!shown_ || said_) return;
+    said_ = true;
+    const int column = std::max(1, 40 - static_cast<int>(line.size()) / 2 + 1);
+    Write("\x1b[12;" + std::to_string(column) + "H" + std::string(line));
+  }
+
+ private:
+  static void Write(const std::string& text) { std::cout << text << std::flush; }
+  bool shown_;
+  bool said_ = false;
+};
+
 }  // namespace
+
+std::string OwnWindowLine(std::string_view program_name) {
+  return "Running " + std::string(program_name) + " in its own window";
+}
 
 int RunInDosBox(const DosBoxSetup& setup, const std::filesystem::path& program, dos::DosRun run,
                 std::string_view arguments) {
@@ -124,20 +198,39 @@ int RunInDosBox(const DosBoxSetup& setup, const std::filesystem::path& program, 
     return 127;
   }
 
-  const dos::ExecList args("dosbox", dos::DosBoxArguments(setup.drive_c, where, run, arguments));
-  // Headless, DOSBox gets SDL's dummy drivers: no window, no sound.
-  const dos::ExecList env(
-      setup.headless ? dos::EnvironmentWith({"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"})
-                     : dos::EnvironmentWith({}));
+  const bool inside = !setup.headless && setup.screen.inside_bevel;
+  RunFiles files;
+  const std::filesystem::path messages = files.Write("quiet.lng", dos::kQuietMessages);
+  const std::filesystem::path configuration = files.Write(
+      "bevel.conf",
+      dos::DosBoxConfiguration(setup.drive_c, where, run, arguments, messages,
+                               {inside, setup.screen.area_width, setup.screen.area_height}));
+  if (messages.empty() || configuration.empty()) {
+    std::cerr << "Cannot start DOSBox: its configuration cannot be written into "
+              << (files.folder().empty() ? std::string("the temporary folder")
+                                         : files.folder().string())
+              << "\n";
+    return 1;
+  }
+  const dos::ExecList args("dosbox", dos::DosBoxArguments(configuration));
+  // Headless, DOSBox gets SDL's dummy drivers: no window, no sound. Inside Bevel's window, its
+  // window carries the class Bevel looks for, with the program's name after it.
+  std::vector<std::string> variables;
+  if (setup.headless) variables = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+  if (inside) variables = {"SDL_VIDEO_X11_WMCLASS=" + setup.window_class + " " + where.name};
+  const dos::ExecList env(dos::EnvironmentWith(variables));
 
   int out[2];
   if (::pipe2(out, O_CLOEXEC) != 0) {
     std::cerr << "Cannot start DOSBox: " << std::strerror(errno) << "\n";
     return 1;
   }
-  // While DOSBox runs, Ctrl-C is DOSBox's to act on: this process stays to tell how it ended.
+  // While DOSBox runs, Ctrl-C and a hang-up are DOSBox's to act on: this process stays to tell
+  // how it ended and to take Bevel's configuration away.
   IgnoreInterrupts ignore_interrupts;
   QuietTerminal quiet_terminal;
+  BlankScreen blank(!setup.headless);
+  if (!inside) blank.Say(OwnWindowLine(where.name));
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -147,8 +240,7 @@ int RunInDosBox(const DosBoxSetup& setup, const std::filesystem::path& program, 
   posix_spawnattr_init(&attributes);
   sigset_t defaults;
   sigemptyset(&defaults);
-  sigaddset(&defaults, SIGINT);
-  sigaddset(&defaults, SIGQUIT);
+  for (const int signal : kEndingSignals) sigaddset(&defaults, signal);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   pid_t pid = -1;
@@ -170,7 +262,10 @@ int RunInDosBox(const DosBoxSetup& setup, const std::filesystem::path& program, 
   std::string output;
   int status = 0;
   char buffer[4096];
+  const auto started = std::chrono::steady_clock::now();
   for (bool open = true;;) {
+    if (std::chrono::steady_clock::now() - started >= std::chrono::milliseconds(kOwnWindowAfterMs))
+      blank.Say(OwnWindowLine(where.name));
     if (open) {
       pollfd p{out[0], POLLIN, 0};
       ::poll(&p, 1, kPollMs);
@@ -192,6 +287,7 @@ int RunInDosBox(const DosBoxSetup& setup, const std::filesystem::path& program, 
     if (r == pid || (r < 0 && errno != EINTR)) break;
   }
   ::close(out[0]);
+  blank.End();  // what went wrong shows on the screen the command started on
 
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return 0;
   for (const std::string& line : LastLines(output)) std::cerr << line << "\n";

@@ -1,5 +1,6 @@
 #include "dos/dosbox_launch.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <system_error>
 
@@ -63,22 +64,40 @@ DosLocation LocateOnDriveC(const fs::path& drive_c, const fs::path& file) {
   return where;
 }
 
-std::vector<std::string> DosBoxArguments(const fs::path& drive_c, const DosLocation& location,
-                                         DosRun run, std::string_view arguments) {
+int DosBoxScaleFor(int area_width, int area_height) {
+  return std::clamp(std::min(area_width / 320, area_height / 240), 1, 3);
+}
+
+std::string DosBoxConfiguration(const fs::path& drive_c, const DosLocation& location, DosRun run,
+                                std::string_view arguments, const fs::path& quiet_messages,
+                                const DosBoxScreen& screen) {
   std::error_code ec;
   fs::path root = fs::canonical(drive_c, ec);
   if (ec) root = drive_c;
-  // Each -c is one line of DOSBox's start-up, after the user's own [autoexec]; a C: that it
-  // mounted gives way to ours. A batch file is CALLed so that the "exit" after it still runs.
-  return {
-      "-c", "z:",
-      "-c", "mount -u c",
-      "-c", "mount c \"" + root.string() + "\"",
-      "-c", "c:",
-      "-c", "cd " + location.folder,
-      "-c", (run == DosRun::Batch ? "call " : "") + location.name + std::string(arguments),
-      "-c", "exit",
-  };
+  std::string conf =
+      "# Written by Bevel for one run; the user's own configuration is read first.\n";
+  conf += "[dosbox]\nlanguage=" + quiet_messages.string() + "\n";
+  if (screen.inside_bevel) {
+    // A plain window of the picture's size, which Bevel's window takes in; the 320 x 200 modes
+    // grow by the scaler, and all of them to 4:3 as a monitor shows them.
+    conf += "[sdl]\nfullscreen=false\noutput=surface\n";
+    conf += "[render]\nscaler=normal" +
+            std::to_string(DosBoxScaleFor(screen.area_width, screen.area_height)) + "x\n" +
+            "aspect=true\n";
+  }
+  // These lines come after the user's own [autoexec]; echo goes off before anything of ours is
+  // shown, and a C: the user mounted gives way to ours (from Z:, since the current drive cannot
+  // go). A batch file is CALLed so that the "exit" after it still runs.
+  conf += "[autoexec]\n@echo off\nz:\nmount -u c > nul\n";
+  conf += "mount c \"" + root.string() + "\" > nul\n";
+  conf += "c:\ncd " + location.folder + "\n";
+  conf += (run == DosRun::Batch ? "call " : "") + location.name + std::string(arguments) + "\n";
+  conf += "exit\n";
+  return conf;
+}
+
+std::vector<std::string> DosBoxArguments(const fs::path& configuration) {
+  return {"-userconf", "-conf", configuration.string()};
 }
 
 }  // namespace bevel::dos

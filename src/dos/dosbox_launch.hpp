@@ -1,6 +1,7 @@
 // What DOSBox is asked to do for a DOS program on drive C:: mount C: at the drive's folder, go to
-// the program's folder, run it with its arguments and exit. Everything else stays as the user's
-// own DOSBox configuration has it.
+// the program's folder, run it with its arguments and exit, quietly, so that the program is the
+// first thing its screen shows. The user's own DOSBox configuration is read first; Bevel's comes
+// after it and sets only what Bevel needs, so every other setting stands.
 #pragma once
 
 #include <filesystem>
@@ -34,11 +35,36 @@ bool IsDosName(std::string_view name);
 
 enum class DosRun { Program, Batch };
 
-// DOSBox's command line after its own name. `arguments` is the rest of the command line, passed
-// on as DOS sees a program's arguments (its leading blank included).
-std::vector<std::string> DosBoxArguments(const std::filesystem::path& drive_c,
-                                         const DosLocation& location, DosRun run,
-                                         std::string_view arguments);
+// Where DOSBox's screen is shown.
+struct DosBoxScreen {
+  // False: in a window of its own, as the user's configuration sets it up. True: inside Bevel's
+  // window, which takes DOSBox's window in; it must then be a plain window (no full screen of
+  // its own) of a size that fits the area below.
+  bool inside_bevel = false;
+  int area_width = 640, area_height = 480;  // the window's area for the emulated screen, pixels
+};
+
+// The whole factor (1 to 3, DOSBox's largest) at which DOSBox's 4:3 picture (320 x 240 for the
+// 320 x 200 modes, twice that for the text screen and the 640-wide ones) fits the area.
+int DosBoxScaleFor(int area_width, int area_height);
+
+// Bevel's DOSBox configuration for one run: the start-up lines (mount C:, go to the program's
+// folder, run it, exit) with nothing echoed, the messages of `quiet_messages` (DOSBox's banner
+// emptied), and for a screen inside Bevel's window its size. `arguments` is the rest of the
+// command line, passed on as DOS sees a program's arguments (its leading blank included).
+std::string DosBoxConfiguration(const std::filesystem::path& drive_c, const DosLocation& location,
+                                DosRun run, std::string_view arguments,
+                                const std::filesystem::path& quiet_messages,
+                                const DosBoxScreen& screen);
+
+// DOSBox's command line after its own name: the user's configuration, then Bevel's.
+std::vector<std::string> DosBoxArguments(const std::filesystem::path& configuration);
+
+// A DOSBox message file that empties the banner its command shell prints before the start-up
+// lines run.
+inline constexpr std::string_view kQuietMessages =
+    ":SHELL_STARTUP_BEGIN\n.\n:SHELL_STARTUP_CGA\n.\n:SHELL_STARTUP_HERC\n.\n"
+    ":SHELL_STARTUP_DEBUG\n.\n:SHELL_STARTUP_END\n.\n";
 
 // The one line shown when a DOS program is asked for and DOSBox is not installed.
 inline constexpr std::string_view kNoDosBox =

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "machine/display_view.hpp"
@@ -64,6 +66,13 @@ enum class WaitReason {
   Retrace,  // the display's vertical retrace
 };
 
+// A window that shows DOS programs inside itself: the size of its area for the emulated screen,
+// in window pixels, and the X window class of the windows it takes in there.
+struct DosScreenPlace {
+  int width = 0, height = 0;
+  std::string window_class;
+};
+
 // Thrown through the shell when the machine is switched off (the window closed, the script
 // used up). Only main catches it.
 struct PowerOff {
@@ -93,6 +102,10 @@ class Host {
   // was rebuilt from elsewhere, say), shown for a few seconds wherever the host shows such
   // things. A host with no use for it leaves it.
   virtual void Notice(std::string_view /*text*/) {}
+
+  // Asked as each command starts: where a DOS program it runs is shown, when that is inside the
+  // host's own window; none when DOSBox is to open a window of its own (or has no display).
+  virtual std::optional<DosScreenPlace> DosScreen() { return std::nullopt; }
 };
 
 }  // namespace bevel::machine

@@ -263,17 +263,24 @@ std::string InterpreterPath(const Machine& machine) {
   return machine.interpreter().empty() ? "bevel-command" : machine.interpreter().string();
 }
 
-// The interpreter learns drive C:'s folder and whether a display is there from its environment;
-// the current DOS folder is its working folder.
-terminal::ChildSetup InterpreterSetup(const Machine& machine) {
+// The interpreter learns drive C:'s folder, whether a display is there and where a DOS program is
+// shown from its environment; the current DOS folder is its working folder.
+terminal::ChildSetup InterpreterSetup(Machine& machine) {
   std::error_code ec;
   const std::filesystem::path drive_c = std::filesystem::absolute(machine.drives().drive_c(), ec);
   const std::filesystem::path current =
       std::filesystem::absolute(machine.drives().current_folder(), ec);
-  return {
-      {"BEVEL_DRIVE_C=" + drive_c.string(),
-       std::string("BEVEL_HEADLESS=") + (machine.host_display() == HostDisplay::None ? "1" : "0")},
-      current.string()};
+  std::vector<std::string> variables{
+      "BEVEL_DRIVE_C=" + drive_c.string(),
+      std::string("BEVEL_HEADLESS=") + (machine.host_display() == HostDisplay::None ? "1" : "0")};
+  // Empty when DOSBox opens its own window, so that none is taken over from Bevel's own start.
+  const auto place =
+      machine.host_display() == HostDisplay::None ? std::nullopt : machine.host().DosScreen();
+  variables.push_back(place ? "BEVEL_DOS_SCREEN=" + std::to_string(place->width) + "x" +
+                                  std::to_string(place->height)
+                            : "BEVEL_DOS_SCREEN=");
+  variables.push_back("BEVEL_DOS_CLASS=" + (place ? place->window_class : std::string()));
+  return {std::move(variables), current.string()};
 }
 
 }  // namespace

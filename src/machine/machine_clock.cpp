@@ -80,7 +80,10 @@ std::string DateText(const CivilTime& t) {
 }
 
 CivilTime HostLocalTime() {
-  const std::time_t now = std::time(nullptr);
+  // The clock NextSecondAt counts from: time() may read a coarser one that turns a few
+  // milliseconds late, and a wait until the next second would then find the old one and wait a
+  // whole second more.
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm local{};
   localtime_r(&now, &local);
   return CivilTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,

@@ -161,13 +161,35 @@ TEST_F(ProgramLookupTest, DosBoxMountsTheDriveAndRunsTheProgramInItsFolder) {
   EXPECT_EQ(keen.folder, "\\GAMES");
   EXPECT_EQ(keen.name, "KEEN.EXE");
   const std::string root = fs::canonical(c).string();
-  EXPECT_EQ(DosBoxArguments(c, keen, DosRun::Program, " /s 1"),
-            (std::vector<std::string>{"-c", "z:", "-c", "mount -u c", "-c",
-                                      "mount c \"" + root + "\"", "-c", "c:", "-c", "cd \\GAMES",
-                                      "-c", "KEEN.EXE /s 1", "-c", "exit"}));
+  // The user's configuration first, then Bevel's.
+  EXPECT_EQ(DosBoxArguments("/tmp/b/bevel.conf"),
+            (std::vector<std::string>{"-userconf", "-conf", "/tmp/b/bevel.conf"}));
+  // In its own window: only the start-up lines and the quiet messages; the user's window
+  // settings stand.
+  EXPECT_EQ(DosBoxConfiguration(c, keen, DosRun::Program, " /s 1", "/tmp/b/quiet.lng", {}),
+            "# Written by Bevel for one run; the user's own configuration is read first.\n"
+            "[dosbox]\nlanguage=/tmp/b/quiet.lng\n"
+            "[autoexec]\n@echo off\nz:\nmount -u c > nul\nmount c \"" +
+                root +
+                "\" > nul\n"
+                "c:\ncd \\GAMES\nKEEN.EXE /s 1\nexit\n");
   const DosLocation setup = LocateOnDriveC(c, c / "SETUP.BAT");
   EXPECT_EQ(setup.folder, "\\");
-  EXPECT_EQ(DosBoxArguments(c, setup, DosRun::Batch, "")[11], "call SETUP.BAT");
+  // Inside Bevel's window: a plain window, scaled to fit the area.
+  const std::string inside =
+      DosBoxConfiguration(c, setup, DosRun::Batch, "", "/q.lng", {true, 1280, 960});
+  EXPECT_NE(inside.find("[sdl]\nfullscreen=false\noutput=surface\n[render]\nscaler=normal3x\n"
+                        "aspect=true\n[autoexec]\n"),
+            std::string::npos)
+      << inside;
+  EXPECT_NE(inside.find("\ncd \\\ncall SETUP.BAT\nexit\n"), std::string::npos) << inside;
+
+  struct Scale {
+    int width, height, scale;
+  };
+  for (const Scale& k : {Scale{640, 480, 2}, Scale{639, 480, 1}, Scale{960, 719, 2},
+                         Scale{960, 720, 3}, Scale{3840, 2160, 3}, Scale{100, 100, 1}})
+    EXPECT_EQ(DosBoxScaleFor(k.width, k.height), k.scale) << k.width << "x" << k.height;
 
   Write(c / "Long Folder" / "A.COM", "x");
   Write(c / "GAMES" / "KEEN2024.COM", "x");

@@ -102,6 +102,34 @@ TEST_F(CommandInterpreterTest, OurInterpreterKnowsDriveCAndStartsInTheCurrentFol
   EXPECT_EQ(GraphicsRow(machine, 2), current.path().string());
 }
 
+// Where a DOS program is shown reaches the interpreter: inside the host's window only when the
+// host offers a place and there is a display; never what Bevel itself was started with.
+TEST_F(CommandInterpreterTest, OurInterpreterKnowsWhereDosProgramsAreShown) {
+  ::unsetenv("COMSPEC");
+  ::setenv("SHELL", "/bin/sh", 1);
+  testing::ScopedEnv inherited_screen("BEVEL_DOS_SCREEN", "1x1");
+  testing::ScopedEnv inherited_class("BEVEL_DOS_CLASS", "someone-else");
+  struct Case {
+    HostDisplay display;
+    bool place;
+    const char* shown;
+  } cases[] = {
+      {HostDisplay::Window, true, "[1280x960] [bevel-dos-7]"},
+      {HostDisplay::Window, false, "[] []"},
+      {HostDisplay::None, true, "[] []"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    rig.host.dos_screen =
+        c.place ? std::optional<DosScreenPlace>({1280, 960, "bevel-dos-7"}) : std::nullopt;
+    Machine machine(rig.host, {rig.folder.path(), rig.folder.path(), BEVEL_COMMAND, c.display});
+    machine.SetVideoMode(VideoMode::Graphics);
+    ASSERT_EQ(machine.RunCommand("echo \"[$BEVEL_DOS_SCREEN] [$BEVEL_DOS_CLASS]\""),
+              CommandError::None);
+    EXPECT_EQ(GraphicsRow(machine, 0), c.shown);
+  }
+}
+
 // At bash's prompt a program typed by its DOS name runs as from the Run dialog; the user's own
 // start-up file and command-not-found hook still count.
 TEST_F(CommandInterpreterTest, BashsPromptRunsProgramsByTheirDosNames) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "dos/dosbox_launch.hpp"
@@ -71,7 +72,7 @@ TEST(DosProgramsScenario, RunDialogRunsADosProgramByPathOrBareNameInAnyCase) {
   }
 }
 
-// DOSBox has a window of its own; keys typed into Bevel's meanwhile do not land on the desktop.
+// Keys typed into Bevel's window while DOSBox runs do not land on the desktop.
 TEST(DosProgramsScenario, KeysTypedWhileDosBoxRunsAreNotEchoed) {
   SKIP_WITHOUT_DOSBOX();
   Scenario desk = DosDesktop();
@@ -115,6 +116,47 @@ TEST(DosProgramsScenario, ABatchFileRunsInDosBox) {
       desk.Run(std::string(kOpenRun) + "type c:\\setup.bat\n" + kClickOk);
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(desk.Read("OUT.TXT"), "x\r\n");
+}
+
+// The user's own DOSBox configuration is still read, and its start-up lines run before Bevel's:
+// a drive D: it mounts is there for the program, a C: of its own gives way to Bevel's. Bevel's
+// configuration is gone afterwards.
+TEST(DosProgramsScenario, TheUsersOwnDosBoxConfigurationStillCounts) {
+  SKIP_WITHOUT_DOSBOX();
+  Scenario desk = DosDesktop("DOS=C:\\SETUP.BAT\n");
+  ASSERT_EQ(desk.Run("wait 0.1\n").status, 0);  // DOSBox writes the user's configuration
+  fs::path user_conf;
+  for (const auto& entry : fs::directory_iterator(desk.path() / "home/.dosbox"))
+    if (entry.path().extension() == ".conf") user_conf = entry.path();
+  ASSERT_FALSE(user_conf.empty());
+  fs::create_directory(desk.path() / "elsewhere");
+  // It mounts a D: of its own, and a C: of its own which it goes to: Bevel's C: wins.
+  std::ofstream(user_conf, std::ios::app)
+      << "[autoexec]\nmount d \"" << (desk.path() / "elsewhere").string() << "\"\n"
+      << "mount c \"" << (desk.path() / "home").string() << "\"\nc:\n";
+  desk.Write("SETUP.BAT", "echo seen > D:\\SEEN.TXT\r\n");
+  desk.Env("TMPDIR", (desk.path() / "home").string());
+  const Scenario::Result result = desk.Run("wait 0.1\n");
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(desk.Read("elsewhere/SEEN.TXT"), "seen\r\n");
+  for (const auto& entry : fs::directory_iterator(desk.path() / "home"))
+    EXPECT_NE(entry.path().filename().string().rfind("bevel-dosbox-", 0), 0u) << entry.path();
+}
+
+// A DOS program that never ends is hung up as any command is once the script is used up, and
+// takes DOSBox with it; Bevel's configuration for it goes too.
+TEST(DosProgramsScenario, ADosProgramThatNeverEndsIsHungUp) {
+  SKIP_WITHOUT_DOSBOX();
+  Scenario desk = DosDesktop();
+  desk.Write("FOREVER.COM", std::string("\xEB\xFE", 2));  // jmp $
+  desk.Env("TMPDIR", (desk.path() / "home").string());    // where Bevel's configuration lands
+  const Scenario::Result result = desk.Run(std::string(kOpenRun) + "type forever.com\n" + kClickOk);
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::string mine = "pgrep -f '^dosbox .*" + desk.path().string() + "' >/dev/null";
+  EXPECT_NE(std::system(mine.c_str()), 0) << "DOSBox still runs";
+  for (const auto& entry : fs::directory_iterator(desk.path() / "home"))
+    EXPECT_NE(entry.path().filename().string().rfind("bevel-dosbox-", 0), 0u)
+        << "Bevel's DOSBox configuration stayed behind: " << entry.path();
 }
 
 TEST(DosProgramsScenario, HostProgramsRunByDosNamesAndShellLinesAsBefore) {

@@ -64,6 +64,8 @@ class TestHost : public machine::Host {
 
   void Notice(std::string_view text) override { notices.emplace_back(text); }
 
+  std::optional<machine::DosScreenPlace> DosScreen() override { return dos_screen; }
+
   // Scripted inputs act on the machine as a test does, beyond what a host may; the machine is
   // the only input sink there is.
   static machine::Machine& MachineOf(const machine::HostTurn& turn) {
@@ -73,6 +75,7 @@ class TestHost : public machine::Host {
   std::uint64_t now_us = 0;
   std::deque<Input> inputs;
   std::vector<std::string> notices;
+  std::optional<machine::DosScreenPlace> dos_screen;  // none: DOSBox keeps its own window
   int waits = 0;
   int idle_waits = 0;
   int idle_limit = 2000;

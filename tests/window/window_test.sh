@@ -99,7 +99,9 @@ pictures_in() { printf 'XDG_PICTURES_DIR="%s"\n' "$1" >"$home/.config/user-dirs.
 pictures_in '$HOME/shots'
 
 # --- Start Bevel at scale 1 so window pixels are screen pixels.
-( cd "$desk" && COMSPEC="$desk/record.sh" HOME="$home" exec env -u XDG_CONFIG_HOME \
+# Bevel's DOSBox configurations land in a folder of the test's, which tells its DOSBox from others.
+mkdir -p "$work/tmp"
+( cd "$desk" && COMSPEC="$desk/record.sh" HOME="$home" TMPDIR="$work/tmp" exec env -u XDG_CONFIG_HOME \
     -u XDG_PICTURES_DIR "$bevel" --scale 1 --drive-c "$desk" ) \
   >"$work/bevel.out" 2>"$work/bevel.err" &
 bevel_pid=$!
@@ -243,8 +245,8 @@ done
 [[ "$(xdotool getwindowname "$window")" == Bevel ]] ||
   fail "the title still shows: $(xdotool getwindowname "$window")"
 
-# --- A DOS program typed in the Run dialog runs in DOSBox, in a window of its own, and the
-# desktop is usable after it. The program is the scenario tests' own, assembled by hand.
+# --- A DOS program typed in the Run dialog runs in DOSBox, and the desktop is usable after it.
+# The program is the scenario tests' own, assembled by hand.
 if command -v dosbox >/dev/null 2>&1; then
   c++ -std=c++20 -I"$source_dir/tests" -x c++ -o "$work/make_com" - <<'CPP' || fail "cannot build the DOS program"
 #include <cstdio>
@@ -263,8 +265,8 @@ CPP
   for _ in $(seq 600); do [[ -s "$desk/OUT.TXT" ]] && break; sleep 0.1; done
   [[ "$(cat "$desk/OUT.TXT" 2>/dev/null)" == "RAN: window" ]] ||
     fail "the DOS program did not run (OUT.TXT: $(cat "$desk/OUT.TXT" 2>/dev/null))"
-  for _ in $(seq 300); do pgrep -f "dosbox.*$desk" >/dev/null || break; sleep 0.1; done
-  if pgrep -f "dosbox.*$desk" >/dev/null; then fail "DOSBox did not end after the program"; fi
+  for _ in $(seq 300); do pgrep -f "^dosbox .*$work/tmp" >/dev/null || break; sleep 0.1; done
+  if pgrep -f "^dosbox .*$work/tmp" >/dev/null; then fail "DOSBox did not end after the program"; fi
   xdotool mousemove --window "$window" 300 200
   sleep 0.5
   grab
@@ -278,6 +280,93 @@ CPP
   sleep 0.5
   grab
   expect_pixel 300 230 "$(tile 300)" "the desktop after Cancel"
+
+  # --- A DOS program takes over Bevel's screen, as on a PC: a mode 13h picture of the test's own
+  # (the top half colour 1, the bottom half colour 14) shows inside Bevel's window, which alone
+  # stands on the display, with the program's name in the title; a key typed goes to the program,
+  # which ends, and the desktop's pixels come back.
+  #   mov ax,13h; int 10h; mov ax,0A000h; mov es,ax; xor di,di
+  #   mov ax,0101h; mov cx,16000; rep stosw; mov ax,0E0Eh; mov cx,16000; rep stosw
+  #   xor ax,ax; int 16h; mov ax,3; int 10h; ret
+  printf '\xb8\x13\x00\xcd\x10\xb8\x00\xa0\x8e\xc0\x31\xff\xb8\x01\x01\xb9\x80\x3e\xf3\xab' \
+    >"$desk/PATTERN.COM"
+  printf '\xb8\x0e\x0e\xb9\x80\x3e\xf3\xab\x31\xc0\xcd\x16\xb8\x03\x00\xcd\x10\xc3' >>"$desk/PATTERN.COM"
+  #   mov ah,9; mov dx,msg; int 21h; xor ax,ax; int 16h; ret; msg: "HELLO TEXT$"
+  printf '\xb4\x09\xba\x0c\x01\xcd\x21\x31\xc0\xcd\x16\xc3HELLO TEXT$' >"$desk/HELLO.COM"
+  yellow="255,255,85"
+  # The top-level windows that show on the display, but for Bevel's.
+  others_shown() {
+    xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p' | while read -r id; do
+      ((id == window)) && continue
+      xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable" && echo "$id"
+    done || true
+  }
+  run_dos() {  # typed-line
+    xdotool mousemove --window "$window" 20 465 click 1
+    sleep 0.5
+    xdotool type --delay 30 "$1"
+    xdotool key Return
+    xdotool mousemove --window "$window" 243 285 click 1
+    xdotool mousemove --window "$window" 300 200
+  }
+  dos_ended() {  # what
+    for _ in $(seq 100); do pgrep -f "^dosbox .*$work/tmp" >/dev/null || break; sleep 0.1; done
+    if pgrep -f "^dosbox .*$work/tmp" >/dev/null; then fail "DOSBox did not end after $1"; fi
+  }
+  sleep 0.5
+  grab
+  cp "$work/shot.png" "$work/desktop.png"
+  run_dos "pattern.com"
+  for _ in $(seq 100); do
+    grab
+    [[ "$(pixel 320 100)" == "$blue" && "$(pixel 320 380)" == "$yellow" ]] && break
+    sleep 0.1
+  done
+  for xy in "0 0" "639 0" "320 100" "320 239"; do expect_pixel $xy "$blue" "the DOS picture's top half"; done
+  for xy in "0 479" "639 479" "320 380" "320 240"; do expect_pixel $xy "$yellow" "the DOS picture's bottom half"; done
+  [[ -z "$(others_shown)" ]] || fail "another window shows beside Bevel's: $(others_shown)"
+  title="$(xdotool getwindowname "$window")"
+  [[ "$title" == "Bevel - PATTERN.COM" ]] || fail "title while the DOS program runs: $title"
+  xdotool key space
+  dos_ended "a key"
+  sleep 0.5
+  grab
+  expect_pixel 300 230 "$(tile 300)" "the desktop after the DOS picture"
+  for picture in desktop shot; do
+    convert "$work/$picture.png" -fill black -draw "rectangle 530,450 639,479" "$work/$picture-noclock.png"
+  done
+  [[ "$(compare -metric AE "$work/desktop-noclock.png" "$work/shot-noclock.png" null: 2>&1)" == 0 ]] ||
+    fail "the desktop's pixels did not come back after the DOS program"
+  [[ "$(xdotool getwindowname "$window")" == Bevel ]] ||
+    fail "the title after the DOS program: $(xdotool getwindowname "$window")"
+  # The keyboard is Bevel's again: Run opens, and a typed line shows in its field.
+  xdotool mousemove --window "$window" 20 465 click 1
+  sleep 0.5
+  xdotool type --delay 30 "abc"
+  sleep 0.3
+  grab
+  [[ "$(colours 150 242 280 12)" -ge 2 ]] || fail "typed text does not reach Bevel after the DOS program"
+  xdotool mousemove --window "$window" 330 285 click 1
+  xdotool mousemove --window "$window" 300 200
+
+  # A text-mode program: its line on black, with nothing before it (no banner, no prompt, no
+  # mount lines) above or below.
+  run_dos "hello.com"
+  # (Looked at until it stands: DOSBox may be caught between its start and its first frame.)
+  for _ in $(seq 100); do
+    grab
+    [[ "$(colours 0 0 640 480)" == 2 && "$(colours 0 60 640 420)" == 1 ]] && break
+    sleep 0.1
+  done
+  [[ "$(pixel 300 230)" == "$black" ]] || fail "the text-mode program does not show"
+  [[ "$(colours 0 0 640 480)" == 2 ]] ||
+    fail "more than the program's line shows: $(colours 0 0 640 480) colours"
+  [[ "$(colours 0 60 640 420)" == 1 ]] || fail "something shows below the program's line"
+  xdotool key space
+  dos_ended "a key in the text-mode program"
+  sleep 0.5
+  grab
+  expect_pixel 300 230 "$(tile 300)" "the desktop after the text-mode program"
 else
   echo "NOTE: dosbox is not installed; the DOS program part is left out"
 fi
@@ -360,7 +449,7 @@ if pgrep -f "sleep 321.$$" >/dev/null; then fail "the running command was not hu
 # --- Stop signals end Bevel as closing the window does, with status 128 + the signal's number:
 # TERM on the desktop, and HUP while the prompt holds a job that ignores the hang-up.
 start_bevel() {
-  ( cd "$desk" && COMSPEC="$desk/record.sh" exec "$bevel" --scale 1 --drive-c "$desk" ) \
+  ( cd "$desk" && COMSPEC="$desk/record.sh" TMPDIR="$work/tmp" exec "$bevel" --scale 1 --drive-c "$desk" ) \
     >"$work/bevel.out" 2>"$work/bevel.err" &
   bevel_pid=$!
   window=""
@@ -415,6 +504,48 @@ kill -0 "$bevel_pid" 2>/dev/null || fail "bevel ended early with BEVEL_PRESENT=r
 "$work/close_window" "$window"
 wait_for_end "the renderer's window was closed"
 [[ "$status" == 0 ]] || fail "closing the renderer's window gave status $status"
+
+if command -v dosbox >/dev/null 2>&1; then
+  # --- Closing the window while a DOS program shows inside it ends DOSBox and Bevel (status 0).
+  start_bevel
+  run_dos "pattern.com"
+  for _ in $(seq 100); do grab; [[ "$(pixel 320 100)" == "$blue" ]] && break; sleep 0.1; done
+  [[ "$(pixel 320 100)" == "$blue" ]] || fail "the DOS picture did not show after a new start"
+  "$work/close_window" "$window"
+  wait_for_end "its window was closed while a DOS program ran"
+  [[ "$status" == 0 ]] || fail "closing the window while a DOS program ran gave status $status"
+  dos_ended "Bevel's window was closed"
+
+  # --- Where Bevel cannot take DOSBox's window in (BEVEL_DOS_WINDOW=own stands for a window
+  # system other than X11), DOSBox opens its own and Bevel's screen says so meanwhile: one line
+  # in the middle of a black screen.
+  BEVEL_DOS_WINDOW=own start_bevel
+  run_dos "hello.com"
+  own=""
+  for _ in $(seq 100); do own="$(others_shown)"; [[ -n "$own" ]] && break; sleep 0.1; done
+  [[ -n "$own" ]] || fail "DOSBox opened no window of its own"
+  sleep 0.5
+  grab
+  [[ "$(colours 0 0 640 200)" == 1 && "$(colours 0 260 640 220)" == 1 ]] ||
+    fail "Bevel's screen shows more than one line while DOSBox has its own window"
+  [[ "$(pixel 5 5)" == "$black" && "$(colours 0 200 640 60)" -ge 2 ]] ||
+    fail "Bevel's screen does not say where the DOS program runs"
+  [[ "$(xdotool getwindowname "$window")" == Bevel ]] ||
+    fail "the title with DOSBox in its own window: $(xdotool getwindowname "$window")"
+  # DOSBox's own window is given the keyboard first, as a window manager would on a click. (xdotool
+  # may meet the window already gone once the key ended the program.)
+  for _ in 1 2 3; do
+    xdotool windowfocus "$(head -1 <<<"$own")" key space 2>/dev/null || true
+    for _ in $(seq 20); do pgrep -f "^dosbox .*$work/tmp" >/dev/null || break; sleep 0.1; done
+    pgrep -f "^dosbox .*$work/tmp" >/dev/null || break
+  done
+  dos_ended "a key in its own window"
+  sleep 0.5
+  grab
+  expect_pixel 300 230 "$(tile 300)" "the desktop after DOSBox's own window"
+  "$work/close_window" "$window"
+  wait_for_end "its window was closed after DOSBox's own window"
+fi
 
 # --- The full desktop: a prompt left in a folder without OS.INI rebuilds the desktop from the
 # desktop folder, and the title says so for a few seconds.

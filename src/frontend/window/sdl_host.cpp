@@ -49,6 +49,7 @@ SdlHost::SdlHost(SDL_Window* window, std::unique_ptr<Presenter> presenter,
                  std::function<std::filesystem::path()> picture_folder, StopSignals* signals,
                  WindowLoss* loss)
     : window_(window),
+      dos_window_(window),
       presenter_(std::move(presenter)),
       picture_folder_(std::move(picture_folder)),
       frame_(presenter_->pixel_layout()),
@@ -64,6 +65,7 @@ std::uint64_t SdlHost::NowMicros() {
 
 void SdlHost::Wait(const machine::HostTurn& turn, machine::WaitReason reason,
                    std::uint64_t deadline_us) {
+  FollowDosWindow(dos_window_.Release());  // no command runs
   RestoreTitle();
   if (Pump(turn)) {
     // The shell takes the input first; what it changes is presented at its next wait.
@@ -83,6 +85,7 @@ void SdlHost::Wait(const machine::HostTurn& turn, machine::WaitReason reason,
 
 void SdlHost::WaitForCommand(const machine::HostTurn& turn, const machine::CommandWake& wake,
                              std::uint64_t deadline_us) {
+  FollowDosWindow(dos_window_.Follow(presenter_->layout()));
   RestoreTitle();
   if (Pump(turn)) return;  // keys reach the command through the machine
   std::uint64_t now = NowMicros();
@@ -104,10 +107,36 @@ void SdlHost::WaitForCommand(const machine::HostTurn& turn, const machine::Comma
     }
     SDL_PumpEvents();
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+    FollowDosWindow(dos_window_.Follow(presenter_->layout()));
   }
 }
 
+std::optional<machine::DosScreenPlace> SdlHost::DosScreen() {
+  if (!dos_window_.available()) return std::nullopt;
+  const WindowLayout& area = presenter_->layout();
+  return machine::DosScreenPlace{area.width(), area.height(), dos_window_.window_class()};
+}
+
+void SdlHost::FollowDosWindow(DosWindow::Change change) {
+  switch (change) {
+    case DosWindow::Change::Nothing:
+      return;
+    case DosWindow::Change::TakenIn:
+      title_ = std::string(kTitle) + " - " + dos_window_.program();
+      break;
+    case DosWindow::Change::LetGo:
+      title_ = kTitle;
+      whole_ = true;  // the window shows the emulated screen again, all of it
+      break;
+    case DosWindow::Change::ToggleFullScreen:
+      ToggleFullScreen();
+      return;
+  }
+  if (title_until_us_ == 0) SDL_SetWindowTitle(window_, title_.c_str());
+}
+
 void SdlHost::PresentIfChanged(const machine::DisplayView& display) {
+  if (dos_window_.taken_in()) return;  // DOSBox's window shows there, on black
   const PointerView pointer{display.pointer_shown(), display.pointer_x(), display.pointer_y()};
   const std::uint64_t generation = display.display_generation();
   if (shown_once_ && !whole_ && generation == shown_generation_ && pointer == shown_pointer_)
@@ -242,7 +271,7 @@ void SdlHost::ShowInTitle(const std::string& text) {
 
 void SdlHost::RestoreTitle() {
   if (title_until_us_ == 0 || NowMicros() < title_until_us_) return;
-  SDL_SetWindowTitle(window_, kTitle);
+  SDL_SetWindowTitle(window_, title_.c_str());
   title_until_us_ = 0;
 }
 

@@ -8,8 +8,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "frontend/stop_signals.hpp"
+#include "frontend/window/dos_window.hpp"
 #include "frontend/window/screen_frame.hpp"
 #include "frontend/window/sdl_presenter.hpp"
 #include "frontend/window/sdl_signal_wake.hpp"
@@ -39,6 +41,8 @@ class SdlHost final : public machine::Host {
   bool InteractiveKeyboard() const override { return true; }
   // In the window's title for a few seconds, and on standard error, as PrintScreen says its own.
   void Notice(std::string_view text) override;
+  // Inside the window, over the emulated screen's area, when DOSBox's window can be taken in.
+  std::optional<machine::DosScreenPlace> DosScreen() override;
 
   // Presents now if anything shown changed since the last time.
   void PresentIfChanged(const machine::DisplayView& display);
@@ -55,6 +59,8 @@ class SdlHost final : public machine::Host {
   void StopOnSignal();
   bool HandleKey(const machine::HostTurn& turn, const SDL_KeyboardEvent& key);
   void ToggleFullScreen();
+  // Takes DOSBox's window in, keeps it centred, and gives the window back when it ended.
+  void FollowDosWindow(DosWindow::Change change);
   void PrintScreen(const machine::DisplayView& display);
   void ShowInTitle(const std::string& text);
   // Puts the plain title back once a message in it has stood long enough.
@@ -64,6 +70,8 @@ class SdlHost final : public machine::Host {
   void Sleep(std::uint64_t deadline_us, bool exact);
 
   SDL_Window* window_;
+  std::string title_ = "Bevel";  // the plain title: "Bevel", or "Bevel - KEEN.EXE" while it runs
+  DosWindow dos_window_;
   std::unique_ptr<Presenter> presenter_;
   std::function<std::filesystem::path()> picture_folder_;
   ScreenFrame frame_;

@@ -1,0 +1,79 @@
+// The time from starting a program until its first frame shows: starts COMMAND, looks for the
+// top-level window whose class is CLASS and reads its pixel (PX, PY) until it is WANT (0xRRGGBB
+// on a 24-bit display). Prints milliseconds from the start; the program is left running.
+// Usage: first_frame CLASS PX PY WANT COMMAND [ARG...]
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <spawn.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+extern char** environ;
+
+namespace {
+
+int Ignore(Display*, XErrorEvent*) {
+  return 0;  // the window may go while it is looked at
+}
+
+// The top-level window of class `wanted`, or 0.
+Window Find(Display* display, const char* wanted) {
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  Window found = 0;
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
+    return 0;
+  for (unsigned int i = 0; i < count && found == 0; ++i) {
+    XClassHint hint{nullptr, nullptr};
+    if (XGetClassHint(display, children[i], &hint) == 0) continue;
+    if (hint.res_class != nullptr && std::strcmp(hint.res_class, wanted) == 0) found = children[i];
+    if (hint.res_name != nullptr) XFree(hint.res_name);
+    if (hint.res_class != nullptr) XFree(hint.res_class);
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 6) {
+    std::fprintf(stderr, "usage: first_frame CLASS PX PY WANT COMMAND [ARG...]\n");
+    return 2;
+  }
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return 1;
+  XSetErrorHandler(&Ignore);
+  const int px = std::atoi(argv[2]), py = std::atoi(argv[3]);
+  const unsigned long want = std::strtoul(argv[4], nullptr, 0);
+  using Clock = std::chrono::steady_clock;
+  const auto started = Clock::now();
+  // What the program prints is not ours to pass on.
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, argv[5], &quiet, nullptr, argv + 5, environ);
+  posix_spawn_file_actions_destroy(&quiet);
+  if (spawned != 0) return 1;
+  Window window = 0;
+  while (Clock::now() - started < std::chrono::seconds(20)) {
+    if (window == 0) window = Find(display, argv[1]);
+    if (window == 0) continue;
+    XImage* image = XGetImage(display, window, px, py, 1, 1, AllPlanes, ZPixmap);
+    const unsigned long pixel = image ? XGetPixel(image, 0, 0) & 0xFFFFFFul : 0;
+    if (image) XDestroyImage(image);
+    if (pixel == want) {
+      std::printf("%.2f\n",
+                  std::chrono::duration<double, std::milli>(Clock::now() - started).count());
+      return 0;
+    }
+  }
+  std::printf("timeout\n");
+  return 1;
+}
