@@ -68,6 +68,11 @@ int DosBoxScaleFor(int area_width, int area_height) {
   return std::clamp(std::min(area_width / 320, area_height / 240), 1, 3);
 }
 
+DosBoxSize DosBoxSizeFor(int area_width, int area_height) {
+  const int width = std::max(320, std::min(area_width, area_height * 4 / 3) / 4 * 4);
+  return {width, width * 3 / 4};
+}
+
 std::string DosBoxConfiguration(const fs::path& drive_c, const DosLocation& location, DosRun run,
                                 std::string_view arguments, const fs::path& quiet_messages,
                                 const DosBoxScreen& screen) {
@@ -78,9 +83,14 @@ std::string DosBoxConfiguration(const fs::path& drive_c, const DosLocation& loca
       "# Written by Bevel for one run; the user's own configuration is read first.\n";
   conf += "[dosbox]\nlanguage=" + quiet_messages.string() + "\n";
   if (screen.inside_bevel) {
-    // A plain window of the picture's size, which Bevel's window takes in; the 320 x 200 modes
-    // grow by the scaler, and all of them to 4:3 as a monitor shows them.
-    conf += "[sdl]\nfullscreen=false\noutput=surface\n";
+    // A plain window, which Bevel's window takes in. Where OpenGL can be had the picture is
+    // scaled to the largest 4:3 size that fits the area, with square pixels kept sharp; where it
+    // cannot, DOSBox falls back to a surface the scaler's size, and all modes show at 4:3 as a
+    // monitor shows them.
+    const DosBoxSize fit = DosBoxSizeFor(screen.area_width, screen.area_height);
+    conf +=
+        "[sdl]\nfullscreen=false\noutput=openglnb\nwindowresolution=" + std::to_string(fit.width) +
+        "x" + std::to_string(fit.height) + "\n";
     conf += "[render]\nscaler=normal" +
             std::to_string(DosBoxScaleFor(screen.area_width, screen.area_height)) + "x\n" +
             "aspect=true\n";

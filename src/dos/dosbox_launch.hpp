@@ -48,6 +48,13 @@ struct DosBoxScreen {
 // 320 x 200 modes, twice that for the text screen and the 640-wide ones) fits the area.
 int DosBoxScaleFor(int area_width, int area_height);
 
+// The largest 4:3 size (a multiple of 4 wide, at least 320 x 240) that fits the area: the size
+// DOSBox's window is asked for where it can scale its picture to any size.
+struct DosBoxSize {
+  int width = 0, height = 0;
+};
+DosBoxSize DosBoxSizeFor(int area_width, int area_height);
+
 // Bevel's DOSBox configuration for one run: the start-up lines (mount C:, go to the program's
 // folder, run it, exit) with nothing echoed, the messages of `quiet_messages` (DOSBox's banner
 // emptied), and for a screen inside Bevel's window its size. `arguments` is the rest of the

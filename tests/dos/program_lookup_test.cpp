@@ -178,8 +178,8 @@ TEST_F(ProgramLookupTest, DosBoxMountsTheDriveAndRunsTheProgramInItsFolder) {
   // Inside Bevel's window: a plain window, scaled to fit the area.
   const std::string inside =
       DosBoxConfiguration(c, setup, DosRun::Batch, "", "/q.lng", {true, 1280, 960});
-  EXPECT_NE(inside.find("[sdl]\nfullscreen=false\noutput=surface\n[render]\nscaler=normal3x\n"
-                        "aspect=true\n[autoexec]\n"),
+  EXPECT_NE(inside.find("[sdl]\nfullscreen=false\noutput=openglnb\nwindowresolution=1280x960\n"
+                        "[render]\nscaler=normal3x\naspect=true\n[autoexec]\n"),
             std::string::npos)
       << inside;
   EXPECT_NE(inside.find("\ncd \\\ncall SETUP.BAT\nexit\n"), std::string::npos) << inside;
@@ -190,6 +190,16 @@ TEST_F(ProgramLookupTest, DosBoxMountsTheDriveAndRunsTheProgramInItsFolder) {
   for (const Scale& k : {Scale{640, 480, 2}, Scale{639, 480, 1}, Scale{960, 719, 2},
                          Scale{960, 720, 3}, Scale{3840, 2160, 3}, Scale{100, 100, 1}})
     EXPECT_EQ(DosBoxScaleFor(k.width, k.height), k.scale) << k.width << "x" << k.height;
+  struct Size {
+    int area_width, area_height, width, height;
+  };
+  for (const Size& k :
+       {Size{640, 480, 640, 480}, Size{1280, 960, 1280, 960}, Size{1920, 1080, 1440, 1080},
+        Size{1000, 2000, 1000, 750}, Size{643, 480, 640, 480}, Size{100, 100, 320, 240}}) {
+    const DosBoxSize size = DosBoxSizeFor(k.area_width, k.area_height);
+    EXPECT_EQ(size.width, k.width) << k.area_width << "x" << k.area_height;
+    EXPECT_EQ(size.height, k.height) << k.area_width << "x" << k.area_height;
+  }
 
   Write(c / "Long Folder" / "A.COM", "x");
   Write(c / "GAMES" / "KEEN2024.COM", "x");
