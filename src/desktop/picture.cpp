@@ -1,7 +1,9 @@
 #include "desktop/picture.hpp"
 
 #include <algorithm>
+#include <array>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "draw/pixel_font.hpp"
@@ -86,14 +88,25 @@ PictureReading ReadWholePicture(platform::Platform& files, std::string_view name
     files.OpenForReading(file, kSizeChannel);
     picture.highest_column = files.ReadInteger(kSizeChannel);
     picture.highest_row = files.ReadInteger(kSizeChannel);
-    for (int i = 0; i <= picture.highest_column; ++i) {
-      for (int k = 0; k <= picture.highest_row; ++k) {
-        const int colour = files.ReadInteger(kSizeChannel);
+    // Room for a picture of up to a screen's size at once; a larger claim grows as it is read.
+    constexpr long kScreenPixels = 640L * 480;
+    const long pixels = (picture.highest_column + 1L) * (picture.highest_row + 1L);
+    if (picture.highest_column >= 0 && picture.highest_row >= 0 && pixels <= kScreenPixels)
+      picture.pixels.reserve(static_cast<std::size_t>(pixels));
+    // Column by column, the colour numbers follow one another: read a stretch at a time.
+    long left = picture.highest_column >= 0 && picture.highest_row >= 0 ? pixels : 0;
+    std::array<std::int16_t, 4096> colours;
+    while (left > 0) {
+      const std::size_t stretch = static_cast<std::size_t>(std::min<long>(left, colours.size()));
+      files.ReadIntegers(kSizeChannel, std::span(colours.data(), stretch));
+      for (std::size_t n = 0; n < stretch; ++n) {
+        const int colour = colours[n];
         // Kept as Set pixel would draw it: the low eight bits, above 15 drawn as 15.
         picture.pixels.push_back(colour == kTransparent
                                      ? kTransparent
                                      : static_cast<std::uint8_t>(std::min(colour & 0xFF, 15)));
       }
+      left -= static_cast<long>(stretch);
     }
   } catch (const platform::Failure& failure) {
     // Asked before the file is closed, so the line it was read at can still be told.

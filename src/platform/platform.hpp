@@ -121,6 +121,8 @@ class Platform {
   void OpenForReading(std::string_view name, int channel, Where where = Where::current());
   std::string ReadItem(int channel, Where where = Where::current());
   std::int16_t ReadInteger(int channel, Where where = Where::current());
+  // `into.size()` integer items, each read and failing as ReadInteger would read it.
+  void ReadIntegers(int channel, std::span<std::int16_t> into, Where where = Where::current());
   bool EndOfFile(int channel, Where where = Where::current());
   // True when the name finds a file (no failure either way).
   bool FileExists(std::string_view name) const {
