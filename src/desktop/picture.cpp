@@ -72,10 +72,20 @@ void DrawIcon(context::Shell& shell, std::string_view name, int x, int y) {
   services.OpenForReading(file, kPixelChannel);
   services.ReadInteger(kPixelChannel);  // W and H again, ahead of the colour numbers
   services.ReadInteger(kPixelChannel);
+  // A column's plain colour numbers are read in a run and drawn; any other item is read on its
+  // own, so a failure comes with every pixel before it drawn, as drawing while reading leaves it.
+  std::array<std::int16_t, 512> run;
+  const auto draw = [&](int i, int k, int colour) {
+    if (colour != kTransparent) services.SetPixel(x + i, y + k, colour);
+  };
   for (int i = 0; i <= size.highest_column; ++i) {
-    for (int k = 0; k <= size.highest_row; ++k) {
-      const int colour = services.ReadInteger(kPixelChannel);
-      if (colour != kTransparent) services.SetPixel(x + i, y + k, colour);
+    for (int k = 0; k <= size.highest_row;) {
+      const std::size_t want =
+          std::min(run.size(), static_cast<std::size_t>(size.highest_row - k + 1));
+      const std::size_t got =
+          services.ReadPlainIntegers(kPixelChannel, std::span(run.data(), want));
+      for (std::size_t n = 0; n < got; ++n) draw(i, k++, run[n]);
+      if (got < want) draw(i, k++, services.ReadInteger(kPixelChannel));
     }
   }
   services.Close(kPixelChannel);

@@ -123,6 +123,10 @@ class Platform {
   std::int16_t ReadInteger(int channel, Where where = Where::current());
   // `into.size()` integer items, each read and failing as ReadInteger would read it.
   void ReadIntegers(int channel, std::span<std::int16_t> into, Where where = Where::current());
+  // As many of the next integer items as are plain digits (ReadPlainInteger), up to
+  // `into.size()`: how many were read. It never fails; the item it stops at is ReadInteger's.
+  std::size_t ReadPlainIntegers(int channel, std::span<std::int16_t> into,
+                                Where where = Where::current());
   bool EndOfFile(int channel, Where where = Where::current());
   // True when the name finds a file (no failure either way).
   bool FileExists(std::string_view name) const {

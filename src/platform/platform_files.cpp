@@ -127,10 +127,15 @@ void Platform::ReadIntegers(int channel, std::span<std::int16_t> into, Where whe
   // ReadInteger, which marks where its item begins and fails as it always would.
   std::size_t done = 0;
   while (done < into.size()) {
-    done += ReadPlainIntegers(open.cursor, into.subspan(done));
+    done += ::bevel::platform::ReadPlainIntegers(open.cursor, into.subspan(done));
     if (done < into.size()) into[done++] = ReadInteger(channel, where);
   }
   CheckRead(open, where);
+}
+
+std::size_t Platform::ReadPlainIntegers(int channel, std::span<std::int16_t> into, Where where) {
+  Channel& open = ReadingChannel(channel, where);
+  return ::bevel::platform::ReadPlainIntegers(open.cursor, into);
 }
 
 bool Platform::EndOfFile(int channel, Where where) {
