@@ -1,9 +1,11 @@
 #include "terminal/command_terminal.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <utility>
@@ -47,12 +49,22 @@ struct CommandTerminal::Session {
     std::size_t total = 0;
     ReadStatus status = ReadStatus::Empty;
     while (total < limit) {
-      std::size_t got = 0;
-      status = process.Read(buffer, got);
+      // A read gives a few kilobytes at most: reads gather in the buffer, so that the screen
+      // takes long stretches of output at once.
+      std::size_t held = 0;
+      while (held < buffer.size() && total + held < limit) {
+        std::size_t got = 0;
+        const std::size_t room = std::min(buffer.size() - held, limit - total - held);
+        status = process.Read(std::span<char>(buffer.data() + held, room), got);
+        if (status != ReadStatus::Data) break;
+        held += got;
+      }
+      if (held == 0) break;
+      // Only a prompt's folder is followed: a command line's is never asked for.
+      if (prompt) folder_reports.Feed(std::string_view(buffer.data(), held));
+      screen.Write(std::span<const char>(buffer.data(), held));
+      total += held;
       if (status != ReadStatus::Data) break;
-      folder_reports.Feed(std::string_view(buffer.data(), got));
-      screen.Write(std::span<const char>(buffer.data(), got));
-      total += got;
     }
     return total > 0 ? ReadStatus::Data : status;
   }
@@ -76,6 +88,7 @@ struct CommandTerminal::Session {
   TerminalScreen screen;
   FolderReportScanner folder_reports;
   std::optional<std::filesystem::path> folder;
+  bool prompt = false;
   bool end_of_input_sent = false;
 };
 
@@ -101,6 +114,7 @@ CommandEnd CommandTerminal::Run(const Command& command) {
 
   Session& s = *session_;
   const bool prompt = command.kind == CommandKind::Prompt;
+  s.prompt = prompt;
   CommandEnd end;
   end.start =
       s.process.Start(command.argv, s.screen.rows(), TerminalScreen::columns(), command.setup);

@@ -248,6 +248,7 @@ void TerminalScreen::Write(std::span<const char> bytes) {
     void Reply(std::string_view text) override { self.output_(text); }
     bool Combines(char32_t character) override { return self.LibraryCombines(character); }
   } sink(*this);
+  filter_.set_rows(rows_);
   filter_.Feed(bytes, sink);
   if (resize_after_write_) {
     // Resized only now, after the terminal saved the main screen's cursor at its real place.
