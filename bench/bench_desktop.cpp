@@ -72,14 +72,12 @@ class Desk {
 };
 
 // A rebuild, from reading the settings until the loop first waits for input.
+// Each build is followed by its floor, a few fills of the whole screen, so both see the same load.
 void BM_StartDesktopBuild(benchmark::State& state) {
   Desk desk;
-  constexpr int kFills = 200;
-  const Clock::time_point fills_start = Clock::now();
-  for (int i = 0; i < kFills; ++i) desk.rig.platform.FilledBox(0, 0, 639, 479, i % 16);
-  const double fill_s = Seconds(Clock::now() - fills_start) / kFills;
-
-  double built_s = 0;
+  constexpr int kFills = 10;
+  double built_s = 0, fill_s = 0;
+  int colour = 0;
   for (auto _ : state) {
     Clock::time_point built{};
     desk.rig.Then([&](Machine&) { built = Clock::now(); });
@@ -87,7 +85,12 @@ void BM_StartDesktopBuild(benchmark::State& state) {
     desk.RunQueued();
     state.SetIterationTime(Seconds(built - start));
     built_s += Seconds(built - start);
+    const Clock::time_point fills_start = Clock::now();
+    for (int i = 0; i < kFills; ++i) desk.rig.platform.FilledBox(0, 0, 639, 479, ++colour % 16);
+    benchmark::ClobberMemory();
+    fill_s += Seconds(Clock::now() - fills_start) / kFills;
   }
+  fill_s /= static_cast<double>(state.iterations());
   state.counters["screen_fills"] = built_s / static_cast<double>(state.iterations()) / fill_s;
   state.counters["fill_us"] = fill_s * 1e6;
   state.SetLabel(desk.on_default_desktop ? "default desktop" : "test desktop");
