@@ -27,8 +27,11 @@ constexpr std::size_t kDrainLimit = 4 * 1024 * 1024;
 // How often the host hands control back while the command is silent, to see whether it ended
 // while something else still holds the terminal open.
 constexpr std::uint64_t kQuietPollMicros = 50'000;
-constexpr auto kHungUpPause = std::chrono::milliseconds(1);
-constexpr int kHungUpPausesBeforeWaiting = 20;
+// The command's end usually follows its terminal's close at once: it is looked for after short
+// pauses that grow to the longest, for this long in all.
+constexpr auto kFirstHungUpPause = std::chrono::microseconds(20);
+constexpr auto kLongestHungUpPause = std::chrono::milliseconds(1);
+constexpr auto kHungUpWait = std::chrono::milliseconds(20);
 
 bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b) {
   std::error_code ec;
@@ -131,8 +134,12 @@ CommandEnd CommandTerminal::Run(const Command& command) {
     if (status == ReadStatus::Closed) {
       // Nobody holds the terminal any more, so it reports a hang-up at once and waiting on it
       // would spin: give the command a moment to be reaped.
-      for (int i = 0; i < kHungUpPausesBeforeWaiting && !s.process.Exited(); ++i)
-        std::this_thread::sleep_for(kHungUpPause);
+      const auto until = std::chrono::steady_clock::now() + kHungUpWait;
+      std::chrono::microseconds pause = kFirstHungUpPause;
+      while (!s.process.Exited() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(pause);
+        pause = std::min<std::chrono::microseconds>(pause * 2, kLongestHungUpPause);
+      }
       if (s.process.Exited()) break;
     }
     wait_(s.process.fd(), status == ReadStatus::Data ? 0 : kQuietPollMicros);
