@@ -212,7 +212,8 @@ ratio() { number "$1" && number "$2" && awk -v a="$1" -v b="$2" 'BEGIN { printf 
 fixed() { number "$1" && awk -v r="$1" 'BEGIN { printf "%.2f", r }' || echo "—"; }
 ms() {
   [[ "$1" == failed ]] && { echo failed; return; }
-  number "$1" && awk -v s="$1" 'BEGIN { printf "%.0f ms", s * 1000 }' || echo "—"
+  number "$1" && awk -v s="$1" 'BEGIN { printf (s < 0.02 ? "%.1f ms" : "%.0f ms"), s * 1000 }' ||
+    echo "—"
 }
 ms1() { number "$1" && awk -v m="$1" 'BEGIN { printf "%.2f ms", m }' || echo "—"; }
 us() { number "$1" && awk -v u="$1" 'BEGIN { printf (u < 100 ? "%.1f µs" : "%.0f µs"), u }' || echo "—"; }
