@@ -182,8 +182,28 @@ std::optional<std::int16_t> ReadPlainInteger(ItemCursor& cursor) {
 }
 
 std::size_t ReadPlainIntegers(ItemCursor& cursor, std::span<std::int16_t> into) {
+  const std::string_view data = cursor.data;
+  const auto digit = [](char c) { return static_cast<unsigned>(c - '0') <= 9; };
   std::size_t read = 0;
-  while (read < into.size() && PlainIntegerAt(cursor.data, cursor.position, into[read])) ++read;
+  std::size_t at = cursor.position;
+  while (read < into.size()) {
+    // A digit or two and a comma, most of a picture, taken at once; anything else item by item.
+    if (at + 2 < data.size() && digit(data[at])) {
+      if (data[at + 1] == ',') {
+        into[read++] = static_cast<std::int16_t>(data[at] - '0');
+        at += 2;
+        continue;
+      }
+      if (digit(data[at + 1]) && data[at + 2] == ',') {
+        into[read++] = static_cast<std::int16_t>((data[at] - '0') * 10 + (data[at + 1] - '0'));
+        at += 3;
+        continue;
+      }
+    }
+    if (!PlainIntegerAt(data, at, into[read])) break;
+    ++read;
+  }
+  cursor.position = at;
   return read;
 }
 
