@@ -7,7 +7,9 @@
 #include <array>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "machine/machine.hpp"
 #include "platform/mouse.hpp"
@@ -70,14 +72,12 @@ class Desk {
 };
 
 // A rebuild, from reading the settings until the loop first waits for input.
+// Each build is followed by its floor, a few fills of the whole screen, so both see the same load.
 void BM_StartDesktopBuild(benchmark::State& state) {
   Desk desk;
-  constexpr int kFills = 200;
-  const Clock::time_point fills_start = Clock::now();
-  for (int i = 0; i < kFills; ++i) desk.rig.platform.FilledBox(0, 0, 639, 479, i % 16);
-  const double fill_s = Seconds(Clock::now() - fills_start) / kFills;
-
-  double built_s = 0;
+  constexpr int kFills = 10;
+  double built_s = 0, fill_s = 0;
+  int colour = 0;
   for (auto _ : state) {
     Clock::time_point built{};
     desk.rig.Then([&](Machine&) { built = Clock::now(); });
@@ -85,12 +85,63 @@ void BM_StartDesktopBuild(benchmark::State& state) {
     desk.RunQueued();
     state.SetIterationTime(Seconds(built - start));
     built_s += Seconds(built - start);
+    const Clock::time_point fills_start = Clock::now();
+    for (int i = 0; i < kFills; ++i) desk.rig.platform.FilledBox(0, 0, 639, 479, ++colour % 16);
+    benchmark::ClobberMemory();
+    fill_s += Seconds(Clock::now() - fills_start) / kFills;
   }
+  fill_s /= static_cast<double>(state.iterations());
   state.counters["screen_fills"] = built_s / static_cast<double>(state.iterations()) / fill_s;
   state.counters["fill_us"] = fill_s * 1e6;
   state.SetLabel(desk.on_default_desktop ? "default desktop" : "test desktop");
 }
 BENCHMARK(BM_StartDesktopBuild)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The default desktop with 100 icons (its own pictures over and over, on a 10 x 10 grid) against
+// the same desktop with none: each build of the one is followed by a build of the other, so both
+// see the same load. The time is the 100-icon build; no_icons_us its floor, per_floor the ratio.
+void BM_StartDesktopHundredIcons(benchmark::State& state) {
+  Desk many, none;
+  if (!many.on_default_desktop) {
+    state.SkipWithError("the repository's default desktop is missing");
+    return;
+  }
+  const std::filesystem::path list = many.rig.folder.path() / "Desk.ini";
+  std::vector<std::string> pictures;
+  {
+    std::ifstream in(list);
+    std::string line;
+    for (int n = 0; std::getline(in, line);)
+      if (!line.empty() && n++ % 5 == 0) pictures.push_back(line);
+  }
+  std::string icons;
+  for (int i = 0; i < 100; ++i)
+    icons += pictures[static_cast<std::size_t>(i) % pictures.size()] + "\n" +
+             std::to_string(24 + (i % 10) * 60) + "\n" + std::to_string(16 + (i / 10) * 42) +
+             "\ntrue\n\"Icon " + std::to_string(i) + "\"\n\n";
+  std::ofstream(list, std::ios::trunc) << icons;
+  std::filesystem::remove(none.rig.folder.path() / "Desk.ini");
+
+  const auto build = [](Desk& desk) {
+    Clock::time_point built{};
+    desk.rig.Then([&](Machine&) { built = Clock::now(); });
+    const Clock::time_point start = Clock::now();
+    desk.RunQueued();
+    return Seconds(built - start);
+  };
+  double many_s = 0, floor_s = 0;
+  for (auto _ : state) {
+    const double seconds = build(many);
+    state.SetIterationTime(seconds);
+    many_s += seconds;
+    floor_s += build(none);
+  }
+  const double iterations = static_cast<double>(state.iterations());
+  state.counters["no_icons_us"] = floor_s / iterations * 1e6;
+  state.counters["per_floor"] = floor_s > 0 ? many_s / floor_s : 0;
+  state.counters["icons"] = static_cast<double>(many.shell.state.IconCount);
+}
+BENCHMARK(BM_StartDesktopHundredIcons)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_FillScreen(benchmark::State& state) {
   bevel::testing::TestRig rig;

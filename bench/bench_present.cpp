@@ -15,6 +15,7 @@
 #include <tuple>
 
 #include "frontend/display_image.hpp"
+#include "frontend/window/pointer_shape.hpp"
 #include "frontend/window/screen_frame.hpp"
 #include "frontend/window/sdl_host.hpp"
 #include "frontend/window/sdl_video.hpp"
@@ -118,6 +119,9 @@ class Windows {
     auto opened = Open(path, scale);
     if (opened) {
       window.video = std::move(*opened);
+      // Side by side, the floor's right of the others: a window over another would spare the
+      // server the copy into the one below.
+      SDL_SetWindowPosition(window.video->window(), purpose == "floor" ? 660 : 0, 0);
       window.presenter = window.video->TakePresenter();
     } else {
       window.error = frontend::Describe(opened.problem());
@@ -156,7 +160,7 @@ frontend::PointerView PointerAt(int i) {
 class FloorWindow {
  public:
   enum class What {
-    PointerBand,  // the band a one-pixel pointer move changes
+    PointerBand,  // the band a one-pixel pointer move changes, the pointer drawn in it
     NewFrame,     // a ready 32-bit frame copied into the window, then the window updated
     UpdateOnly,   // the update alone, of a window whose pixels are already there
   };
@@ -187,10 +191,20 @@ class FloorWindow {
     benchmark::ClobberMemory();
     const auto start = Clock::now();
     if (what == What::PointerBand) {
+      // The band's picture back, the pointer drawn at its new place, the band shown.
       const frontend::PointerView was = PointerAt(i - 1), now = PointerAt(i);
       const SDL_Rect band{std::min(was.x, now.x), std::min(was.y, now.y),
                           frontend::PointerShape::kWidth + std::abs(now.x - was.x),
                           frontend::PointerShape::kHeight + std::abs(now.y - was.y)};
+      for (int y = band.y; y < std::min(band.y + band.h, surface_->h); ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface_->pixels) +
+                                                     static_cast<std::size_t>(y) *
+                                                         static_cast<std::size_t>(surface_->pitch));
+        std::memcpy(row + band.x, &frame_[static_cast<std::size_t>(y) * 640 + band.x],
+                    static_cast<std::size_t>(band.w) * 4);
+        frontend::DrawPointerRow({row, static_cast<std::size_t>(std::min(640, surface_->w))}, y,
+                                 now.x, now.y, 0xFF000000u, 0xFFFFFFFFu);
+      }
       SDL_UpdateWindowSurfaceRects(window_, &band, 1);
     } else {
       if (what == What::NewFrame) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,14 @@ struct SharedState : platform::MouseState {
   Settings ShellSettings;
   std::int16_t ClockMode = 0;  // 0 the time, 1 the date
   std::string LastClockText;
+  // What the taskbar clock last drew, and the screen's change mark of its rows just after.
+  struct ClockDrawing {
+    std::string text;
+    int x = 0, colour = -1;
+    std::uint64_t rows_mark = 0;
+    bool operator==(const ClockDrawing&) const = default;
+  };
+  std::optional<ClockDrawing> ClockDrawn;
   std::string EntryText;
   // The full desktop's Run dialog: the lines it has run since Bevel started, oldest first.
   std::vector<std::string> RunHistory;

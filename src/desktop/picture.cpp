@@ -1,7 +1,9 @@
 #include "desktop/picture.hpp"
 
 #include <algorithm>
+#include <array>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "draw/pixel_font.hpp"
@@ -70,10 +72,20 @@ void DrawIcon(context::Shell& shell, std::string_view name, int x, int y) {
   services.OpenForReading(file, kPixelChannel);
   services.ReadInteger(kPixelChannel);  // W and H again, ahead of the colour numbers
   services.ReadInteger(kPixelChannel);
+  // A column's plain colour numbers are read in a run and drawn; any other item is read on its
+  // own, so a failure comes with every pixel before it drawn, as drawing while reading leaves it.
+  std::array<std::int16_t, 512> run;
+  const auto draw = [&](int i, int k, int colour) {
+    if (colour != kTransparent) services.SetPixel(x + i, y + k, colour);
+  };
   for (int i = 0; i <= size.highest_column; ++i) {
-    for (int k = 0; k <= size.highest_row; ++k) {
-      const int colour = services.ReadInteger(kPixelChannel);
-      if (colour != kTransparent) services.SetPixel(x + i, y + k, colour);
+    for (int k = 0; k <= size.highest_row;) {
+      const std::size_t want =
+          std::min(run.size(), static_cast<std::size_t>(size.highest_row - k + 1));
+      const std::size_t got =
+          services.ReadPlainIntegers(kPixelChannel, std::span(run.data(), want));
+      for (std::size_t n = 0; n < got; ++n) draw(i, k++, run[n]);
+      if (got < want) draw(i, k++, services.ReadInteger(kPixelChannel));
     }
   }
   services.Close(kPixelChannel);
@@ -86,14 +98,25 @@ PictureReading ReadWholePicture(platform::Platform& files, std::string_view name
     files.OpenForReading(file, kSizeChannel);
     picture.highest_column = files.ReadInteger(kSizeChannel);
     picture.highest_row = files.ReadInteger(kSizeChannel);
-    for (int i = 0; i <= picture.highest_column; ++i) {
-      for (int k = 0; k <= picture.highest_row; ++k) {
-        const int colour = files.ReadInteger(kSizeChannel);
+    // Room for a picture of up to a screen's size at once; a larger claim grows as it is read.
+    constexpr long kScreenPixels = 640L * 480;
+    const long pixels = (picture.highest_column + 1L) * (picture.highest_row + 1L);
+    if (picture.highest_column >= 0 && picture.highest_row >= 0 && pixels <= kScreenPixels)
+      picture.pixels.reserve(static_cast<std::size_t>(pixels));
+    // Column by column, the colour numbers follow one another: read a stretch at a time.
+    long left = picture.highest_column >= 0 && picture.highest_row >= 0 ? pixels : 0;
+    std::array<std::int16_t, 4096> colours;
+    while (left > 0) {
+      const std::size_t stretch = static_cast<std::size_t>(std::min<long>(left, colours.size()));
+      files.ReadIntegers(kSizeChannel, std::span(colours.data(), stretch));
+      for (std::size_t n = 0; n < stretch; ++n) {
+        const int colour = colours[n];
         // Kept as Set pixel would draw it: the low eight bits, above 15 drawn as 15.
         picture.pixels.push_back(colour == kTransparent
                                      ? kTransparent
                                      : static_cast<std::uint8_t>(std::min(colour & 0xFF, 15)));
       }
+      left -= static_cast<long>(stretch);
     }
   } catch (const platform::Failure& failure) {
     // Asked before the file is closed, so the line it was read at can still be told.

@@ -147,6 +147,66 @@ std::optional<std::string> ReadIntegerItemText(ItemCursor& cursor) {
   return item;
 }
 
+namespace {
+
+// One plain integer at `position` of `data`: its value, and `position` moved past its separator;
+// false, with `position` as it was, when the item there is of another form.
+bool PlainIntegerAt(std::string_view data, std::size_t& position, std::int16_t& value) {
+  constexpr std::size_t kMostDigits = 4;  // at most 9999: no rounding, no overflow to look at
+  const std::size_t start = position;
+  const std::size_t digits_end = std::min(data.size(), start + kMostDigits + 1);
+  std::size_t at = start;
+  int number = 0;
+  while (at < digits_end && data[at] >= '0' && data[at] <= '9')
+    number = number * 10 + (data[at++] - '0');
+  if (at == start || at - start > kMostDigits || at >= data.size()) return false;
+  std::size_t next = at + 1;
+  if (data[at] == '\r') {
+    // CR LF is one line end; a CR alone, or one at the end of the bytes at hand, goes the long way.
+    if (next >= data.size() || data[next] != '\n') return false;
+    ++next;
+  } else if (data[at] != ',' && data[at] != '\n') {
+    return false;
+  }
+  position = next;
+  value = static_cast<std::int16_t>(number);
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::int16_t> ReadPlainInteger(ItemCursor& cursor) {
+  std::int16_t value = 0;
+  if (!PlainIntegerAt(cursor.data, cursor.position, value)) return std::nullopt;
+  return value;
+}
+
+std::size_t ReadPlainIntegers(ItemCursor& cursor, std::span<std::int16_t> into) {
+  const std::string_view data = cursor.data;
+  const auto digit = [](char c) { return static_cast<unsigned>(c - '0') <= 9; };
+  std::size_t read = 0;
+  std::size_t at = cursor.position;
+  while (read < into.size()) {
+    // A digit or two and a comma, most of a picture, taken at once; anything else item by item.
+    if (at + 2 < data.size() && digit(data[at])) {
+      if (data[at + 1] == ',') {
+        into[read++] = static_cast<std::int16_t>(data[at] - '0');
+        at += 2;
+        continue;
+      }
+      if (digit(data[at + 1]) && data[at + 2] == ',') {
+        into[read++] = static_cast<std::int16_t>((data[at] - '0') * 10 + (data[at + 1] - '0'));
+        at += 3;
+        continue;
+      }
+    }
+    if (!PlainIntegerAt(data, at, into[read])) break;
+    ++read;
+  }
+  cursor.position = at;
+  return read;
+}
+
 std::optional<std::int16_t> ConvertNumberText(std::string_view text) {
   std::size_t at = 0;
   while (at < text.size() && text[at] == ' ') ++at;

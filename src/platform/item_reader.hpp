@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,16 @@ std::optional<std::string> ReadTextItem(ItemCursor& cursor);
 
 // The text of the next integer item (it also ends at a blank); nullopt at the end of the file.
 std::optional<std::string> ReadIntegerItemText(ItemCursor& cursor);
+
+// The common case of an integer item read quickly: up to four digits at the cursor, right
+// followed by a comma or a line end within the bytes at hand, read exactly as
+// ReadIntegerItemText and ConvertNumberText would read them. nullopt, with the cursor left
+// where it was, for any other form: that takes the general path.
+std::optional<std::int16_t> ReadPlainInteger(ItemCursor& cursor);
+
+// Plain integers, as ReadPlainInteger reads them, one after another into `into` until it is
+// full or the next item is not plain; how many were read.
+std::size_t ReadPlainIntegers(ItemCursor& cursor, std::span<std::int16_t> into);
 
 // Where a text item stands in a file's bytes, for changing a file item by item: it begins at
 // `start` (blanks before it included) and the next at `next`; its text is data[text_begin,

@@ -92,6 +92,9 @@ class Platform {
   void PutBackScreen(const KeptScreen& kept);
   // True when the screen no longer shows what was kept (a command printed on it, say).
   bool ScreenChangedSince(const KeptScreen& kept) const;
+  // A mark of the latest change to the graphics screen's rows y1 to y2: the same mark again
+  // means no pixel there changed in between (clearing and mode sets change every row).
+  std::uint64_t RowsChangeMark(int y1, int y2) const;
 
   // --- Text output at the text position, in the current colour.
   void SetColour(int colour, Where where = Where::current());
@@ -121,6 +124,12 @@ class Platform {
   void OpenForReading(std::string_view name, int channel, Where where = Where::current());
   std::string ReadItem(int channel, Where where = Where::current());
   std::int16_t ReadInteger(int channel, Where where = Where::current());
+  // `into.size()` integer items, each read and failing as ReadInteger would read it.
+  void ReadIntegers(int channel, std::span<std::int16_t> into, Where where = Where::current());
+  // As many of the next integer items as are plain digits (ReadPlainInteger), up to
+  // `into.size()`: how many were read. It never fails; the item it stops at is ReadInteger's.
+  std::size_t ReadPlainIntegers(int channel, std::span<std::int16_t> into,
+                                Where where = Where::current());
   bool EndOfFile(int channel, Where where = Where::current());
   // True when the name finds a file (no failure either way).
   bool FileExists(std::string_view name) const {

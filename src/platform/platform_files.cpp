@@ -108,6 +108,10 @@ std::string Platform::ReadItem(int channel, Where where) {
 
 std::int16_t Platform::ReadInteger(int channel, Where where) {
   Channel& open = ReadingChannel(channel, where);
+  if (const auto plain = ReadPlainInteger(open.cursor)) {
+    CheckRead(open, where);
+    return *plain;
+  }
   const auto text = ReadIntegerItemText(open.cursor);
   CheckRead(open, where);
   if (!text) Fail(message::kInputPastEnd, where, EndedEarly(open.item_start));
@@ -115,6 +119,23 @@ std::int16_t Platform::ReadInteger(int channel, Where where) {
   if (!value)
     Fail(message::kOverflow, where, Quoted(*text) + " is not a whole number from -32768 to 32767");
   return *value;
+}
+
+void Platform::ReadIntegers(int channel, std::span<std::int16_t> into, Where where) {
+  Channel& open = ReadingChannel(channel, where);
+  // The plain ones in runs; any other form, or the end of the bytes at hand, goes through
+  // ReadInteger, which marks where its item begins and fails as it always would.
+  std::size_t done = 0;
+  while (done < into.size()) {
+    done += ::bevel::platform::ReadPlainIntegers(open.cursor, into.subspan(done));
+    if (done < into.size()) into[done++] = ReadInteger(channel, where);
+  }
+  CheckRead(open, where);
+}
+
+std::size_t Platform::ReadPlainIntegers(int channel, std::span<std::int16_t> into, Where where) {
+  Channel& open = ReadingChannel(channel, where);
+  return ::bevel::platform::ReadPlainIntegers(open.cursor, into);
 }
 
 bool Platform::EndOfFile(int channel, Where where) {

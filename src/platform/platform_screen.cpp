@@ -113,4 +113,12 @@ void Platform::PutBlock(int x, int y, const BlockBuffer& buffer, PutMode mode, W
     Fail(message::kIllegalFunctionCall, where);
 }
 
+std::uint64_t Platform::RowsChangeMark(int y1, int y2) const {
+  const machine::VgaGraphics& screen = machine_.graphics();
+  std::uint64_t latest = 0;
+  for (int y = std::max(y1, 0); y <= std::min(y2, machine::kScreenHeight - 1); ++y)
+    latest = std::max(latest, screen.RowGeneration(y));
+  return latest;
+}
+
 }  // namespace bevel::platform

@@ -34,7 +34,17 @@ void UpdateClock(context::Shell& shell) {
                              s.ShellSettings.ForegroundColour);
   }
   const int x = text == shell.platform.DateText() ? kDateX : kTimeX;
-  draw::DrawText(shell.platform, text, x, kTextY, s.ShellSettings.TextColour, draw::kNoShadow);
+  // The loop comes here on every pass: the same text in the same place and colour over rows
+  // that nothing has touched since it was drawn would change no pixel, so it is not drawn.
+  context::SharedState::ClockDrawing drawing{text, x, s.ShellSettings.TextColour,
+                                             shell.platform.RowsChangeMark(kEraseY1, kEraseY2)};
+  if (s.ClockDrawn != drawing) {
+    draw::DrawText(shell.platform, text, x, kTextY, s.ShellSettings.TextColour, draw::kNoShadow);
+    drawing.rows_mark = shell.platform.RowsChangeMark(kEraseY1, kEraseY2);
+    s.ClockDrawn = drawing;
+  } else if (!text.empty()) {
+    shell.platform.SetColour(s.ShellSettings.TextColour);  // as drawing it would leave it
+  }
   s.LastClockText = text;
 }
 

@@ -1,9 +1,11 @@
 #include "terminal/command_terminal.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <utility>
@@ -25,8 +27,11 @@ constexpr std::size_t kDrainLimit = 4 * 1024 * 1024;
 // How often the host hands control back while the command is silent, to see whether it ended
 // while something else still holds the terminal open.
 constexpr std::uint64_t kQuietPollMicros = 50'000;
-constexpr auto kHungUpPause = std::chrono::milliseconds(1);
-constexpr int kHungUpPausesBeforeWaiting = 20;
+// The command's end usually follows its terminal's close at once: it is looked for after short
+// pauses that grow to the longest, for this long in all.
+constexpr auto kFirstHungUpPause = std::chrono::microseconds(20);
+constexpr auto kLongestHungUpPause = std::chrono::milliseconds(1);
+constexpr auto kHungUpWait = std::chrono::milliseconds(20);
 
 bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b) {
   std::error_code ec;
@@ -47,12 +52,22 @@ struct CommandTerminal::Session {
     std::size_t total = 0;
     ReadStatus status = ReadStatus::Empty;
     while (total < limit) {
-      std::size_t got = 0;
-      status = process.Read(buffer, got);
+      // A read gives a few kilobytes at most: reads gather in the buffer, so that the screen
+      // takes long stretches of output at once.
+      std::size_t held = 0;
+      while (held < buffer.size() && total + held < limit) {
+        std::size_t got = 0;
+        const std::size_t room = std::min(buffer.size() - held, limit - total - held);
+        status = process.Read(std::span<char>(buffer.data() + held, room), got);
+        if (status != ReadStatus::Data) break;
+        held += got;
+      }
+      if (held == 0) break;
+      // Only a prompt's folder is followed: a command line's is never asked for.
+      if (prompt) folder_reports.Feed(std::string_view(buffer.data(), held));
+      screen.Write(std::span<const char>(buffer.data(), held));
+      total += held;
       if (status != ReadStatus::Data) break;
-      folder_reports.Feed(std::string_view(buffer.data(), got));
-      screen.Write(std::span<const char>(buffer.data(), got));
-      total += got;
     }
     return total > 0 ? ReadStatus::Data : status;
   }
@@ -76,6 +91,7 @@ struct CommandTerminal::Session {
   TerminalScreen screen;
   FolderReportScanner folder_reports;
   std::optional<std::filesystem::path> folder;
+  bool prompt = false;
   bool end_of_input_sent = false;
 };
 
@@ -101,6 +117,7 @@ CommandEnd CommandTerminal::Run(const Command& command) {
 
   Session& s = *session_;
   const bool prompt = command.kind == CommandKind::Prompt;
+  s.prompt = prompt;
   CommandEnd end;
   end.start =
       s.process.Start(command.argv, s.screen.rows(), TerminalScreen::columns(), command.setup);
@@ -117,8 +134,12 @@ CommandEnd CommandTerminal::Run(const Command& command) {
     if (status == ReadStatus::Closed) {
       // Nobody holds the terminal any more, so it reports a hang-up at once and waiting on it
       // would spin: give the command a moment to be reaped.
-      for (int i = 0; i < kHungUpPausesBeforeWaiting && !s.process.Exited(); ++i)
-        std::this_thread::sleep_for(kHungUpPause);
+      const auto until = std::chrono::steady_clock::now() + kHungUpWait;
+      std::chrono::microseconds pause = kFirstHungUpPause;
+      while (!s.process.Exited() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(pause);
+        pause = std::min<std::chrono::microseconds>(pause * 2, kLongestHungUpPause);
+      }
       if (s.process.Exited()) break;
     }
     wait_(s.process.fd(), status == ReadStatus::Data ? 0 : kQuietPollMicros);

@@ -29,7 +29,13 @@ void TerminalFilter::Feed(std::span<const char> bytes, Sink& sink) {
   const auto printable = [](char c) {
     return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F;
   };
+  std::size_t looked_to = 0;  // text before this was found too short to pass over
   for (std::size_t i = 0; i < bytes.size();) {
+    if (state_ == State::Ground && pending_needed_ == 0 && i >= looked_to && plain_layout_ &&
+        rows_ > 0 && (printable(bytes[i]) || bytes[i] == '\r')) {
+      i = SkipScrolledOff(bytes, i, looked_to);
+      if (i == bytes.size()) break;
+    }
     if (state_ == State::Ground && pending_needed_ == 0 && printable(bytes[i])) {
       // A run of printable ASCII, the bulk of most output, goes as it is.
       const std::size_t room = kPieceBytes > out_.size() ? kPieceBytes - out_.size() : 1;
@@ -48,6 +54,45 @@ void TerminalFilter::Feed(std::span<const char> bytes, Sink& sink) {
   }
   Flush();
   sink_ = nullptr;
+}
+
+// Text that is only printable ASCII and CR LF pairs, on a terminal laid out as at its start, only
+// writes rows and scrolls the whole screen. Once 2 x rows more line ends follow the end of a
+// line, whatever was on the screen there has scrolled off: of those line ends at most rows - 1
+// move the cursor down to the last row, so at least rows of them scroll, each bringing in a blank
+// row in the pen's colours (which such text cannot change). The screen and the cursor then
+// depend on the text after that line end alone, whatever came before. So the text before is not
+// passed on. The part kept holds a printable character, so that REP and combining marks after
+// it see the same last character either way. Returns where the text to pass on begins; sets
+// `looked_to` past the text looked at, so that it is looked at once.
+std::size_t TerminalFilter::SkipScrolledOff(std::span<const char> bytes, std::size_t at,
+                                            std::size_t& looked_to) {
+  const auto printable = [](char c) {
+    return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F;
+  };
+  // The run of such text from `at`, and its line ends.
+  std::size_t end = at;
+  std::size_t line_ends = 0;
+  while (end < bytes.size()) {
+    if (printable(bytes[end])) {
+      ++end;
+    } else if (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') {
+      end += 2;
+      ++line_ends;
+    } else {
+      break;
+    }
+  }
+  looked_to = end;
+  const std::size_t kept_line_ends = 2 * static_cast<std::size_t>(rows_);
+  if (line_ends <= kept_line_ends) return at;
+  // Just after line end number (line_ends - kept_line_ends).
+  std::size_t cut = at;
+  for (std::size_t passed = 0; passed < line_ends - kept_line_ends; ++cut)
+    if (bytes[cut] == '\n') ++passed;
+  bool printable_kept = false;
+  for (std::size_t i = cut; i < end && !printable_kept; ++i) printable_kept = printable(bytes[i]);
+  return printable_kept ? cut : at;
 }
 
 void TerminalFilter::Step(unsigned char c) {
@@ -90,6 +135,7 @@ void TerminalFilter::Step(unsigned char c) {
   }
   if (c < 0x20) {
     // C0 controls act at once, also in the middle of a sequence, as in the library.
+    if (c == 0x0E || c == 0x0F) plain_layout_ = false;  // SO and SI shift character sets
     const char control = static_cast<char>(c);
     Unit(std::string_view(&control, 1));
     return;
@@ -204,6 +250,7 @@ void TerminalFilter::EscapeByte(unsigned char c) {
   }
   state_ = State::Ground;
   if (escape_intermediates_ > 1) return;  // the library acts on none of these
+  plain_layout_ = false;
   if (escape_intermediates_ == 1 && escape_intermediate_ == ' ') {
     if (c == 'G') eight_bit_controls_ = true;
     if (c == 'F') eight_bit_controls_ = false;
@@ -273,6 +320,12 @@ void TerminalFilter::FinishCsi(unsigned char final_byte) {
   if (leaders_ > 1 || csi_intermediates_ > 1) return;      // the library acts on none of these
   int count = std::min(parameter_count_, kMaxParameters);  // the rest are dropped
   const bool plain = leaders_ == 0 && csi_intermediates_ == 0;
+  // Moving the cursor, erasing, inserting and deleting, colours and reports leave the layout as
+  // it is; any other sequence may change it.
+  if (!plain ||
+      std::string_view("@ABCDEFGHJKLMPXZabcdefgmn`").find(static_cast<char>(final_byte)) ==
+          std::string_view::npos)
+    plain_layout_ = false;
   if (plain && final_byte == 'b') {
     Repeat(parameters_[0].present ? parameters_[0].value : 0);
     return;

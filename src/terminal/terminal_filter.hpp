@@ -48,6 +48,10 @@ class TerminalFilter {
 
   void Feed(std::span<const char> bytes, Sink& sink);
 
+  // The terminal's height, for passing over text that scrolls off the screen unseen (0: none is
+  // passed over). See SkipScrolledOff.
+  void set_rows(int rows) { rows_ = rows; }
+
  private:
   enum class State { Ground, Escape, Csi, CsiIgnore, String, StringEscape };
   enum class CsiPhase { Leader, Parameters, Intermediates };
@@ -58,6 +62,7 @@ class TerminalFilter {
     bool sub = false;  // followed by ':' rather than ';'
   };
 
+  std::size_t SkipScrolledOff(std::span<const char> bytes, std::size_t at, std::size_t& looked_to);
   void Step(unsigned char c);
   void Text(unsigned char c);
   void EscapeByte(unsigned char c);
@@ -117,6 +122,12 @@ class TerminalFilter {
   bool saved_dim_ = false, saved_concealed_ = false;
   // Left and right margins are in use (DECLRMM): the column mode switch resets them.
   bool left_right_margins_ = false;
+  // Rows of the terminal, and whether it is still laid out as at its start as far as plain text
+  // goes: the whole screen scrolls, lines wrap, text overwrites, a line feed only moves down,
+  // G0 prints ASCII. Anything that could change that (a mode, a scrolling region, a character
+  // set, any ESC sequence but CSI) ends it for good.
+  int rows_ = 0;
+  bool plain_layout_ = true;
 };
 
 }  // namespace bevel::terminal

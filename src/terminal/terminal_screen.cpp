@@ -286,6 +286,7 @@ void TerminalScreen::Write(std::span<const char> bytes) {
       self.SetPenColours();
     }
   } sink(*this);
+  filter_.set_rows(rows_);
   filter_.Feed(bytes, sink);
   if (resize_after_write_) {
     // Resized only now, after the terminal saved the main screen's cursor at its real place.

@@ -102,6 +102,11 @@ std::optional<std::vector<pid_t>> ListMembers(pid_t session) {
     pid_t pid = 0;
     const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), pid);
     if (error != std::errc() || end != name.data() + name.size() || pid <= 0) continue;
+    // The session id alone, through a call that needs no descriptor and formats nothing, rules
+    // out the processes of other sessions; only members have their state read.
+    const pid_t sid = ::getsid(pid);
+    if (sid >= 0 && sid != session) continue;
+    if (sid < 0 && errno == ESRCH) continue;
     ProcessStatus status;
     switch (ReadStatus(pid, status)) {
       case Lookup::Found:

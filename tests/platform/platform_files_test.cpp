@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "machine/host_file.hpp"
 #include "support/test_rig.hpp"
@@ -127,6 +128,39 @@ TEST_F(PlatformFiles, FilesAreReadAPieceAtATime) {
   EXPECT_EQ(p.ReadInteger(1), 0);
   EXPECT_EQ(p.ReadInteger(1), 1);
   EXPECT_EQ(p.ReadInteger(2), 0);
+}
+
+TEST_F(PlatformFiles, ReadingIntegersInBulkReadsAsOneAtATime) {
+  // Every form an integer item takes (blanks, signs, fractions, long digit runs, NULs, each line
+  // end), across piece boundaries; then a failure in the middle of a bulk read.
+  const char* forms[] = {"7,",     "12\r\n", "0099\n", " 5 ,", "-3,",  "+4\r", "2.5,",    "3.5\n",
+                         "12345,", "9999,",  "1\0\0,", "8 9,", "\r\n", ",",    "06\r\r\n"};
+  std::string bytes;
+  for (int i = 0; i < 3000; ++i) bytes += forms[i % std::size(forms)];
+  bytes += "32768,";
+  rig.WriteFile("forms.ico", bytes);
+  p.OpenForReading("forms.ico", 1);
+  p.OpenForReading("forms.ico", 2);
+  constexpr int kLastLine = 3000 / 15 * 7 + 1;  // seven line ends in each round of the forms
+  std::vector<std::int16_t> bulk(1000);
+  while (!p.EndOfFile(2)) {
+    const auto failed = FailureOf([&] { p.ReadIntegers(1, bulk); });
+    const int failed_at_line = p.ReadingAt()->line;
+    for (std::size_t i = 0; i < bulk.size(); ++i) {
+      std::int16_t one = 0;
+      const auto one_failed = FailureOf([&] { one = p.ReadInteger(2); });
+      if (one_failed != "none") {
+        EXPECT_EQ(failed, one_failed);
+        EXPECT_EQ(failed, message::kOverflow);
+        EXPECT_EQ(failed_at_line, kLastLine);
+        EXPECT_EQ(p.ReadingAt()->line, kLastLine);
+        return;
+      }
+      ASSERT_EQ(bulk[i], one) << i;
+    }
+    ASSERT_EQ(failed, "none");
+  }
+  FAIL() << "the overflow at the end was not met";
 }
 
 TEST_F(PlatformFiles, IntegerItemOutsideSixteenBitsOverflows) {

@@ -81,5 +81,27 @@ TEST_F(UpdateClockTest, ForeignLastTextForcesAnErase) {
   EXPECT_EQ(rig.Pixel(630, 460), 7);
 }
 
+TEST_F(UpdateClockTest, SameTextIsDrawnAgainOverAnythingThatCoveredIt) {
+  rig.platform.FilledBox(540, 457, 637, 477, 7);
+  UpdateClock(shell);
+  // Whatever covers the text (a menu, a window), the next pass shows the time again, and each
+  // pass leaves the current colour the text's, whether it drew or not.
+  const std::string shown = shell.state.LastClockText;
+  rig.platform.FilledBox(560, 464, 600, 472, 7);
+  EXPECT_EQ(rig.Pixel(562, 466), 7);
+  rig.platform.SetColour(12);
+  UpdateClock(shell);
+  EXPECT_EQ(shell.state.LastClockText, shown);
+  EXPECT_EQ(rig.Pixel(562, 466), 0);
+  EXPECT_EQ(rig.platform.current_colour(), 0);
+  rig.platform.SetColour(12);
+  UpdateClock(shell);
+  EXPECT_EQ(rig.platform.current_colour(), 0);
+  // A new text colour shows at once.
+  shell.state.ShellSettings.TextColour = 1;
+  UpdateClock(shell);
+  EXPECT_EQ(rig.Pixel(562, 466), 1);
+}
+
 }  // namespace
 }  // namespace bevel::shell

@@ -55,7 +55,8 @@ SdlHost::SdlHost(SDL_Window* window, std::unique_ptr<Presenter> presenter,
       frame_(presenter_->pixel_layout()),
       signals_(signals),
       loss_(loss),
-      signal_wake_(signals != nullptr ? signals->fd() : -1) {}
+      signal_wake_(signals != nullptr ? signals->fd() : -1),
+      events_(window) {}
 
 std::uint64_t SdlHost::NowMicros() {
   return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
@@ -162,8 +163,11 @@ void SdlHost::StopOnSignal() {
 bool SdlHost::Pump(const machine::HostTurn& turn) {
   machine::InputSink& sink = turn.input;
   bool input = false;
+  // When nothing has come since SDL last looked, looking again would find nothing.
+  const bool look = !events_.NothingNew();
+  if (look) events_.Looked();
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) {
+  while (look && SDL_PollEvent(&event) != 0) {
     if (event.type == signal_wake_.event_type()) StopOnSignal();
     switch (event.type) {
       case SDL_QUIT:
@@ -286,7 +290,7 @@ void SdlHost::Sleep(std::uint64_t deadline_us, bool exact) {
     }
     const std::uint64_t left_ms = exact ? left_us / 1000 : (left_us + 999) / 1000;
     const int timeout = static_cast<int>(std::min<std::uint64_t>(left_ms, 1000));
-    if (SDL_WaitEventTimeout(nullptr, timeout) != 0) return;
+    if (events_.Wait(timeout, signals_ != nullptr ? signals_->fd() : -1)) return;
   }
 }
 

@@ -13,6 +13,7 @@
 #include "frontend/stop_signals.hpp"
 #include "frontend/window/dos_window.hpp"
 #include "frontend/window/screen_frame.hpp"
+#include "frontend/window/sdl_event_wait.hpp"
 #include "frontend/window/sdl_presenter.hpp"
 #include "frontend/window/sdl_signal_wake.hpp"
 #include "frontend/window/sdl_window_loss.hpp"
@@ -91,6 +92,7 @@ class SdlHost final : public machine::Host {
   StopSignals* signals_;
   WindowLoss* loss_;
   SdlSignalWake signal_wake_;
+  SdlEventWait events_;
   std::optional<int> stop_signal_;
 };
 

@@ -56,8 +56,8 @@ class FramebufferPresenter final : public Presenter {
     // At one window pixel a frame pixel, rows go straight from the frame to the window.
     const bool direct = layout_.width() == frame.width() && layout_.left >= 0 &&
                         layout_.left + layout_.width() <= surface_->w;
-    int composed = -1;
     for (const WindowRect& rect : rects) {
+      int composed = -1;
       for (int wy = rect.y; wy < rect.y + rect.h; ++wy) {
         const int sy = SourceRow(wy - layout_.top, layout_.height(), frame.height());
         auto* window_row = reinterpret_cast<std::uint32_t*>(
@@ -74,7 +74,7 @@ class FramebufferPresenter final : public Presenter {
           continue;
         }
         if (sy != composed) {
-          Compose(frame, pointer, sy, layout_.width());
+          Compose(frame, pointer, sy, layout_.width(), rect.x - layout_.left, rect.w);
           composed = sy;
         }
         std::memcpy(window_row + rect.x, line_.data() + (rect.x - layout_.left),
@@ -95,16 +95,22 @@ class FramebufferPresenter final : public Presenter {
   }
 
  private:
-  // One frame row scaled to the window's width, with the pointer over it.
-  void Compose(const ScreenFrame& frame, const PointerView& pointer, int sy, int out_width) {
+  // One frame row scaled to the window's width, with the pointer over it: in line_, the part
+  // from `first` (in window pixels from the picture's left) `count` wide, and what it takes of
+  // the pixels on either side. A band of the pointer's height costs a band, not whole rows.
+  void Compose(const ScreenFrame& frame, const PointerView& pointer, int sy, int out_width,
+               int first, int count) {
     const auto source = frame.Row(sy);
     line_.resize(static_cast<std::size_t>(out_width));
-    row_.assign(source.begin(), source.end());
-    if (pointer.shown) DrawPointerRow(row_, sy, pointer.x, pointer.y, outline_, fill_);
+    row_.resize(source.size());
     const int scale = out_width / frame.width();
-    std::uint32_t* out = line_.data();
-    for (const std::uint32_t pixel : row_)
-      for (int k = 0; k < scale; ++k) *out++ = pixel;
+    const int begin = std::clamp(first / scale, 0, frame.width());
+    const int end = std::clamp((first + count + scale - 1) / scale, begin, frame.width());
+    std::copy(source.begin() + begin, source.begin() + end, row_.begin() + begin);
+    if (pointer.shown) DrawPointerRow(row_, sy, pointer.x, pointer.y, outline_, fill_);
+    std::uint32_t* out = line_.data() + static_cast<std::ptrdiff_t>(begin) * scale;
+    for (int x = begin; x < end; ++x)
+      for (int k = 0; k < scale; ++k) *out++ = row_[static_cast<std::size_t>(x)];
   }
 
   SDL_Window* window_;

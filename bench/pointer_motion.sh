@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# The CPU a moving pointer costs Bevel's window on the default desktop, against a minimal SDL2
+# program that draws a pointer at each move (tools/idle_floor.cpp, "pointer"): the pointer is
+# moved through XTEST at RATE moves a second for SECONDS, at scale 1, scale 2 and full screen,
+# the floor and Bevel taking turns RUNS times. CPU is read from the scheduler's account of every
+# thread (/proc/PID/task/*/schedstat, nanoseconds). Prints, per scale, the medians and their
+# ratio, then every run's ratio to show the spread.
+# Usage: pointer_motion.sh BEVEL [RUNS] [RATE] [SECONDS]   (build with -DCMAKE_BUILD_TYPE=Release)
+# Under Xvfb (started here on a free display unless DISPLAY is set and POINTER_DISPLAY=keep).
+set -euo pipefail
+
+bevel="$(realpath "${1:?usage: pointer_motion.sh BEVEL [RUNS] [RATE] [SECONDS]}")"
+runs="${2:-5}"
+rate="${3:-250}"
+seconds="${4:-3}"
+here="$(cd "$(dirname "$0")/.." && pwd)"
+for tool in Xvfb xdotool xwininfo c++ sdl2-config; do
+  command -v "$tool" >/dev/null || { echo "pointer_motion: $tool is missing"; exit 77; }
+done
+
+work="$(mktemp -d)"
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+c++ -O2 -o "$work/idle_floor" "$here/tools/idle_floor.cpp" $(sdl2-config --cflags --libs)
+c++ -O2 -o "$work/pointer_mover" "$here/tools/pointer_mover.cpp" -lX11 -lXtst
+
+if [[ "${POINTER_DISPLAY:-}" != keep ]]; then
+  for n in $(seq 150 199); do
+    [[ ! -e "/tmp/.X11-unix/X$n" && ! -e "/tmp/.X$n-lock" ]] && { export DISPLAY=":$n"; break; }
+  done
+  Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  pids+=($!)
+  for _ in $(seq 50); do [[ -e "/tmp/.X11-unix/X${DISPLAY#:}" ]] && break; sleep 0.1; done
+  sleep 0.5
+fi
+desk="$here/assets"
+
+# Nanoseconds of CPU all threads of a process have had.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d\n", s }'; }
+
+# CPU nanoseconds a program takes while the pointer moves over its window: title command...
+moving() {
+  local title="$1"
+  shift
+  "$@" >/dev/null 2>&1 &
+  local pid=$!
+  pids+=("$pid")
+  sleep 1.5  # started and settled
+  local window geometry
+  window="$(xdotool search --name "^$title\$" 2>/dev/null | head -1 || true)"
+  [[ -n "$window" ]] || { echo "pointer_motion: no window '$title'" >&2; echo 0; return; }
+  # X, Y, WIDTH and HEIGHT of the window on the screen.
+  geometry="$(xwininfo -id "$window" | awk '/Absolute upper-left X/ { x = $NF }
+    /Absolute upper-left Y/ { y = $NF } /Width:/ { w = $NF } /Height:/ { h = $NF }
+    END { print x, y, w, h }')"
+  local t0 t1
+  t0="$(cpu_ns "$pid")"
+  # shellcheck disable=SC2086
+  "$work/pointer_mover" $geometry "$rate" "$seconds" >/dev/null
+  sleep 0.1  # the last moves handled
+  t1="$(cpu_ns "$pid")"
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  echo $((t1 - t0))
+}
+
+median() { sort -g | awk '{ v[NR] = $1 } END { print NR ? v[int((NR + 1) / 2)] : "" }'; }
+
+for scale in 1 2 full; do
+  bevel_args=(--scale "$scale")
+  [[ "$scale" == full ]] && bevel_args=(--fullscreen)
+  : >"$work/floor" >"$work/bevel" >"$work/ratio"
+  for _ in $(seq "$runs"); do
+    f="$(moving "pointer floor" "$work/idle_floor" pointer "$scale")"
+    b="$(cd "$desk" && moving Bevel "$bevel" "${bevel_args[@]}" --drive-c "$desk")"
+    echo "$f" >>"$work/floor"
+    echo "$b" >>"$work/bevel"
+    awk -v a="$b" -v b="$f" 'BEGIN { printf "%.2f\n", (b > 0) ? a / b : 0 }' >>"$work/ratio"
+  done
+  fm="$(median <"$work/floor")"
+  bm="$(median <"$work/bevel")"
+  printf 'scale %-4s floor %6.1f ms  bevel %6.1f ms  ratio %.2f  (runs: %s)\n' "$scale" \
+    "$(awk -v n="$fm" 'BEGIN { print n / 1e6 }')" "$(awk -v n="$bm" 'BEGIN { print n / 1e6 }')" \
+    "$(awk -v a="$bm" -v b="$fm" 'BEGIN { printf "%.2f", (b > 0) ? a / b : 0 }')" \
+    "$(sort -g "$work/ratio" | tr '\n' ' ')"
+done

@@ -1,0 +1,134 @@
+// Long output shows the same however it arrives: text that scrolls off unseen is not drawn, and
+// what is left on the screen, the colours and the cursor must be exactly what drawing all of it
+// would leave. Fed a byte at a time, nothing can be passed over, so that is the reference.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "machine/vga_graphics.hpp"
+#include "machine/vga_text.hpp"
+#include "terminal/target.hpp"
+#include "terminal/terminal_screen.hpp"
+
+namespace bevel::terminal {
+namespace {
+
+class Screens final : public Target {
+ public:
+  explicit Screens(machine::VideoMode mode) : mode_(mode) {}
+  machine::VgaGraphics& graphics() override { return graphics_; }
+  machine::VgaText& text() override { return text_; }
+  machine::VideoMode video_mode() const override { return mode_; }
+  int TextRows() const override {
+    return mode_ == machine::VideoMode::Text ? machine::kTextRows : machine::kGraphicsTextRows;
+  }
+  int text_row() const override { return row_; }
+  int text_column() const override { return column_; }
+  void SetTextPosition(int row, int column) override {
+    row_ = row;
+    column_ = column;
+  }
+
+  machine::VgaGraphics graphics_;
+  machine::VgaText text_;
+
+ private:
+  machine::VideoMode mode_;
+  int row_ = 3, column_ = 5;
+};
+
+// What the screens show once `output` has been printed in pieces of the given sizes (0: whole).
+struct Shown {
+  std::vector<machine::TextCell> text;
+  std::vector<std::uint8_t> pixels;
+  int row = 0, column = 0;
+  bool operator==(const Shown&) const = default;
+};
+
+Shown Print(machine::VideoMode mode, const std::string& setup, const std::string& output,
+            std::size_t piece) {
+  Screens screens(mode);
+  TerminalScreen screen(
+      screens, [](std::string_view) {}, [](int, int) {});
+  // Written on its own: the alternate screen takes its size once the write that asks for it ends.
+  screen.Write(setup);
+  const std::size_t step = piece == 0 ? output.size() : piece;
+  for (std::size_t at = 0; at < output.size(); at += step) {
+    screen.Write(std::span<const char>(output).subspan(at, std::min(step, output.size() - at)));
+    if (at % 4096 == 0) screen.Render();  // drawn now and then, as the loop draws
+  }
+  screen.Finish();
+  Shown shown;
+  for (int r = 0; r < machine::kTextRows; ++r)
+    for (int c = 0; c < machine::kTextColumns; ++c) shown.text.push_back(screens.text_.Cell(r, c));
+  const auto& pixels = screens.graphics_.pixels();
+  shown.pixels.assign(pixels.begin(), pixels.end());
+  shown.row = screens.text_row();
+  shown.column = screens.text_column();
+  return shown;
+}
+
+// Lines of every length around the width (wrapping, exactly filling a row), empty lines,
+// colours, and now and then what ends a stretch of plain text: a bare line feed or carriage
+// return, a tab, accented and wide characters, a combining mark or REP after empty lines.
+std::string Output(std::mt19937& random, int lines, bool with_breaks) {
+  const std::vector<std::string> breaks = {
+      "\n",        "\r", "\t", "\xc3\xa9", "\xe4\xb8\xad", "\r\n\r\n\xcc\x81", "\r\n\r\n\x1b[3b",
+      "\x1b[5;10H"};
+  std::string out;
+  for (int i = 0; i < lines; ++i) {
+    const int length = std::uniform_int_distribution<int>(0, 3)(random) == 0
+                           ? std::uniform_int_distribution<int>(0, 3)(random) * 80
+                           : std::uniform_int_distribution<int>(0, 200)(random);
+    for (int k = 0; k < length; ++k)
+      out += static_cast<char>(std::uniform_int_distribution<int>(0x20, 0x7E)(random));
+    if (std::uniform_int_distribution<int>(0, 400)(random) == 0)
+      out += "\x1b[" + std::to_string(std::uniform_int_distribution<int>(30, 47)(random)) + "m";
+    if (with_breaks && std::uniform_int_distribution<int>(0, 150)(random) == 0)
+      out += breaks[std::uniform_int_distribution<std::size_t>(0, breaks.size() - 1)(random)];
+    out += "\r\n";
+  }
+  return out + "the end";
+}
+
+std::string Repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+TEST(TerminalLongOutput, ShowsTheSameHoweverItArrives) {
+  std::mt19937 random(7);
+  const std::vector<std::pair<std::string, std::string>> outputs = {
+      {"", Output(random, 3000, false)},
+      {"", Output(random, 3000, true)},
+      // A scrolling region, a character set, the alternate screen: what scrolls there is not
+      // the screen, or not as plain text.
+      {"", "\x1b[5;20r" + Output(random, 500, false)},
+      {"", "\x1b(0" + Output(random, 500, false)},
+      {"\x1b[?1049h", Output(random, 500, false)},
+      // From the top of a full screen, short lines: the cursor goes down over what is there.
+      {std::string(30 * 80, 'X') + "\x1b[H", Repeated("ab\r\n", 70) + "the end"},
+      // Only empty lines after the last character: REP still repeats it.
+      {"", "abc" + Repeated("\r\n", 70) + "\x1b[3b"},
+      // Just as many line ends as could be passed over, and one more.
+      {"", std::string(59, '\n') + Output(random, 60, false)},
+      {"", Output(random, 61, false)},
+  };
+  for (const auto mode : {machine::VideoMode::Text, machine::VideoMode::Graphics}) {
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+      const auto& [setup, output] = outputs[i];
+      const Shown reference = Print(mode, setup, output, 1);
+      EXPECT_TRUE(Print(mode, setup, output, 0) == reference) << "output " << i;
+      EXPECT_TRUE(Print(mode, setup, output, 4096) == reference) << "output " << i;
+      EXPECT_TRUE(Print(mode, setup, output, 977) == reference) << "output " << i;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace bevel::terminal
