@@ -2,9 +2,9 @@
 # Bevel beside its floors: each figure next to the reference it is held against, both measured
 # in this same run, and their ratio. Medians of RUNS runs (default 5). Bevel and its floor take
 # turns: in the command rows each run of a floor is followed by Bevel's, in the benchmarks every
-# step of Bevel's by one of its floor's, so both see the same load. Where a ratio is of
-# differences (the output path alone, without start-up), it is the median of the runs' own
-# ratios. Builds the release preset first; the window rows run under their own Xvfb (skipped
+# step of Bevel's by one of its floor's, so both see the same load. Where a figure is a
+# difference (the output path alone, without start-up), it is the median of the runs' own
+# differences; every ratio is of the two figures its row shows. Builds the release preset first; the window rows run under their own Xvfb (skipped
 # where it is missing), `cat` against st (stterm) where it is installed. A failed run makes its
 # row say so; a benchmark that failed is named under the table.
 # Usage: bench/compare.sh [RUNS]
@@ -76,12 +76,6 @@ median_of() {
   [[ -f "$1" ]] || return 0
   if grep -q failed "$1"; then echo failed; else median <"$1"; fi
 }
-# Per run, (A - B) / (C - D) of four files of runs; their median.
-ratio_of_differences() {
-  for f in "$@"; do grep -q failed "$f" 2>/dev/null && { echo failed; return; }; done
-  paste "$1" "$2" "$3" "$4" |
-    awk '{ d = $3 - $4; if (d > 0) printf "%.4f\n", ($1 - $2) / d }' | median
-}
 # Per run, A - B of two files of runs; their median.
 median_difference() {
   for f in "$@"; do grep -q failed "$f" 2>/dev/null && { echo failed; return; }; done
@@ -127,19 +121,14 @@ headless_s="$(median_of "$work/headless")"
 window_s="$(median_of "$work/window")"
 empty_s="$(median_of "$work/empty")"
 window_output_s=""
-window_ratio=""
 if $window; then
   window_output_s="$(median_difference "$work/window" "$work/empty")"
   # The bare pty has nothing to open, so its whole run is its output path.
-  : >"$work/zero"
-  for _ in $(seq "$runs"); do echo 0 >>"$work/zero"; done
-  window_ratio="$(ratio_of_differences "$work/window" "$work/empty" "$work/pty" "$work/zero")"
 fi
-cat_s="" st_cat_s="" cat_ratio=""
+cat_s="" st_cat_s=""
 if $window && [[ -n "$st" ]]; then
   cat_s="$(median_difference "$work/cat" "$work/empty")"
   st_cat_s="$(median_difference "$work/st_cat" "$work/st_empty")"
-  cat_ratio="$(ratio_of_differences "$work/cat" "$work/empty" "$work/st_cat" "$work/st_empty")"
 fi
 
 echo "measuring start-up..." >&2
@@ -259,11 +248,11 @@ line "$(printf -- '-%.0s' {1..46})" "$(printf -- '-%.0s' {1..10})" "$(printf -- 
 row "\`${command[*]}\` as a command, headless ¹" "$(ms "$headless_s")" "through a bare pty:" \
   "$(ms "$pty_s")" "$(ratio "$headless_s" "$pty_s")" "≤ 1.5"
 row "the same in the window, its output alone ²" "$(ms "$window_output_s")" "through a bare pty:" \
-  "$(ms "$pty_s")" "$(fixed "$window_ratio")" "≤ 1.7"
+  "$(ms "$pty_s")" "$(ratio "$window_output_s" "$pty_s")" "≤ 1.7"
 row "  the whole run in the window" "$(ms "$window_s")" "the window with no output:" \
   "$(ms "$empty_s")" "—" ""
 row "\`cat\` of 5 MB in the window, output alone ²" "$(ms "$cat_s")" "${st:-st (not installed)}, output alone:" \
-  "$(ms "$st_cat_s")" "$(fixed "$cat_ratio")" "≤ 1.1"
+  "$(ms "$st_cat_s")" "$(ratio "$cat_s" "$st_cat_s")" "≤ 1.1"
 row "326 × 131 block save + put" "$(us "$block_us")" "memcpy of the rows out and back:" \
   "$(us "$memcpy_us")" "$(fixed "$block_ratio")" "≤ 3"
 row "desktop build (StartDesktop, default)" "$(us "$build_us")" "one screen fill:" \
@@ -292,7 +281,7 @@ row "headless \`wait 0\` (start to exit)" "$(ms "$wait0_s")" "(libraries initial
 echo
 echo "¹ The headless host draws only when the run ends, so this is the terminal's parsing and cells."
 echo "² The run less a run of the same window with no output (its opening and closing), beside"
-echo "  the same for the floor; the ratio is the median of the runs' own ratios."
+echo "  the same for the floor (the median of each run's difference); the ratio is of the two shown."
 echo "³ CPU while the pointer moves over the window 250 times a second for 3 s (bench/pointer_motion.sh)."
 echo "⁴ From Run to the end of a DOS program's run with a stand-in DOSBox that exits at once."
 echo "⁵ Bevel's figure holds the OK button's feedback, pressed until the next second of the clock"

@@ -5,10 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "machine/host_file.hpp"
 #include "platform/item_reader.hpp"
@@ -22,7 +23,8 @@ struct Platform::Channel : ItemSource {
       : file(std::move(opened)),
         name(std::move(dos_name)),
         host_path(std::move(host_path)),
-        piece(piece_bytes) {
+        piece(std::make_unique_for_overwrite<char[]>(piece_bytes)),
+        piece_bytes(piece_bytes) {
     cursor.more = this;
   }
 
@@ -30,8 +32,8 @@ struct Platform::Channel : ItemSource {
     CountLinesTo(cursor.data.size());
     consumed += cursor.data.size();
     counted_to = 0;
-    const std::size_t got = file.Read(piece);
-    return {piece.data(), got};
+    const std::size_t got = file.Read(std::span(piece.get(), piece_bytes));
+    return {piece.get(), got};
   }
 
   // Marks the cursor's place as where the next item begins.
@@ -54,7 +56,10 @@ struct Platform::Channel : ItemSource {
   machine::HostFile file;
   std::string name;
   std::filesystem::path host_path;
-  std::vector<char> piece;
+  // Filled by each read before it is looked at, so it is never cleared: a small picture opened
+  // for its size alone costs no more than its first read.
+  std::unique_ptr<char[]> piece;
+  std::size_t piece_bytes;
   ItemCursor cursor;
   std::size_t consumed = 0;    // bytes of the pieces before the one at hand
   std::size_t counted_to = 0;  // in the piece at hand
