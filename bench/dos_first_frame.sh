@@ -13,27 +13,14 @@ set -euo pipefail
 bevel="$(realpath "${1:?usage: dos_first_frame.sh BEVEL [RUNS]}")"
 runs="${2:-5}"
 here="$(cd "$(dirname "$0")/.." && pwd)"
-for tool in Xvfb xdotool c++ dosbox; do
-  command -v "$tool" >/dev/null || { echo "dos_first_frame: $tool is missing"; exit 77; }
-done
-
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=bench/under_xvfb.sh
+source "$here/bench/under_xvfb.sh"
+bench_start dos_first_frame Xvfb xdotool c++ dosbox
 
 c++ -O2 -o "$work/click_latency" "$here/tools/click_latency.cpp" -lX11 -lXtst
 c++ -O2 -o "$work/first_frame" "$here/tools/first_frame.cpp" -lX11
 
-for n in $(seq 150 199); do
-  [[ ! -e "/tmp/.X11-unix/X$n" && ! -e "/tmp/.X$n-lock" ]] && { export DISPLAY=":$n"; break; }
-done
-Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+bench_xvfb
 
 # The default desktop, with the picture on drive C:; DOSBox's own files in a home of the run's.
 desk="$work/desk"

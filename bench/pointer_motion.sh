@@ -14,27 +14,14 @@ runs="${2:-5}"
 rate="${3:-250}"
 seconds="${4:-3}"
 here="$(cd "$(dirname "$0")/.." && pwd)"
-for tool in Xvfb xdotool xwininfo c++ sdl2-config; do
-  command -v "$tool" >/dev/null || { echo "pointer_motion: $tool is missing"; exit 77; }
-done
-
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=bench/under_xvfb.sh
+source "$here/bench/under_xvfb.sh"
+bench_start pointer_motion Xvfb xdotool xwininfo c++ sdl2-config
 c++ -O2 -o "$work/idle_floor" "$here/tools/idle_floor.cpp" $(sdl2-config --cflags --libs)
 c++ -O2 -o "$work/pointer_mover" "$here/tools/pointer_mover.cpp" -lX11 -lXtst
 
 if [[ "${POINTER_DISPLAY:-}" != keep ]]; then
-  for n in $(seq 150 199); do
-    [[ ! -e "/tmp/.X11-unix/X$n" && ! -e "/tmp/.X$n-lock" ]] && { export DISPLAY=":$n"; break; }
-  done
-  Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  pids+=($!)
-  for _ in $(seq 50); do [[ -e "/tmp/.X11-unix/X${DISPLAY#:}" ]] && break; sleep 0.1; done
+  bench_xvfb
   sleep 0.5
 fi
 desk="$here/assets"

@@ -11,27 +11,14 @@ bevel="$(realpath "${1:?usage: window_idle.sh BEVEL [BENCH_PRESENT] [SECONDS]}")
 bench_present="${2:-}"
 seconds="${3:-20}"
 here="$(cd "$(dirname "$0")/.." && pwd)"
-for tool in Xvfb xdotool c++ sdl2-config; do
-  command -v "$tool" >/dev/null || { echo "window_idle: $tool is missing"; exit 77; }
-done
-
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=bench/under_xvfb.sh
+source "$here/bench/under_xvfb.sh"
+bench_start window_idle Xvfb xdotool c++ sdl2-config
 
 c++ -O2 -o "$work/idle_floor" "$here/tools/idle_floor.cpp" $(sdl2-config --cflags --libs)
 c++ -O2 -o "$work/click_latency" "$here/tools/click_latency.cpp" -lX11 -lXtst
 
-for n in $(seq 150 199); do
-  [[ ! -e "/tmp/.X11-unix/X$n" && ! -e "/tmp/.X$n-lock" ]] && { export DISPLAY=":$n"; break; }
-done
-Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+bench_xvfb
 
 # The default desktop, as ./run.sh starts it.
 desk="$here/assets"
