@@ -10,27 +10,12 @@
 #include "machine/vga_graphics.hpp"
 #include "machine/vga_text.hpp"
 #include "support/machine_rig.hpp"
-#include "terminal/target.hpp"
+#include "support/terminal_screens.hpp"
 #include "terminal/terminal_screen.hpp"
 
 namespace {
 
 using namespace bevel;
-
-class TextScreens final : public terminal::Target {
- public:
-  machine::VgaGraphics& graphics() override { return graphics_; }
-  machine::VgaText& text() override { return text_; }
-  machine::VideoMode video_mode() const override { return machine::VideoMode::Text; }
-  int TextRows() const override { return machine::kTextRows; }
-  int text_row() const override { return 0; }
-  int text_column() const override { return 0; }
-  void SetTextPosition(int, int) override {}
-
- private:
-  machine::VgaGraphics graphics_;
-  machine::VgaText text_;
-};
 
 // 25 lines of 80 columns: plain ASCII (0), with attributes changing every few characters (1),
 // or wide characters and letters with combining marks (2).
@@ -51,7 +36,7 @@ std::string Screenful(int kind) {
 }
 
 void BM_PrintScreenful(benchmark::State& state) {
-  TextScreens screens;
+  testing::TerminalScreens screens;
   terminal::TerminalScreen screen(
       screens, [](std::string_view) {}, [](int, int) {});
   const std::string output = Screenful(static_cast<int>(state.range(0)));

@@ -14,38 +14,13 @@
 
 #include "machine/vga_graphics.hpp"
 #include "machine/vga_text.hpp"
-#include "terminal/target.hpp"
+#include "support/terminal_screens.hpp"
 #include "terminal/terminal_screen.hpp"
 
 namespace {
 
 using namespace bevel::machine;
 using bevel::terminal::TerminalScreen;
-
-// The screens of a machine in one video mode, with a text cursor the terminal moves as it likes:
-// where it leaves it is checked, not held on the screen for it.
-class Screens final : public bevel::terminal::Target {
- public:
-  explicit Screens(VideoMode mode) : mode_(mode) {}
-  VgaGraphics& graphics() override { return graphics_; }
-  VgaText& text() override { return text_; }
-  VideoMode video_mode() const override { return mode_; }
-  int TextRows() const override {
-    return mode_ == VideoMode::Graphics ? kGraphicsTextRows : kTextRows;
-  }
-  int text_row() const override { return row_; }
-  int text_column() const override { return column_; }
-  void SetTextPosition(int row, int column) override {
-    row_ = row;
-    column_ = column;
-  }
-
- private:
-  VgaGraphics graphics_;
-  VgaText text_;
-  VideoMode mode_;
-  int row_ = 0, column_ = 0;
-};
 
 // Every half of a wide character on the text screen stands beside its other half.
 bool HalvesPaired(const VgaText& text) {
@@ -74,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t setup = data[2];
   std::span<const char> output(reinterpret_cast<const char*>(data + 3), size - 3);
 
-  Screens screens((setup & 1) != 0 ? VideoMode::Text : VideoMode::Graphics);
+  bevel::testing::TerminalScreens screens((setup & 1) != 0 ? VideoMode::Text : VideoMode::Graphics);
   screens.SetTextPosition(std::min(setup >> 3, screens.TextRows() - 1),
                           (setup >> 1) * 11 % kTextColumns);
 

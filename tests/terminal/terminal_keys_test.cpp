@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "support/terminal_screens.hpp"
 #include "terminal/terminal_screen.hpp"
 
 namespace bevel::terminal {
@@ -16,24 +17,9 @@ namespace scan = machine::scan;
 constexpr std::uint8_t kShift = machine::modifier::kShift, kAlt = machine::modifier::kAlt,
                        kCtrl = machine::modifier::kCtrl;
 
-class Screens : public Target {
- public:
-  machine::VgaGraphics& graphics() override { return graphics_; }
-  machine::VgaText& text() override { return text_; }
-  machine::VideoMode video_mode() const override { return machine::VideoMode::Text; }
-  int TextRows() const override { return machine::kTextRows; }
-  int text_row() const override { return 0; }
-  int text_column() const override { return 0; }
-  void SetTextPosition(int, int) override {}
-
- private:
-  machine::VgaGraphics graphics_;
-  machine::VgaText text_;
-};
-
 // A terminal whose program's input is kept in `sent`.
 struct Terminal {
-  Screens screens;
+  testing::TerminalScreens screens;
   std::string sent;
   TerminalScreen screen{screens, [this](std::string_view bytes) { sent += bytes; },
                         [](int, int) {}};

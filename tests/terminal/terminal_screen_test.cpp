@@ -1,6 +1,7 @@
 // What a program prints, as the screen shows it: bytes in, cells and pixels out, with no
 // pseudo-terminal between.
 #include "terminal/terminal_screen.hpp"
+#include "support/terminal_screens.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 #include "machine/console_font.hpp"
 #include "machine/vga_graphics.hpp"
 #include "machine/vga_text.hpp"
-#include "terminal/target.hpp"
 
 namespace bevel::terminal {
 namespace {
@@ -19,29 +19,6 @@ namespace {
 using namespace machine::cell_attribute;
 using machine::TextCell;
 using machine::VideoMode;
-
-class Screens final : public Target {
- public:
-  explicit Screens(VideoMode mode) : mode_(mode) {}
-  machine::VgaGraphics& graphics() override { return graphics_; }
-  machine::VgaText& text() override { return text_; }
-  VideoMode video_mode() const override { return mode_; }
-  int TextRows() const override {
-    return mode_ == VideoMode::Graphics ? machine::kGraphicsTextRows : machine::kTextRows;
-  }
-  int text_row() const override { return row_; }
-  int text_column() const override { return column_; }
-  void SetTextPosition(int row, int column) override {
-    row_ = row;
-    column_ = column;
-  }
-
- private:
-  machine::VgaGraphics graphics_;
-  machine::VgaText text_;
-  VideoMode mode_;
-  int row_ = 0, column_ = 0;
-};
 
 // The text screen after the pieces were printed, each in a write of its own.
 struct Printed {
@@ -53,7 +30,7 @@ struct Printed {
     screen.Render();
   }
   const TextCell& At(int row, int column) { return screens.text().Cell(row, column); }
-  Screens screens;
+  testing::TerminalScreens screens;
   TerminalScreen screen;
 };
 

@@ -1,0 +1,35 @@
+// The screens of a machine in one video mode, for a terminal screen driven without a machine:
+// its text cursor moves where the terminal puts it, and where it is left is only looked at.
+#pragma once
+
+#include "machine/vga_graphics.hpp"
+#include "machine/vga_text.hpp"
+#include "machine/video_mode.hpp"
+#include "terminal/target.hpp"
+
+namespace bevel::testing {
+
+class TerminalScreens final : public terminal::Target {
+ public:
+  explicit TerminalScreens(machine::VideoMode mode = machine::VideoMode::Text) : mode_(mode) {}
+  machine::VgaGraphics& graphics() override { return graphics_; }
+  machine::VgaText& text() override { return text_; }
+  machine::VideoMode video_mode() const override { return mode_; }
+  int TextRows() const override {
+    return mode_ == machine::VideoMode::Graphics ? machine::kGraphicsTextRows : machine::kTextRows;
+  }
+  int text_row() const override { return row_; }
+  int text_column() const override { return column_; }
+  void SetTextPosition(int row, int column) override {
+    row_ = row;
+    column_ = column;
+  }
+
+ private:
+  machine::VgaGraphics graphics_;
+  machine::VgaText text_;
+  machine::VideoMode mode_;
+  int row_ = 0, column_ = 0;
+};
+
+}  // namespace bevel::testing
