@@ -3,30 +3,9 @@
 #include <string>
 
 #include "machine/console_font.hpp"
+#include "machine/utf8.hpp"
 
 namespace bevel::frontend {
-
-namespace {
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-}  // namespace
 
 std::array<Rgb8, 256> ExpandPalette(const std::array<machine::Rgb6, 256>& entries) {
   std::array<Rgb8, 256> palette{};
@@ -91,7 +70,7 @@ std::string CaptureText(const machine::DisplayView& display) {
         if ((cell.attributes & machine::cell_attribute::kRightHalf) != 0) continue;
         c = cell.character;
       }
-      AppendUtf8(line, c == 0 ? U' ' : c);
+      machine::AppendUtf8(line, c == 0 ? U' ' : c);
     }
     while (!line.empty() && line.back() == ' ') line.pop_back();
     out += line;

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "machine/utf8.hpp"
 #include "terminal/composition.hpp"
 #include "terminal/terminal_colours.hpp"
 
@@ -31,24 +32,6 @@ std::uint8_t ColourOf(const VTermColor& colour, bool foreground) {
   if (!foreground && VTERM_COLOR_IS_DEFAULT_BG(&colour)) return 0;
   if (VTERM_COLOR_IS_INDEXED(&colour)) return StandardColourForXterm(colour.indexed.idx);
   return NearestStandardColour(colour.rgb.red, colour.rgb.green, colour.rgb.blue);
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | c >> 6);
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | c >> 12);
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | c >> 18);
-    out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 std::optional<VTermKey> ExtendedKey(std::uint8_t scan_code) {
@@ -317,20 +300,9 @@ bool TerminalScreen::LibraryCombines(char32_t character) {
     probe_character_ = character;
     probe_combines_ = false;
     // From the line's start, so that no wide character wraps.
-    char bytes[8] = {'\r', 'a'};
-    int length = 2;
-    if (character < 0x800) {
-      bytes[length++] = static_cast<char>(0xC0 | character >> 6);
-    } else if (character < 0x10000) {
-      bytes[length++] = static_cast<char>(0xE0 | character >> 12);
-      bytes[length++] = static_cast<char>(0x80 | (character >> 6 & 0x3F));
-    } else {
-      bytes[length++] = static_cast<char>(0xF0 | character >> 18);
-      bytes[length++] = static_cast<char>(0x80 | (character >> 12 & 0x3F));
-      bytes[length++] = static_cast<char>(0x80 | (character >> 6 & 0x3F));
-    }
-    bytes[length++] = static_cast<char>(0x80 | (character & 0x3F));
-    vterm_input_write(probe_.get(), bytes, static_cast<std::size_t>(length));
+    std::string bytes = "\ra";
+    machine::AppendUtf8(bytes, character);
+    vterm_input_write(probe_.get(), bytes.data(), bytes.size());
     bits = static_cast<std::uint8_t>(bits | (1 | (probe_combines_ ? 2 : 0)) << shift);
   }
   return (bits >> (shift + 1) & 1) != 0;
@@ -496,7 +468,7 @@ void TerminalScreen::Key(KeyPress key) {
   }
   // Control characters go as they are (Ctrl-C interrupts, Ctrl-\ quits); the rest as UTF-8.
   std::string bytes = alt ? "\x1b" : "";
-  AppendUtf8(bytes, key.code_point != 0 ? key.code_point : key.character);
+  machine::AppendUtf8(bytes, key.code_point != 0 ? key.code_point : key.character);
   output_(bytes);
 }
 
