@@ -1,6 +1,5 @@
 #include "frontend/window/dos_window.hpp"
 
-#include <SDL_syswm.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -15,6 +14,8 @@
 #include <atomic>
 #include <vector>
 #endif
+
+#include "frontend/window/sdl_x11.hpp"
 
 namespace bevel::frontend {
 
@@ -77,11 +78,8 @@ struct DosWindow::X {
   }
 
   Window BevelWindow() const {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(sdl_window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
-      return 0;
-    return info.info.x11.window;
+    const std::optional<X11Window> x11 = X11WindowOf(sdl_window);
+    return x11 ? x11->window : 0;
   }
 
   // The program's name when `window` is DOSBox's window of this Bevel; nullopt when it is not,
@@ -117,10 +115,9 @@ struct DosWindow::X {
 
 DosWindow::DosWindow(SDL_Window* window) {
   if (window == nullptr || OwnWindowsAsked()) return;
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
-  Display* display = XOpenDisplay(DisplayString(info.info.x11.display));
+  const std::optional<X11Window> x11 = X11WindowOf(window);
+  if (!x11) return;
+  Display* display = XOpenDisplay(DisplayString(x11->display));
   if (display == nullptr) return;
   x_ = std::make_unique<X>();
   x_->sdl_window = window;

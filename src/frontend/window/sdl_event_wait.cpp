@@ -1,7 +1,10 @@
 #include "frontend/window/sdl_event_wait.hpp"
 
-#include <SDL_syswm.h>
 #include <poll.h>
+
+#include <optional>
+
+#include "frontend/window/sdl_x11.hpp"
 
 namespace bevel::frontend {
 
@@ -13,13 +16,10 @@ constexpr std::uint64_t kLongestWithoutLookMs = 1000;
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(BEVEL_HAVE_X11)
 
 SdlEventWait::SdlEventWait(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
-      info.subsystem != SDL_SYSWM_X11 || info.info.x11.display == nullptr)
-    return;
-  display_ = info.info.x11.display;
-  connection_fd_ = ConnectionNumber(info.info.x11.display);
+  const std::optional<X11Window> x11 = X11WindowOf(window);
+  if (!x11) return;
+  display_ = x11->display;
+  connection_fd_ = ConnectionNumber(x11->display);
 }
 
 bool SdlEventWait::NothingNew() {

@@ -1,8 +1,9 @@
 #include "frontend/window/sdl_window_loss.hpp"
 
-#include <SDL_syswm.h>
-
 #include <atomic>
+#include <optional>
+
+#include "frontend/window/sdl_x11.hpp"
 
 namespace bevel::frontend {
 
@@ -18,12 +19,8 @@ bool installed = false;
 
 // The X window behind `window` now; 0 when it is no X window.
 unsigned long XWindowOf(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
-      info.subsystem != SDL_SYSWM_X11)
-    return 0;
-  return info.info.x11.window;
+  const std::optional<X11Window> x11 = X11WindowOf(window);
+  return x11 ? x11->window : 0;
 }
 
 int OnXError(Display* display, XErrorEvent* error) {
