@@ -73,12 +73,7 @@ floor_run >/dev/null  # DOSBox writes the user's configuration on its first star
 
 (cd "$desk" && exec "$bevel" --scale 1 --drive-c "$desk") >/dev/null 2>"$work/bevel.err" &
 pids+=($!)
-window=""
-for _ in $(seq 100); do
-  window="$(xdotool search --name '^Bevel$' 2>/dev/null | head -1 || true)"
-  [[ -n "$window" ]] && break
-  sleep 0.1
-done
+window="$(bench_bevel_window)"
 [[ -n "$window" ]] || { echo "dos_first_frame: no Bevel window"; exit 1; }
 sleep 1
 bevel_run() {

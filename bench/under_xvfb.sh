@@ -25,3 +25,13 @@ bench_xvfb() {
   pids+=($!)
   for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 }
+# Prints the id of the window named "Bevel" once it is there (up to 10 s); nothing if it never is.
+bench_bevel_window() {
+  local window=""
+  for _ in $(seq 100); do
+    window="$(xdotool search --name '^Bevel$' 2>/dev/null | head -1 || true)"
+    [[ -n "$window" ]] && break
+    sleep 0.1
+  done
+  echo "$window"
+}

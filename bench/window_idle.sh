@@ -59,12 +59,7 @@ for present in framebuffer renderer; do
   (cd "$desk" && BEVEL_PRESENT="$present" exec "$bevel" --scale 1 --drive-c "$desk") >/dev/null 2>&1 &
   pid=$!
   pids+=("$pid")
-  window=""
-  for _ in $(seq 100); do
-    window="$(xdotool search --name '^Bevel$' 2>/dev/null | head -1 || true)"
-    [[ -n "$window" ]] && break
-    sleep 0.1
-  done
+  window="$(bench_bevel_window)"
   sleep 1
   results=()
   for _ in $(seq 10); do
