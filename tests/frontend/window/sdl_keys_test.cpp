@@ -9,11 +9,14 @@ namespace bevel::frontend {
 namespace {
 
 using machine::KeyPress;
+constexpr std::uint8_t kShift = machine::modifier::kShift, kAlt = machine::modifier::kAlt,
+                       kCtrl = machine::modifier::kCtrl;
+
+SDL_Keymod mods(int m) {
+  return static_cast<SDL_Keymod>(m);
+}
 
 TEST(SdlKeys, KeysThatTypeNoTextGiveTheirCodesAndModifiers) {
-  constexpr std::uint8_t kShift = machine::modifier::kShift, kAlt = machine::modifier::kAlt,
-                         kCtrl = machine::modifier::kCtrl;
-  auto mods = [](int m) { return static_cast<SDL_Keymod>(m); };
   struct Case {
     SDL_Keycode key;
     SDL_Keymod modifiers;
@@ -80,9 +83,6 @@ TEST(SdlKeys, KeysThatTypeNoTextGiveTheirCodesAndModifiers) {
 }
 
 TEST(SdlKeys, TextCarriesTheModifiersHeldButNotAnAltGr) {
-  constexpr std::uint8_t kShift = machine::modifier::kShift, kAlt = machine::modifier::kAlt,
-                         kCtrl = machine::modifier::kCtrl;
-  auto mods = [](int m) { return static_cast<SDL_Keymod>(m); };
   struct Case {
     SDL_Keycode key;
     SDL_Keymod modifiers;
