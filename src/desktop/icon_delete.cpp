@@ -43,10 +43,10 @@ std::optional<Icon> GroupIcon(const std::vector<platform::ItemPlace>& items, std
 
 // Said on the screen without the DOS path, whose backslash the pixel font cannot draw, and on
 // standard error with the host file.
-void CannotChange(context::Shell& shell, const std::string& host_path, const std::string& why) {
+void CannotChange(context::Shell& shell, const std::string& host_path, std::string_view why) {
   shell.platform.Warn(std::string(kDesktopIconList) + " (" + host_path +
-                      ") cannot be changed: " + why);
-  ShowMessage(shell, "Error!", std::string(kShownName) + " cannot be changed: " + why);
+                      ") cannot be changed: " + std::string(why));
+  ShowMessage(shell, "Error!", std::string(kShownName) + " cannot be changed: " + std::string(why));
 }
 
 }  // namespace
@@ -74,24 +74,20 @@ bool DeleteDesktopIcon(context::Shell& shell, int icon) {
   const std::string question =
       label.empty() ? "Delete this icon?" : "Delete " + std::string(label) + "?";
   if (!AskOkCancel(shell, "Delete", question)) return false;
-  platform::Platform& p = shell.platform;
-  const platform::Platform::WholeFile read = p.ReadWholeFile(kDesktopIconList);
-  if (!read.text) {
-    CannotChange(shell, read.host_path.string(), read.problem);
-    return false;
-  }
-  const std::optional<int> entry = ListedEntryOf(*read.text, shell.state.IconTable, icon);
-  const std::optional<std::string> changed =
-      entry ? RemoveIconEntry(*read.text, *entry) : std::nullopt;
-  if (!changed) {
-    CannotChange(shell, read.host_path.string(),
-                 entry ? "the other icons would not read the same without this one"
-                       : "the icon is no longer listed in it");
-    return false;
-  }
-  const platform::Platform::WholeFile written = p.ReplaceWholeFile(kDesktopIconList, *changed);
-  if (!written.problem.empty()) {
-    CannotChange(shell, written.host_path.string(), written.problem);
+  // The entry is looked for in the file as it is when its turn to be written comes.
+  std::string_view refusal;
+  const platform::Platform::FileChange written = shell.platform.ChangeWholeFile(
+      kDesktopIconList, [&](const std::string& text) -> std::optional<std::string> {
+        const std::optional<int> entry = ListedEntryOf(text, shell.state.IconTable, icon);
+        std::optional<std::string> changed = entry ? RemoveIconEntry(text, *entry) : std::nullopt;
+        if (!changed)
+          refusal = entry ? "the other icons would not read the same without this one"
+                          : "the icon is no longer listed in it";
+        return changed;
+      });
+  if (written.error != machine::HostWriteError::None) {
+    CannotChange(shell, written.host_path.string(),
+                 written.error == machine::HostWriteError::Unchanged ? refusal : written.problem);
     return false;
   }
   return true;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,8 +12,9 @@
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <random>
 #include <string_view>
+
+#include "machine/host_file_write.hpp"
 
 namespace bevel::frontend {
 
@@ -31,90 +33,64 @@ Problem CannotWrite(const std::filesystem::path& path, std::string_view why) {
   return {"cannot write snapshot", path, std::string(why)};
 }
 
-// The new file is written under a name of its own beside the target and renamed over it only
-// once it is whole: a full disk then leaves the old file as it was, and a link at the target is
-// replaced, never written through.
-class ReplacingFile {
- public:
-  // Creates the new file (0666 less the umask, as any new file) beside `target`. On failure
-  // file() is null and problem() says why.
-  explicit ReplacingFile(const std::filesystem::path& target) : target_(target) {
-    const std::string name = target.filename().string();
-    if (name.empty() || name == "." || name == "..") {
-      problem_ = CannotWrite(target, std::strerror(EISDIR));
-      return;
-    }
-    std::random_device seed;
-    std::mt19937_64 random((std::uint64_t{seed()} << 32) | seed());
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < kAttempts; ++attempt) {
-      temporary_ = target.parent_path() / TemporaryName(name, random);
-      // O_EXCL: the name is taken by creating it, so nothing planted there is ever opened.
-      fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-      if (fd < 0 && errno != EEXIST) {
-        problem_ = CannotWrite(target, std::strerror(errno));
-        return;
-      }
-    }
-    if (fd < 0) {
-      problem_ = CannotWrite(target, "no free name for a new file beside it");
-      return;
-    }
-    file_.reset(::fdopen(fd, "wb"));
-    if (!file_) {
-      problem_ = CannotWrite(target, std::strerror(errno));
+using Writer = std::function<std::optional<Problem>(std::FILE*)>;
+
+// Writes through a stdio stream on a copy of `fd`, which stays open.
+std::optional<Problem> WriteThrough(int fd, const std::filesystem::path& target,
+                                    const Writer& write) {
+  const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  File file(copy >= 0 ? ::fdopen(copy, "wb") : nullptr);
+  if (!file) {
+    const int error = errno;
+    if (copy >= 0) ::close(copy);
+    return CannotWrite(target, std::strerror(error));
+  }
+  if (auto problem = write(file.get())) return problem;
+  if (std::fclose(file.release()) != 0) return CannotWrite(target, std::strerror(errno));
+  return std::nullopt;
+}
+
+std::string KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "it is a folder";
+  if (S_ISBLK(mode)) return "it is a block device";
+  if (S_ISSOCK(mode)) return "it is a socket";
+  return "it is not a regular file";
+}
+
+// Writes `target` through `write`, which gives nothing or why it failed. A stream (standard
+// output, "-" among its names, a named pipe, a terminal or another character device) is written
+// as it is. A regular file, a link to one or a missing name is written anew beside it and renamed
+// over it, so a full disk leaves the old file as it was and a link is replaced, never written
+// through. Anything else is refused.
+std::optional<Problem> WriteTo(const std::filesystem::path& target, const Writer& write) {
+  if (target == "-") return WriteThrough(STDOUT_FILENO, target, write);
+  struct stat found {};
+  if (::stat(target.c_str(), &found) == 0) {
+    struct stat out {};
+    if (::fstat(STDOUT_FILENO, &out) == 0 && out.st_dev == found.st_dev &&
+        out.st_ino == found.st_ino)
+      return WriteThrough(STDOUT_FILENO, target, write);
+    if (S_ISFIFO(found.st_mode) || S_ISCHR(found.st_mode)) {
+      const int fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+      if (fd < 0) return CannotWrite(target, std::strerror(errno));
+      auto problem = WriteThrough(fd, target, write);
       ::close(fd);
-      ::unlink(temporary_.c_str());
+      return problem;
     }
   }
-  ReplacingFile(const ReplacingFile&) = delete;
-  ReplacingFile& operator=(const ReplacingFile&) = delete;
-  // Whatever was not put in place goes.
-  ~ReplacingFile() {
-    if (!file_) return;
-    std::fclose(file_.release());
-    ::unlink(temporary_.c_str());
-  }
-
-  std::FILE* file() const { return file_.get(); }
-  const Problem& problem() const { return problem_; }
-
-  // Closes the new file and renames it over the target; nothing, or why not.
-  std::optional<Problem> Commit() {
-    const bool closed = std::fclose(file_.release()) == 0;
-    const int close_error = errno;
-    if (closed && std::rename(temporary_.c_str(), target_.c_str()) == 0) return std::nullopt;
-    Problem problem = CannotWrite(target_, std::strerror(closed ? errno : close_error));
-    ::unlink(temporary_.c_str());
-    return problem;
-  }
-
- private:
-  static constexpr int kAttempts = 100;
-  // Kept short enough that ".NAME.XXXXXX" fits in a folder entry however long the target's is.
-  static constexpr std::size_t kLongestKeptName = 200;
-
-  static std::string TemporaryName(const std::string& name, std::mt19937_64& random) {
-    constexpr std::string_view kLetters =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::string text = "." + name.substr(0, kLongestKeptName) + ".";
-    for (int i = 0; i < 6; ++i) text += kLetters[random() % kLetters.size()];
-    return text;
-  }
-
-  std::filesystem::path target_;
-  std::filesystem::path temporary_;
-  File file_;
-  Problem problem_;
-};
-
-// Writes `target` anew through `write`, which gives nothing or why it failed.
-std::optional<Problem> ReplaceFile(const std::filesystem::path& target,
-                                   const std::function<std::optional<Problem>(std::FILE*)>& write) {
-  ReplacingFile replacing(target);
-  if (!replacing.file()) return replacing.problem();
-  if (auto problem = write(replacing.file())) return problem;
-  return replacing.Commit();
+  struct stat named {};
+  if (::lstat(target.c_str(), &named) == 0 && !S_ISREG(named.st_mode) && !S_ISLNK(named.st_mode))
+    return CannotWrite(target, KindOf(named.st_mode));
+  std::optional<Problem> problem;
+  const machine::HostWriteResult written =
+      machine::WriteNewHostFile(target, [&](int fd) -> std::optional<std::string> {
+        problem = WriteThrough(fd, target, write);
+        if (problem) return problem->why;
+        return std::nullopt;
+      });
+  if (problem) return problem;
+  if (written.error != machine::HostWriteError::None) return CannotWrite(target, written.reason);
+  return std::nullopt;
 }
 
 bool IsTextName(const std::filesystem::path& path) {
@@ -212,7 +188,7 @@ bool DecodePng(std::FILE* file, Decoded& out) {
 }  // namespace
 
 std::optional<Problem> WritePng(const DisplayImage& image, const std::filesystem::path& path) {
-  return ReplaceFile(path, [&](std::FILE* file) { return WritePng(image, file, path); });
+  return WriteTo(path, [&](std::FILE* file) { return WritePng(image, file, path); });
 }
 
 std::optional<Problem> WritePng(const DisplayImage& image, std::FILE* file,
@@ -235,7 +211,7 @@ std::optional<Problem> WriteSnapshot(const machine::DisplayView& display,
                                      const std::filesystem::path& path) {
   if (!IsTextName(path)) return WritePng(CaptureDisplay(display), path);
   const std::string text = CaptureText(display);
-  return ReplaceFile(path, [&](std::FILE* file) -> std::optional<Problem> {
+  return WriteTo(path, [&](std::FILE* file) -> std::optional<Problem> {
     if (std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fflush(file) != 0)
       return CannotWrite(path, std::strerror(errno));
     return std::nullopt;

@@ -17,9 +17,11 @@
 namespace bevel::frontend {
 
 // Writes the screen to `path`: text for a name ending in ".txt" (in any case), else a PNG.
-// Nothing, or why the file could not be written ("cannot write snapshot"). `path` is replaced
-// whole or not at all: the new file is written beside it and renamed over it, so a failure
-// leaves what was there, and a link at `path` is replaced, never written through.
+// Nothing, or why the file could not be written ("cannot write snapshot"). A regular file at
+// `path` is replaced whole or not at all: the new file is written beside it and renamed over it,
+// so a failure leaves what was there, and a link at `path` is replaced, never written through.
+// A stream (standard output, also as "-", a named pipe, a character device) is written as it is;
+// a folder, a block device or a socket is refused.
 std::optional<Problem> WriteSnapshot(const machine::DisplayView& display,
                                      const std::filesystem::path& path);
 

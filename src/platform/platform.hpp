@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "machine/host_file_write.hpp"
 #include "machine/machine.hpp"
 #include "platform/failure.hpp"
 
@@ -152,9 +153,14 @@ class Platform {
     std::string problem;              // why it could not be read or written
   };
   WholeFile ReadWholeFile(std::string_view name) const;
-  // Replaces the file the name finds with `text` (see machine::ReplaceHostFile); the problem is
-  // empty when it was written.
-  WholeFile ReplaceWholeFile(std::string_view name, std::string_view text);
+  // Changes the file the name finds: `change` gets its text and gives the new text, or nullopt to
+  // leave the file as it is (see machine::ChangeHostFile). No other Bevel writes it in between.
+  struct FileChange {
+    machine::HostWriteError error = machine::HostWriteError::None;
+    std::filesystem::path host_path;  // where the name led, or would lead
+    std::string problem;              // why it could not be read or written
+  };
+  FileChange ChangeWholeFile(std::string_view name, const machine::HostFileChange& change);
 
   // One line for standard error that says what to fix; a line already given is not given
   // again, since the settings are read again at every rebuild.

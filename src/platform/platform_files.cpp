@@ -187,12 +187,14 @@ Platform::WholeFile Platform::ReadWholeFile(std::string_view name) const {
   return whole;
 }
 
-Platform::WholeFile Platform::ReplaceWholeFile(std::string_view name, std::string_view text) {
+Platform::FileChange Platform::ChangeWholeFile(std::string_view name,
+                                               const machine::HostFileChange& change) {
   const machine::ResolvedName found = machine_.drives().ResolveFile(name);
   if (found.error != machine::DosError::None)
-    return {std::nullopt, machine_.drives().HostPathFor(name), "it is not there"};
-  const machine::HostWriteResult written = machine::ReplaceHostFile(found.path, text);
-  return {std::nullopt, found.path, written.reason};
+    return {machine::HostWriteError::CannotRead, machine_.drives().HostPathFor(name),
+            found.error == machine::DosError::NotAFile ? "it is a folder" : "it is not there"};
+  const machine::HostWriteResult written = machine::ChangeHostFile(found.path, change);
+  return {written.error, found.path, written.reason};
 }
 
 }  // namespace bevel::platform

@@ -225,24 +225,32 @@ Saved Save(Panel& panel) {
     return Saved::Refused;
   }
   const std::string name(kSettingsFile);
-  const platform::Platform::WholeFile file = shell.platform.ReadWholeFile(kSettingsFile);
-  if (!file.text) {
-    Refuse(shell, name + " cannot be read: " + file.problem + ".");
-    return Saved::Refused;
-  }
-  const std::optional<std::string> text = RewriteSettings(*file.text, changes);
-  if (!text) {
-    const SettingsChange saver{"SCREENSAVER", chosen.screen_saver};
-    const bool saver_at_fault = chosen.screen_saver != panel.opened.screen_saver &&
-                                !RewriteSettings(*file.text, std::span(&saver, 1));
-    Refuse(shell, name + std::string(saver_at_fault ? kScreenSaverRefused : kValuesRefused));
-    return Saved::Refused;
-  }
-  const platform::Platform::WholeFile written =
-      shell.platform.ReplaceWholeFile(kSettingsFile, *text);
-  if (!written.problem.empty()) {
-    Refuse(shell, name + " cannot be written: " + written.problem + ".");
-    return Saved::Refused;
+  // Made on the file as it is when its turn to be written comes: another Bevel's change stays.
+  std::string_view refusal;
+  const platform::Platform::FileChange written = shell.platform.ChangeWholeFile(
+      kSettingsFile, [&](const std::string& text) -> std::optional<std::string> {
+        std::optional<std::string> changed = RewriteSettings(text, changes);
+        if (!changed) {
+          const SettingsChange saver{"SCREENSAVER", chosen.screen_saver};
+          const bool saver_at_fault = chosen.screen_saver != panel.opened.screen_saver &&
+                                      !RewriteSettings(text, std::span(&saver, 1));
+          refusal = saver_at_fault ? kScreenSaverRefused : kValuesRefused;
+        }
+        return changed;
+      });
+  switch (written.error) {
+    case machine::HostWriteError::None:
+      break;
+    case machine::HostWriteError::Unchanged:
+      Refuse(shell, name + std::string(refusal));
+      return Saved::Refused;
+    case machine::HostWriteError::CannotRead:
+      Refuse(shell, name + " cannot be read: " + written.problem + ".");
+      return Saved::Refused;
+    case machine::HostWriteError::ReadOnly:
+    case machine::HostWriteError::CannotWrite:
+      Refuse(shell, name + " cannot be written: " + written.problem + ".");
+      return Saved::Refused;
   }
   return Saved::Written;
 }

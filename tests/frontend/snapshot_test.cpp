@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <fstream>
@@ -10,6 +14,7 @@
 #include <iterator>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "support/test_rig.hpp"
 
@@ -215,6 +220,61 @@ TEST_F(SnapshotTest, ReplacesWhatIsThereAndNeverWritesThroughALink) {
       EXPECT_EQ(Entries(folder.path()), std::set<std::string>{name});
     }
   }
+}
+
+// What is not a file is never replaced by one: a stream is written as it is, the rest refused.
+TEST_F(SnapshotTest, AStreamIsWrittenAsItIsAndWhatIsNoFileIsRefused) {
+  namespace fs = std::filesystem;
+  rig.machine.SetVideoMode(machine::VideoMode::Text);
+  rig.machine.WriteCharacter('Z', 7);
+  testing::TempFolder folder;
+
+  // A named pipe, straight and through a link to its reader's end, as /dev/stdout is one.
+  const fs::path pipe = folder.path() / "pipe.txt";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  const fs::path to_fd = folder.path() / "fd.txt";
+  fs::create_symlink("/proc/self/fd/" + std::to_string(ends[1]), to_fd);
+  std::string from_fifo;
+  std::thread reader([&] { from_fifo = Contents(pipe); });
+  EXPECT_EQ(Said(WriteSnapshot(rig.machine, pipe)), "");
+  reader.join();
+  EXPECT_EQ(from_fifo.substr(0, 2), "Z\n");
+  EXPECT_EQ(Said(WriteSnapshot(rig.machine, to_fd)), "");
+  ::close(ends[1]);
+  char got[2] = {};
+  EXPECT_EQ(::read(ends[0], got, 2), 2);
+  EXPECT_EQ(std::string(got, 2), "Z\n");
+  ::close(ends[0]);
+  EXPECT_EQ(fs::status(pipe).type(), fs::file_type::fifo);
+  EXPECT_TRUE(fs::is_symlink(to_fd));
+
+  // A character device: a link to the null device, and (where one may be made) a node of it.
+  const fs::path to_null = folder.path() / "null.png";
+  fs::create_symlink("/dev/null", to_null);
+  EXPECT_EQ(Said(WriteSnapshot(rig.machine, to_null)), "");
+  EXPECT_TRUE(fs::is_symlink(to_null));
+  const fs::path node = folder.path() / "node.png";
+  if (::mknod(node.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0) {
+    EXPECT_EQ(Said(WriteSnapshot(rig.machine, node)), "");
+    EXPECT_EQ(fs::status(node).type(), fs::file_type::character);
+  }
+
+  // A folder and a socket.
+  fs::create_directory(folder.path() / "dir.png");
+  EXPECT_EQ(Said(WriteSnapshot(rig.machine, folder.path() / "dir.png")),
+            "cannot write snapshot '" + (folder.path() / "dir.png").string() + "': it is a folder");
+  const fs::path socket_path = folder.path() / "s.png";
+  const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socket_path.c_str());
+  ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  EXPECT_EQ(Said(WriteSnapshot(rig.machine, socket_path)),
+            "cannot write snapshot '" + socket_path.string() + "': it is a socket");
+  ::close(listening);
+  EXPECT_EQ(fs::status(socket_path).type(), fs::file_type::socket);
 }
 
 TEST_F(SnapshotTest, AWriteThatFailsLeavesTheOldFileAndNothingElse) {

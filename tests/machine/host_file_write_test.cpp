@@ -1,13 +1,21 @@
 #include "machine/host_file_write.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "support/temp_folder.hpp"
@@ -103,6 +111,172 @@ TEST(HostFileWrite, WhatCannotBeWrittenLeavesTheFileAsItWasAndNothingBehind) {
   fs::create_directory(file);
   EXPECT_EQ(ReplaceHostFile(file, "x").reason, "it is not a regular file");
   EXPECT_EQ(ReplaceHostFile(folder.path() / "gone.ini", "x").error, HostWriteError::CannotWrite);
+}
+
+// What a writer killed on the way leaves is only ever the old text or the new: no hidden copy
+// of either stays in the folder, nor from a writer that died before this one.
+TEST(HostFileWrite, AWriterKilledOnTheWayLeavesTheOldOrTheNewTextAndNothingElse) {
+  testing::TempFolder folder;
+  const fs::path file = folder.path() / "OS.INI";
+  const std::string old_text(4 << 20, 'o');
+  const std::string new_text(4 << 20, 'n');
+  Write(file, old_text);
+  // One an older Bevel left, and what is not such a copy or not ours to clear.
+  Write(folder.path() / ".OS.INI.Ab3dE9", "left by a writer that was killed");
+  for (const char* kept : {".OS.INI.Ab3d", ".OS.INI.Ab3dE9x", ".Desk.ini.Ab3dE9", "OS.INI.Ab3dE9"})
+    Write(folder.path() / kept, "not a copy of ours");
+  ASSERT_EQ(ReplaceHostFile(file, old_text).error, HostWriteError::None);
+  EXPECT_EQ(Names(folder.path()),
+            (std::vector<std::string>{".Desk.ini.Ab3dE9", ".OS.INI.Ab3d", ".OS.INI.Ab3dE9x",
+                                      "OS.INI", "OS.INI.Ab3dE9"}));
+  for (const char* kept : {".OS.INI.Ab3d", ".OS.INI.Ab3dE9x", ".Desk.ini.Ab3dE9", "OS.INI.Ab3dE9"})
+    fs::remove(folder.path() / kept);
+
+  for (int kill = 0; kill < 24; ++kill) {
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+      for (;;) {
+        ReplaceHostFile(file, new_text);
+        ReplaceHostFile(file, old_text);
+      }
+    }
+    ::usleep(static_cast<useconds_t>(2000 + kill * 1500));
+    ::kill(writer, SIGKILL);
+    ::waitpid(writer, nullptr, 0);
+    const std::string text = Read(file);
+    EXPECT_TRUE(text == old_text || text == new_text) << "kill " << kill;
+  }
+  // The last writer's leavings, if any, go with the next write.
+  ASSERT_EQ(ReplaceHostFile(file, "FOREGROUND=1\n").error, HostWriteError::None);
+  EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"OS.INI"});
+}
+
+// Two writers changing one file at once each change what the other wrote: none is lost.
+TEST(HostFileWrite, ChangesMadeAtOnceAreEachMadeOnTheOthersResult) {
+  testing::TempFolder folder;
+  const fs::path file = folder.path() / "Desk.ini";
+  Write(file, "");
+  constexpr int kWriters = 4;
+  constexpr int kChanges = 25;
+  std::vector<pid_t> writers;
+  for (int w = 0; w < kWriters; ++w) {
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+      for (int c = 0; c < kChanges; ++c) {
+        const HostWriteResult result = ChangeHostFile(file, [&](const std::string& text) {
+          return text + std::to_string(w) + "." + std::to_string(c) + "\n";
+        });
+        if (result.error != HostWriteError::None) ::_exit(1);
+      }
+      ::_exit(0);
+    }
+    writers.push_back(writer);
+  }
+  for (const pid_t writer : writers) {
+    int status = 0;
+    ::waitpid(writer, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  std::istringstream lines(Read(file));
+  std::set<std::string> seen;
+  for (std::string line; std::getline(lines, line);) seen.insert(line);
+  EXPECT_EQ(seen.size(), std::size_t{kWriters * kChanges});
+  EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"Desk.ini"});
+
+  // A change that declines leaves the file as it was.
+  EXPECT_EQ(ChangeHostFile(file, [](const std::string&) { return std::nullopt; }).error,
+            HostWriteError::Unchanged);
+  EXPECT_EQ(seen.size(), std::size_t{kWriters * kChanges});
+}
+
+// An access list as the kernel keeps it: the owner rw, one more user r, the group r, a mask r,
+// others nothing.
+std::string AccessList() {
+  std::string acl;
+  const auto put32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) acl += static_cast<char>(v >> (8 * i) & 0xff);
+  };
+  const auto entry = [&](std::uint16_t tag, std::uint16_t perm, std::uint32_t id) {
+    acl += static_cast<char>(tag & 0xff);
+    acl += static_cast<char>(tag >> 8);
+    acl += static_cast<char>(perm & 0xff);
+    acl += static_cast<char>(perm >> 8);
+    put32(id);
+  };
+  put32(2);  // the format's version
+  entry(0x01, 6, 0xffffffff);
+  entry(0x02, 4, 4242);
+  entry(0x04, 4, 0xffffffff);
+  entry(0x10, 4, 0xffffffff);
+  entry(0x20, 0, 0xffffffff);
+  return acl;
+}
+
+std::optional<std::string> Attribute(const fs::path& path, const char* name) {
+  std::string value(4096, '\0');
+  const ssize_t got = ::getxattr(path.c_str(), name, value.data(), value.size());
+  if (got < 0) return std::nullopt;
+  value.resize(static_cast<std::size_t>(got));
+  return value;
+}
+
+TEST(HostFileWrite, TheNewFileKeepsTheOldOnesAttributesAndAccessList) {
+  testing::TempFolder folder;
+  const fs::path file = folder.path() / "OS.INI";
+  Write(file, "TEXT=1\n");
+  const std::string acl = AccessList();
+  if (::setxattr(file.c_str(), "user.bevel.note", "kept", 4, 0) != 0 ||
+      ::setxattr(file.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
+    GTEST_SKIP() << "this file system keeps no extended attributes or access lists";
+  struct stat before {};
+  ::stat(file.c_str(), &before);
+  ASSERT_EQ(ReplaceHostFile(file, "TEXT=2\n").error, HostWriteError::None);
+  EXPECT_EQ(Read(file), "TEXT=2\n");
+  EXPECT_EQ(Attribute(file, "user.bevel.note"), "kept");
+  EXPECT_EQ(Attribute(file, "system.posix_acl_access"), acl);
+  struct stat after {};
+  ::stat(file.c_str(), &after);
+  EXPECT_EQ(after.st_mode, before.st_mode);
+}
+
+// A folder or a file the file system marks append-only or immutable cannot have its name
+// replaced: that is said before anything is made, so nothing is left there that cannot go.
+TEST(HostFileWrite, AnAppendOnlyOrImmutableFolderOrFileIsRefusedAndLeftClean) {
+  testing::TempFolder folder;
+  const fs::path file = folder.path() / "OS.INI";
+  Write(file, "TEXT=1\n");
+  const auto mark = [](const fs::path& path, int flag) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    int flags = 0;
+    const bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                      (flags = flag != 0 ? flags | flag : flags & ~(FS_APPEND_FL | FS_IMMUTABLE_FL),
+                       ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+    if (fd >= 0) ::close(fd);
+    return done;
+  };
+  struct Case {
+    const char* what;
+    fs::path marked;
+    int flag;
+    const char* reason;
+  } cases[] = {
+      {"an append-only folder", folder.path(), FS_APPEND_FL, "its folder is append-only"},
+      {"an immutable folder", folder.path(), FS_IMMUTABLE_FL, "its folder is immutable"},
+      {"an append-only file", file, FS_APPEND_FL, "it is append-only"},
+      {"an immutable file", file, FS_IMMUTABLE_FL, "it is immutable"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!mark(c.marked, c.flag)) GTEST_SKIP() << "file system marks need root on ext4 or the like";
+    const HostWriteResult result = ReplaceHostFile(file, "TEXT=2\n");
+    mark(c.marked, 0);
+    EXPECT_EQ(result.error, HostWriteError::ReadOnly);
+    EXPECT_EQ(result.reason, c.reason);
+    EXPECT_EQ(Read(file), "TEXT=1\n");
+    EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"OS.INI"});
+  }
 }
 
 }  // namespace
