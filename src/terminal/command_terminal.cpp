@@ -74,13 +74,14 @@ struct CommandTerminal::Session {
 
   // Where the prompt is now: its working folder, read from the system while it runs. A folder
   // report counts where it names that same folder (by the shell's own name for it, which may go
-  // through a link): printed text can carry a report too, and must not choose where the desktop
-  // is rebuilt. Once the shell has ended, the last folder followed stands.
+  // through a link) by a name nobody else can re-point: printed text can carry a report too, and
+  // must not choose where the desktop is rebuilt or where later commands start. Once the shell
+  // has ended, the last folder followed stands.
   void FollowFolder() {
     const std::optional<std::filesystem::path> report = folder_reports.TakeNewFolder();
     const std::optional<std::filesystem::path> working = process.WorkingFolder();
     if (!working) return;
-    if (report && SameFolder(*report, *working)) {
+    if (report && SameFolder(*report, *working) && NobodyElseCanRepoint(*report)) {
       folder = report;
     } else if (!folder || !SameFolder(*folder, *working)) {
       folder = working;

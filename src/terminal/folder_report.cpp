@@ -1,9 +1,13 @@
 #include "terminal/folder_report.hpp"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <climits>
 #include <utility>
+#include <vector>
 
 namespace bevel::terminal {
 
@@ -49,6 +53,70 @@ std::optional<std::filesystem::path> FolderOfReport(std::string_view text,
   }
   if (path.find('\0') != std::string::npos) return std::nullopt;
   return std::filesystem::path(path);
+}
+
+namespace {
+
+// Links are followed at most this often, as the system itself follows them.
+constexpr int kMostLinks = 40;
+
+bool Trusted(const struct stat& status) {
+  return status.st_uid == ::geteuid() || status.st_uid == 0;
+}
+
+// Whether others may rename or replace what a folder holds.
+bool OthersMayChange(const struct stat& folder) {
+  return (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (folder.st_mode & S_ISVTX) == 0;
+}
+
+}  // namespace
+
+bool NobodyElseCanRepoint(const std::filesystem::path& path) {
+  if (!path.is_absolute()) return false;
+  // The names still to walk, the next first; a link puts the names of what it leads to in front.
+  std::vector<std::string> ahead;
+  for (const std::filesystem::path& name : path.relative_path()) ahead.push_back(name.string());
+  std::reverse(ahead.begin(), ahead.end());
+  std::filesystem::path at = "/";
+  struct stat folder {};
+  if (::lstat("/", &folder) != 0 || !Trusted(folder)) return false;
+  int links = 0;
+  while (!ahead.empty()) {
+    const std::string name = std::move(ahead.back());
+    ahead.pop_back();
+    if (name.empty() || name == ".") continue;
+    if (name == "..") {
+      // Only where a link's text climbs: its folder was walked already on the way down.
+      at = at.parent_path();
+      if (::lstat(at.c_str(), &folder) != 0) return false;
+      continue;
+    }
+    if (OthersMayChange(folder)) return false;
+    const std::filesystem::path next = at / name;
+    struct stat status {};
+    if (::lstat(next.c_str(), &status) != 0 || !Trusted(status)) return false;
+    if (S_ISLNK(status.st_mode)) {
+      if (++links > kMostLinks) return false;
+      std::array<char, PATH_MAX> text{};
+      const ssize_t length = ::readlink(next.c_str(), text.data(), text.size() - 1);
+      if (length <= 0) return false;
+      const std::filesystem::path target(
+          std::string(text.data(), static_cast<std::size_t>(length)));
+      std::vector<std::string> names;
+      for (const std::filesystem::path& part : target.relative_path())
+        names.push_back(part.string());
+      ahead.insert(ahead.end(), names.rbegin(), names.rend());
+      if (target.is_absolute()) {
+        at = "/";
+        if (::lstat("/", &folder) != 0) return false;
+      }
+      continue;
+    }
+    if (!S_ISDIR(status.st_mode)) return false;
+    at = next;
+    folder = status;
+  }
+  return true;
 }
 
 std::string LocalHostName() {

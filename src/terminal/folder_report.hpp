@@ -46,6 +46,13 @@ class FolderReportScanner {
 std::optional<std::filesystem::path> FolderOfReport(std::string_view text,
                                                     std::string_view host_name);
 
+// Whether nobody but the user (and the system's own account) can make `path` lead elsewhere: it is
+// absolute, and along it every folder, every link and whatever a link leads through belongs to
+// the user or to root and sits in a folder that nobody else may change (one that others may
+// write is fine only where it is sticky, as /tmp is). A report's name for a folder is kept only
+// then, since a name that another user can re-point would later lead commands into their folder.
+bool NobodyElseCanRepoint(const std::filesystem::path& path);
+
 // This machine's name, as reports give it.
 std::string LocalHostName();
 

@@ -191,6 +191,30 @@ TEST(ShutdownScenario, TheDesktopIsRebuiltInTheFolderThePromptWasLeftIn) {
   }
 }
 
+// Text printed at the prompt names the desktop folder through a link in a folder that others may
+// write; once the prompt is left, that link is made to lead elsewhere. Later commands still start
+// in the desktop folder, never in what the link leads to now.
+TEST(ShutdownScenario, AReportedNameThatOthersCanRepointIsNotKept) {
+  Scenario desk;
+  desk.RecordCommands();
+  const std::filesystem::path mal = desk.path() / "mal";
+  std::filesystem::create_directories(mal / "evil");
+  std::filesystem::permissions(mal, std::filesystem::perms::all);
+  testing::WriteTestDesktop(mal / "evil", testing::TestDesktopSettings(9));
+  std::filesystem::create_symlink(desk.path(), mal / "link");
+  desk.Write("mal/readme.txt", "\x1b]7;file://" + (mal / "link").string() + "\a");
+  const Scenario::Result result = desk.Run(
+      std::string("wait 1\n") + kShutdown + "type cat mal/readme.txt\nkey enter\nwait 0.3\n" +
+      kLeavePrompt + "click 20 465\ntype ln -sfn evil mal/link # .bat\nkey enter\n" +
+      "click 220 285\nwait 1\nclick 20 465\ntype pwd > where.bat\nkey enter\n" +
+      "click 220 285\nwait 1\n");
+  ASSERT_EQ(result.status, 0) << result.err;
+  ASSERT_TRUE(std::filesystem::is_symlink(mal / "link"));
+  EXPECT_EQ(std::filesystem::read_symlink(mal / "link"), "evil");
+  EXPECT_FALSE(std::filesystem::exists(mal / "evil" / "where.bat"));
+  EXPECT_EQ(desk.Read("where.bat"), desk.path().string() + "\n");
+}
+
 TEST(ShutdownScenario, TheFullDesktopLeftWhereNoSettingsAreIsRebuiltFromTheDesktopFolder) {
   Scenario desk("MODE=FULL\n");
   desk.RecordCommands();

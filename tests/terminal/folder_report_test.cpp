@@ -1,10 +1,14 @@
 #include "terminal/folder_report.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "support/temp_folder.hpp"
 
 namespace bevel::terminal {
 namespace {
@@ -41,6 +45,52 @@ TEST(FolderReport, TheLastReportFromThisMachineNamesTheFolder) {
     std::optional<std::string> got;
     if (scanner.folder()) got = scanner.folder()->string();
     EXPECT_EQ(got, c.folder);
+  }
+}
+
+// A report's name is kept only where nobody else can make it lead elsewhere later.
+TEST(FolderReport, ANameIsTrustedOnlyWhereNobodyElseCanRepointIt) {
+  namespace fs = std::filesystem;
+  testing::TempFolder top;
+  const fs::path& t = top.path();
+  fs::create_directories(t / "mine" / "sub");
+  fs::create_directories(t / "open" / "sub");
+  fs::create_directories(t / "sticky" / "sub");
+  fs::permissions(t / "open", fs::perms::all);
+  fs::permissions(t / "sticky", fs::perms::all | fs::perms::sticky_bit);
+  fs::create_symlink("sub", t / "mine" / "link");
+  fs::create_symlink(t / "open" / "sub", t / "mine" / "through-open");
+  fs::create_symlink("../open/sub", t / "mine" / "climbs-to-open");
+  fs::create_symlink("loop", t / "mine" / "loop");
+  fs::create_symlink(t / "mine" / "sub", t / "open" / "link");
+  fs::create_symlink(t / "mine" / "sub", t / "sticky" / "link");
+  struct Case {
+    const char* what;
+    fs::path path;
+    bool trusted;
+  } cases[] = {
+      {"the user's own folder", t / "mine" / "sub", true},
+      {"the user's own link", t / "mine" / "link", true},
+      {"a sticky folder's own entry", t / "sticky" / "sub", true},
+      {"the user's link in a sticky folder", t / "sticky" / "link", true},
+      {"a folder in one others may write", t / "open" / "sub", false},
+      {"a link in a folder others may write", t / "open" / "link", false},
+      {"a link that leads through one", t / "mine" / "through-open", false},
+      {"a link whose text climbs into one", t / "mine" / "climbs-to-open", false},
+      {"a link that leads to itself", t / "mine" / "loop", false},
+      {"nothing there", t / "mine" / "gone", false},
+      {"a relative name", "mine/sub", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(NobodyElseCanRepoint(c.path), c.trusted);
+  }
+  // Another user's link or folder, where the test may make one.
+  fs::create_symlink("sub", t / "mine" / "theirs");
+  if (::lchown((t / "mine" / "theirs").c_str(), 65534, 65534) == 0) {
+    EXPECT_FALSE(NobodyElseCanRepoint(t / "mine" / "theirs"));
+    ASSERT_EQ(::chown((t / "mine" / "sub").c_str(), 65534, 65534), 0);
+    EXPECT_FALSE(NobodyElseCanRepoint(t / "mine" / "sub"));
   }
 }
 
