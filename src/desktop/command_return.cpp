@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "draw/bevel_frame.hpp"
+#include "desktop/message_window.hpp"
 
 namespace bevel::desktop {
 
@@ -35,11 +35,9 @@ void RunCommandAndReturn(context::Shell& shell, std::string_view command_line) {
     p.Warn("the command line " + platform::Quoted(command_line) + " is " +
            std::to_string(command_line.size()) + " characters long; at most " +
            std::to_string(platform::kLongestCommandLine) + " can run");
-    context::Mouse(shell, "hide");
-    draw::DrawWindow(p, shell.state.ShellSettings, 150, 150, 250, 150, "Error!",
-                     "The Command Line Is Too Long: At Most 124 Characters Can Run.", 30);
-    context::Mouse(shell, "show");
-    WaitForKeyOrClick(shell);
+    ShowMessage(shell, "Error!",
+                "The command line is too long: at most " +
+                    std::to_string(platform::kLongestCommandLine) + " characters can run.");
   } else {
     p.RunCommandLine(command_line);
     if (p.ScreenChangedSince(kept)) {

@@ -116,7 +116,10 @@ bool BlankLine(std::string_view line) {
 }
 
 void RememberLine(std::vector<std::string>& history, std::string_view line) {
-  if (history.empty() || history.back() != line) history.emplace_back(line);
+  if (!history.empty() && history.back() == line) return;
+  history.emplace_back(line);
+  if (history.size() > kRememberedLines)
+    history.erase(history.begin(), history.end() - static_cast<std::ptrdiff_t>(kRememberedLines));
 }
 
 }  // namespace bevel::draw

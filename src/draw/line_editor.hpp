@@ -63,6 +63,9 @@ class LineEditor {
 // True when the line holds nothing but blanks.
 bool BlankLine(std::string_view line);
 
+// How many lines the history keeps: the oldest go first.
+inline constexpr std::size_t kRememberedLines = 1000;
+
 // Adds a line that was run to the history, unless it equals the newest one there.
 void RememberLine(std::vector<std::string>& history, std::string_view line);
 

@@ -77,17 +77,23 @@ TEST_F(CommandReturnTest, ACommandThatPrintedNothingReturnsAtOnceAndAClickAlsoRe
   EXPECT_EQ(shell.state.MouseButtons, 0) << "the click's release is taken too";
 }
 
+// The message has an OK button: a click on it, or Enter, closes it; a key or a click elsewhere
+// does not, so the message is not missed.
 TEST_F(CommandReturnTest, ALineTooLongToRunIsSaidAndTheDesktopGoesOn) {
   const auto before = rig.machine.graphics();
-  bool window_shown = false;
-  AfterTheCommand([&](Machine& m) {
-    window_shown = m.graphics().Pixel(150, 150) != before.Pixel(150, 150) ||
-                   m.graphics().Pixel(200, 160) != before.Pixel(200, 160);
-    m.KeyTyped({' ', 0});
-  });
-  RunCommandAndReturn(shell, std::string(125, 'x'));
-  EXPECT_TRUE(window_shown);
-  EXPECT_EQ(rig.machine.graphics().pixels(), before.pixels());
+  for (const bool by_click : {true, false}) {
+    SCOPED_TRACE(by_click ? "a click on OK" : "Enter");
+    rig.Key(' ');
+    rig.Click(20, 20);
+    if (by_click)
+      rig.Click(320, 255);
+    else
+      rig.Key(13);
+    RunCommandAndReturn(shell, std::string(125, 'x'));
+    EXPECT_TRUE(rig.host.inputs.empty()) << "the window closed before its OK";
+    EXPECT_EQ(rig.machine.graphics().pixels(), before.pixels());
+    rig.host.inputs.clear();
+  }
 }
 
 }  // namespace

@@ -253,6 +253,13 @@ TEST(LineEditor, HistoryKeepsEachLineRunButNotARepeatOfTheOneBefore) {
   std::vector<std::string> history;
   for (const char* line : {"dir", "dir", "edit", "dir", "dir "}) RememberLine(history, line);
   EXPECT_EQ(history, (std::vector<std::string>{"dir", "edit", "dir", "dir "}));
+
+  // However many lines are run, only the newest are kept.
+  history.clear();
+  for (std::size_t i = 0; i < 3 * kRememberedLines; ++i) RememberLine(history, std::to_string(i));
+  ASSERT_EQ(history.size(), kRememberedLines);
+  EXPECT_EQ(history.front(), std::to_string(2 * kRememberedLines));
+  EXPECT_EQ(history.back(), std::to_string(3 * kRememberedLines - 1));
 }
 
 TEST(LineEditor, BlankLines) {
