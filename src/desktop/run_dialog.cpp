@@ -10,6 +10,7 @@
 #include "draw/line_field.hpp"
 #include "draw/text_field.hpp"
 #include "machine/console_font.hpp"
+#include "platform/palette.hpp"
 
 namespace bevel::desktop {
 
@@ -86,6 +87,19 @@ void Confirm(context::Shell& shell, const platform::BlockBuffer& saved) {
   context::Mouse(shell, "show");
 }
 
+// The full desktop's OK: shown pressed for two frames, long enough to be seen, and the command
+// starts at once after.
+constexpr int kOkPressedFrames = 2;
+
+void ConfirmAtOnce(context::Shell& shell, const platform::BlockBuffer& saved) {
+  context::Mouse(shell, "hide");
+  draw::DrawButton(shell.platform, shell.state.ShellSettings, kOkLabel, 200, 275, 87, 21,
+                   draw::kButtonPressed);
+  for (int frame = 0; frame < kOkPressedFrames; ++frame) platform::WaitForRetrace(shell.platform);
+  RestoreScreen(shell, saved);
+  context::Mouse(shell, "show");
+}
+
 enum class WaitOutcome { Cancelled, Confirmed };
 
 // Follows the mouse until Cancel or OK is clicked; a click in the field starts the typing over.
@@ -147,7 +161,7 @@ void FullRunDialog(context::Shell& shell) {
     shell.platform.DiscardKeys();
     return;
   }
-  Confirm(shell, saved);
+  ConfirmAtOnce(shell, saved);
   // The press on OK is let go first, so it cannot end the wait after what the command prints.
   while (shell.state.MouseButtons != 0) context::Mouse(shell, "get");
   shell.platform.DiscardKeys();

@@ -14,14 +14,6 @@ constexpr std::uint8_t kRetraceBit = 0x08;
 constexpr int kEntries = 256;
 constexpr int kLargestComponent = 63;
 
-// One step shown per frame: wait for the next retrace to begin, then for it to end.
-void WaitForRetrace(Platform& platform) {
-  while ((platform.ReadPort(kInputStatusPort) & kRetraceBit) == 0) {
-  }
-  while ((platform.ReadPort(kInputStatusPort) & kRetraceBit) != 0) {
-  }
-}
-
 int Component(const std::string& table, int entry) {
   return static_cast<unsigned char>(table[static_cast<std::size_t>(entry)]);
 }
@@ -69,6 +61,13 @@ std::uint8_t FadeStepValue(int saved, int target, int k, int steps) {
   // (t - v) * k is exact; one division, then round half to even.
   const double moved = static_cast<double>((target - saved) * k) / steps;
   return static_cast<std::uint8_t>(std::nearbyint(saved + moved));
+}
+
+void WaitForRetrace(Platform& platform) {
+  while ((platform.ReadPort(kInputStatusPort) & kRetraceBit) == 0) {
+  }
+  while ((platform.ReadPort(kInputStatusPort) & kRetraceBit) != 0) {
+  }
 }
 
 void SavePalette(Platform& platform, SavedPaletteTables& saved) {

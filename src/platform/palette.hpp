@@ -14,6 +14,9 @@ struct SavedPaletteTables {
   std::string Red, Green, Blue;
 };
 
+// Until the next retrace has begun and ended: one frame, as each step of a fade is shown.
+void WaitForRetrace(Platform& platform);
+
 void SavePalette(Platform& platform, SavedPaletteTables& saved);
 // From the saved palette to (red, green, blue) over `steps` steps.
 void FadeToColour(Platform& platform, const SavedPaletteTables& saved, std::int16_t& red,

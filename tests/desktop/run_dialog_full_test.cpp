@@ -58,11 +58,12 @@ TEST_F(FullRunDialogTest, KeysLeftAsTheDialogClosesAreDropped) {
   }
 }
 
-TEST_F(FullRunDialogTest, EnterOnABlankLineGivesTheOkFeedbackAndRunsNothing) {
+// The pressed OK stands for a frame or two, not until the clock's next second.
+TEST_F(FullRunDialogTest, EnterOnABlankLineShowsOkPressedBrieflyAndRunsNothing) {
   rig.Type(" \r");
   RunDialog(shell);
-  EXPECT_EQ(shell.state.LastClockText, "09:05:00");
-  EXPECT_GE(rig.host.now_us, 1000000U) << "the pressed OK stood until the next second";
+  EXPECT_GT(rig.host.now_us, 1000000U / 60) << "the pressed OK was never shown";
+  EXPECT_LT(rig.host.now_us, 50000U) << "the pressed OK kept the command waiting";
   EXPECT_EQ(rig.machine.commands_started(), 0U);
   EXPECT_TRUE(ScreenAsBefore()) << "no field left on the desktop";
   EXPECT_TRUE(shell.state.RunHistory.empty());
