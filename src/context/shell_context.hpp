@@ -102,4 +102,13 @@ inline void Mouse(Shell& shell, std::string_view command, int a = 0, int b = 0, 
                   where);
 }
 
+// On the full desktop what the user gave a command stays with it: once it has ended, the keys and
+// clicks that arrived meanwhile are dropped, the pointer is read afresh, and a button still held
+// is waited out, so that none of it acts on the desktop.
+inline void DropInputGivenToCommand(Shell& shell) {
+  shell.platform.DiscardInput();
+  while (shell.platform.MouseButtonHeld()) Mouse(shell, "get");
+  shell.platform.DiscardKeys();
+}
+
 }  // namespace bevel::context

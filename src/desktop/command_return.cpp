@@ -40,6 +40,7 @@ void RunCommandAndReturn(context::Shell& shell, std::string_view command_line) {
                     std::to_string(platform::kLongestCommandLine) + " characters can run.");
   } else {
     p.RunCommandLine(command_line);
+    context::DropInputGivenToCommand(shell);
     if (p.ScreenChangedSince(kept)) {
       context::Mouse(shell, "hide");
       p.SetTextPosition(kPromptRow, 1);

@@ -331,11 +331,13 @@ void Machine::HangUpCommand() {
 }
 
 void Machine::PointerMoved(int x, int y) {
+  ++input_events_;
   if (terminal_->running() && terminal_->wants_mouse()) terminal_->SendPointer(x, y);
   mouse_.HostMove(x, y);
 }
 
 void Machine::ButtonChanged(MouseButton button, bool down) {
+  ++input_events_;
   if (terminal_->running() && terminal_->wants_mouse()) {
     terminal_->SendButton(button, down);
     return;
@@ -344,6 +346,7 @@ void Machine::ButtonChanged(MouseButton button, bool down) {
 }
 
 void Machine::KeyTyped(KeyPress key) {
+  ++input_events_;
   if (terminal_->running())
     terminal_->SendKey(key);
   else if (key.character != 0 || key.scan != 0)  // a character beyond Latin-1 has no BIOS form

@@ -164,6 +164,9 @@ class Machine final : public InputSink {
   // Ends a running command and everything it started; RunCommand then returns.
   void HangUpCommand() override;
 
+  // Every pointer move, button change and key the host has given; tells input since a moment.
+  std::uint64_t input_events() const { return input_events_; }
+
   // --- The input sink its host is handed (see host.hpp).
   void PointerMoved(int x, int y) override;
   void ButtonChanged(MouseButton button, bool down) override;
@@ -211,6 +214,7 @@ class Machine final : public InputSink {
   int text_column_ = 0;
   int clock_reads_without_input_ = 0;
   std::uint64_t commands_started_ = 0;
+  std::uint64_t input_events_ = 0;
   // Set by a key read, cleared by the next "get": a shell reading keys in a loop with the mouse
   // still has work while typed keys wait, so that "get" must not wait for new input.
   bool keys_being_read_ = false;

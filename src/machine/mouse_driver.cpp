@@ -36,6 +36,11 @@ void MouseDriver::HostButton(MouseButton button, bool down) {
   pending_.push_back({true, host_x_, host_y_, host_buttons_});
 }
 
+void MouseDriver::DropPendingEvents() {
+  pending_.clear();
+  Apply({false, host_x_, host_y_, host_buttons_});
+}
+
 void MouseDriver::Apply(const Event& event) {
   if (event.x != x_ || event.y != y_) ++generation_;
   x_ = ClampX(event.x);

@@ -25,6 +25,9 @@ class MouseDriver {
 
   // True while events wait that the next "get" will show.
   bool HasPendingEvents() const { return !pending_.empty(); }
+  // Forgets the events no "get" has shown yet: the next one shows the host's latest position and
+  // buttons as they are.
+  void DropPendingEvents();
 
   bool pointer_visible() const { return visibility_ >= 0; }
   int x() const { return x_; }

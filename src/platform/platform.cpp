@@ -38,6 +38,23 @@ void Platform::DiscardKeys() {
   machine_.keyboard().Clear();
 }
 
+void Platform::DiscardInput() {
+  machine_.keyboard().Clear();
+  machine_.mouse().DropPendingEvents();
+}
+
+bool Platform::MouseButtonHeld() const {
+  return machine_.mouse().buttons() != 0;
+}
+
+std::uint64_t Platform::InputEvents() const {
+  return machine_.input_events();
+}
+
+std::uint64_t Platform::Milliseconds() {
+  return machine_.host().NowMicros() / 1000;
+}
+
 std::string Platform::TimeText() {
   return machine::TimeText(machine_.ReadClock());
 }

@@ -118,6 +118,15 @@ class Platform {
   std::string PeekKey();
   // Empties the keyboard buffer without waiting.
   void DiscardKeys();
+  // Forgets the keys and mouse events no read has taken yet: the next "get" finds the pointer and
+  // its buttons as they are now.
+  void DiscardInput();
+  // Whether a mouse button is down as the driver shows it now; no wait.
+  bool MouseButtonHeld() const;
+  // How many input events (moves, button changes, keys) have arrived so far.
+  std::uint64_t InputEvents() const;
+  // Milliseconds on the host's steady clock (virtual when headless): for intervals only.
+  std::uint64_t Milliseconds();
   std::string TimeText();  // "hh:mm:ss"
   std::string DateText();  // "mm-dd-yyyy"
 

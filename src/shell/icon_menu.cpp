@@ -13,6 +13,8 @@ namespace bevel::shell {
 namespace {
 
 constexpr int kMenuWidth = 100, kMenuHeight = 200;
+// Two clicks on one icon at most this far apart are a double click, whatever the clock shows.
+constexpr std::uint64_t kDoubleClickMs = 500;
 
 void DrawLabel(context::Shell& shell, int i, int colour) {
   const context::IconTableColumns& t = shell.state.IconTable;
@@ -82,7 +84,12 @@ PassFlow FullDesktopLeftClick(context::Shell& shell, LoopState& loop) {
     CloseMenu(shell, loop);
   }
   const int icon = TopIconAt(s, s.MouseX, s.MouseY);
-  const bool second_click = icon != 0 && icon == loop.ActiveIcon;
+  const std::uint64_t now_ms = shell.platform.Milliseconds();
+  // The highlight may have ended at the clock's tick in between: the second click counts still.
+  const bool second_click =
+      icon != 0 && icon == loop.LastClickIcon && now_ms - loop.LastClickMs <= kDoubleClickMs;
+  loop.LastClickIcon = static_cast<std::int16_t>(second_click ? 0 : icon);
+  loop.LastClickMs = now_ms;
   if (loop.ActiveIcon != 0) EndHighlight(shell, loop);
   if (icon != 0 && !second_click) {
     loop.ActiveIcon = static_cast<std::int16_t>(icon);

@@ -18,6 +18,11 @@ struct LoopState {
   std::int16_t MenuOpen = 0;
   std::int16_t MenuX = 0, MenuY = 0;
   std::int16_t MenuIcon = 0;
+  // The full desktop's: the icon last clicked and when (a second click on it soon after runs
+  // it), and the input events counted when the idle time last started again.
+  std::int16_t LastClickIcon = 0;
+  std::uint64_t LastClickMs = 0;
+  std::uint64_t InputEventsSeen = 0;
   // Room for more than the 101 x 201-pixel block under the menu.
   platform::BlockBuffer MenuSave{9999};
 };

@@ -15,6 +15,7 @@ void SetIdleMarks(context::Shell& shell, LoopState& loop) {
   loop.LastX = shell.state.MouseX;
   loop.LastY = shell.state.MouseY;
   loop.IdleSeconds = 0;
+  loop.InputEventsSeen = shell.platform.InputEvents();
 }
 
 PassFlow ScreenSaverTest(context::Shell& shell, LoopState& loop) {
@@ -26,6 +27,12 @@ PassFlow ScreenSaverTest(context::Shell& shell, LoopState& loop) {
 
 void MovementTest(context::Shell& shell, LoopState& loop) {
   if (loop.LastX != shell.state.MouseX || loop.LastY != shell.state.MouseY) loop.IdleSeconds = 0;
+  // On the full desktop any input starts the idle time again: a key, a click, a move.
+  if (context::FullDesktop(shell.state.ShellSettings)) {
+    const std::uint64_t seen = shell.platform.InputEvents();
+    if (seen != loop.InputEventsSeen) loop.IdleSeconds = 0;
+    loop.InputEventsSeen = seen;
+  }
 }
 
 void SecondCount(context::Shell& shell, LoopState& loop) {
@@ -42,6 +49,8 @@ void RunScreenSaver(context::Shell& shell) {
   platform::SavePalette(shell.platform, shell.state.SavedPalette);
   platform::FadeToColour(shell.platform, shell.state.SavedPalette, red, green, blue, steps);
   shell.platform.RunCommandLine(shell.state.ShellSettings.ScreenSaverCommand);
+  // The move or key that ended the saver is no order for the desktop.
+  if (context::FullDesktop(shell.state.ShellSettings)) context::DropInputGivenToCommand(shell);
   platform::FadeFromColour(shell.platform, shell.state.SavedPalette, red, green, blue, steps);
 }
 

@@ -47,9 +47,11 @@ void ShutdownToPrompt(context::Shell& shell) {
   shell.platform.SelectTextScreen();
   shell.platform.ClearScreen();
   shell.platform.RunCommandLine("");
+  const bool full = context::FullDesktop(shell.state.ShellSettings);
+  if (full) context::DropInputGivenToCommand(shell);
   shell.platform.SelectGraphicsScreen();
   shell.platform.ClearScreen();
-  if (context::FullDesktop(shell.state.ShellSettings)) BackToTheDesktopFolderWithoutSettings(shell);
+  if (full) BackToTheDesktopFolderWithoutSettings(shell);
 }
 
 }  // namespace bevel::shell

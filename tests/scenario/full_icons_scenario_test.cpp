@@ -59,6 +59,46 @@ class FullIconDesk : public ::testing::Test {
   Scenario desk{"MODE=FULL\n"};
 };
 
+// A double click is two clicks on one icon within half a second, wherever they fall in the
+// clock's second; further apart they are two single clicks.
+TEST_F(FullIconDesk, ADoubleClickIsTwoClicksWithinHalfASecondWhateverTheClockDoes) {
+  const struct Case {
+    const char* into_the_second;
+    const char* apart;
+    std::size_t runs;
+  } cases[] = {
+      {"0.05", "0.2", 1},  {"0.8", "0.2", 1}, {"0.95", "0.2", 1},
+      {"0.95", "0.45", 1}, {"0.3", "0.6", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.apart) + " s apart from " + c.into_the_second + " s into a second");
+    std::filesystem::remove(desk.path() / "commands.log");
+    ASSERT_NO_FATAL_FAILURE(Run(std::string("clock 09:00:00\nwait ") + c.into_the_second +
+                                "\nclick 110 110\nwait " + c.apart +
+                                "\nclick 110 110\nwait 3\nkey enter\n"));
+    EXPECT_EQ(desk.Commands().size(), c.runs);
+  }
+}
+
+// What the user gives a running command stays with it: a click on the taskbar while the command
+// runs does nothing once the desktop is back.
+TEST_F(FullIconDesk, ClicksMadeWhileACommandRunsAreDroppedWhenTheDesktopComesBack) {
+  desk.Write("Desk.ini", Group("pic", 100, 100, "sleep 2", "Nap"));
+  ASSERT_NO_FATAL_FAILURE(
+      Run("wait 0.2\nsnapshot before.png\nclick 110 110\nclick 110 110\n"
+          "wait 0.5\nclick 200 465\nclick 300 465\nwait 3\n"
+          "snapshot after.png\n"));
+  EXPECT_EQ(desk.Commands(), std::vector<std::string>{"sleep 2"});
+  // All but the clock box, whose time has moved on.
+  const auto before = desk.Snapshot("before.png");
+  const auto after = desk.Snapshot("after.png");
+  int changed = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x)
+      changed += (x < 542 || y < 459) && after.At(x, y) != before.At(x, y);
+  EXPECT_EQ(changed, 0) << "the Control Panel or Shutdown acted";
+}
+
 TEST_F(FullIconDesk, ADoubleClickRunsTheProgramAndTheDesktopComesBackAsItWas) {
   // The wait passes in real time only while the command runs, so it is long enough however
   // slow the machine, and costs little.

@@ -69,6 +69,33 @@ TEST(ScreenSaverScenario, RunsWhenTheIdleCountWrittenAsTextEqualsTheTimeout) {
   }
 }
 
+// On the full desktop any input starts the idle count again, so a user who clicks and types
+// without moving the pointer is never interrupted.
+TEST(ScreenSaverScenario, OnTheFullDesktopAnyInputKeepsTheSaverAway) {
+  const struct Case {
+    const char* what;
+    std::string script;
+    std::size_t runs;
+  } cases[] = {
+      {"at rest", "wait 3.5\n", 1},
+      {"a click every 2 s",
+       "wait 1\nclick 319 239\nwait 2\nclick 319 239\nwait 2\n"
+       "click 319 239\nwait 2\n",
+       0},
+      {"a key every 2 s", "wait 2\nkey a\nwait 2\nkey b\nwait 2\n", 0},
+      {"the Run dialog typed in without a move",
+       "wait 2\nclick 20 465\nwait 2\ntype xy\nwait 2\nkey esc\nwait 2\n", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scenario desk("MODE=FULL\nSCREENSAVER=true\nSCRTIMEOUT=3\n");
+    desk.RecordCommands();
+    const Scenario::Result result = desk.Run(c.script);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(desk.Commands().size(), c.runs);
+  }
+}
+
 TEST(ScreenSaverScenario, ASaverRunTakesNoVirtualTimeFromTheWaitItFallsIn) {
   // Due at 5 s, then 1.7 s of fade each way and 5 s more: two runs in 20 s, however the 20 s are
   // cut into waits. The saver takes real time, which must not show in virtual time.
