@@ -5,5 +5,8 @@ here="$(cd "$(dirname "$0")" && pwd)"
 "$here/scripts/deps.sh"
 cmake --preset release -S "$here" >/dev/null
 cmake --build "$here/build/release" --target bevel bevel-saver
-cd "$here/assets"
-exec "$here/build/release/bevel" --drive-c "$here/assets" "$@"
+# Started where no OS.INI is, Bevel takes your own desktop folder (~/.config/bevel/desktop), made
+# from the default desktop on the first start as an installed Bevel does: nothing it writes (the
+# Control Panel, Delete, PrintScreen) lands in the checkout.
+cd /
+exec "$here/build/release/bevel" "$@"

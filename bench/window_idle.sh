@@ -20,8 +20,9 @@ c++ -O2 -o "$work/click_latency" "$here/tools/click_latency.cpp" -lX11 -lXtst
 
 bench_xvfb
 
-# The default desktop, as ./run.sh starts it.
-desk="$here/assets"
+# A copy of the default desktop, as ./run.sh starts a new user on it.
+desk="$work/desktop"
+cp -R "$here/assets" "$desk"
 [[ -f "$desk/OS.INI" ]] || { echo "window_idle: $desk/OS.INI is missing"; exit 1; }
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }

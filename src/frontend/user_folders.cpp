@@ -95,7 +95,7 @@ std::optional<fs::path> UserDirsEntry(std::string_view text, std::string_view ke
   return found;
 }
 
-fs::path PicturesFolder(const GetEnvironment& env, const fs::path& fallback) {
+Result<fs::path> PicturesFolder(const GetEnvironment& env) {
   const auto home = AbsoluteVariable(env, "HOME");
   if (auto pictures = AbsoluteVariable(env, kPicturesKey); pictures && IsFolder(*pictures))
     return *pictures;
@@ -105,8 +105,13 @@ fs::path PicturesFolder(const GetEnvironment& env, const fs::path& fallback) {
         pictures && IsFolder(*pictures))
       return *pictures;
   }
-  if (home && IsFolder(*home / "Pictures")) return *home / "Pictures";
-  return fallback;
+  if (!home) return Problem{"no folder for pictures: HOME is not an absolute path"};
+  const fs::path pictures = *home / "Pictures";
+  std::error_code ec;
+  fs::create_directory(pictures, ec);
+  if (IsFolder(pictures)) return pictures;
+  return Problem{"cannot make the pictures folder", pictures,
+                 ec ? ec.message() : "something else has the name"};
 }
 
 }  // namespace bevel::frontend

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "frontend/problem.hpp"
+
 namespace bevel::frontend {
 
 // A variable's value, or nothing when it is unset.
@@ -27,9 +29,9 @@ std::optional<std::filesystem::path> UserDirsEntry(std::string_view text, std::s
                                                    const std::filesystem::path& home);
 
 // Where screenshots go: $XDG_PICTURES_DIR (the variable, else the user-dirs.dirs entry), else
-// ~/Pictures, else `fallback`; each only when it is a folder. A user-dirs.dirs that is no regular
-// file of at most 64 KiB counts as absent.
-std::filesystem::path PicturesFolder(const GetEnvironment& env,
-                                     const std::filesystem::path& fallback);
+// ~/Pictures; each only when it is a folder. A user-dirs.dirs that is no regular file of at most
+// 64 KiB counts as absent. When none is there, ~/Pictures is made, as the user's folders are;
+// never the folder Bevel started from. Why not, when there is no home folder or it cannot be made.
+Result<std::filesystem::path> PicturesFolder(const GetEnvironment& env);
 
 }  // namespace bevel::frontend

@@ -63,24 +63,31 @@ TEST(UserFolders, PicturesFolderTakesTheFirstThatIsAFolder) {
   const auto user_dirs = [&](const std::string& value) {
     std::ofstream(h / ".config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"" << value << "\"\n";
   };
-  const fs::path fallback = "/started/here";
   const GetEnvironment env = Env({{"HOME", h.string()}});
+  const auto folder = [](const GetEnvironment& e) {
+    const Result<fs::path> found = PicturesFolder(e);
+    return found ? *found : fs::path("no folder: " + Describe(found.problem()));
+  };
 
-  EXPECT_EQ(PicturesFolder(env, fallback), fallback);  // nothing there yet
-  fs::create_directory(h / "Pictures");
-  EXPECT_EQ(PicturesFolder(env, fallback), h / "Pictures");
+  // Nothing there yet: the user's own ~/Pictures is made, never the folder Bevel started in.
+  EXPECT_EQ(folder(env), h / "Pictures");
+  EXPECT_TRUE(fs::is_directory(h / "Pictures"));
   user_dirs("$HOME/shots");  // not made yet: passed over
-  EXPECT_EQ(PicturesFolder(env, fallback), h / "Pictures");
+  EXPECT_EQ(folder(env), h / "Pictures");
   fs::create_directory(h / "shots");
-  EXPECT_EQ(PicturesFolder(env, fallback), h / "shots");
+  EXPECT_EQ(folder(env), h / "shots");
   fs::create_directory(h / "env");
-  EXPECT_EQ(PicturesFolder(Env({{"HOME", h.string()}, {"XDG_PICTURES_DIR", (h / "env").string()}}),
-                           fallback),
+  EXPECT_EQ(folder(Env({{"HOME", h.string()}, {"XDG_PICTURES_DIR", (h / "env").string()}})),
             h / "env");
   // user-dirs.dirs lives in XDG_CONFIG_HOME when that is set.
-  EXPECT_EQ(PicturesFolder(Env({{"HOME", h.string()}, {"XDG_CONFIG_HOME", (h / "none").string()}}),
-                           fallback),
+  EXPECT_EQ(folder(Env({{"HOME", h.string()}, {"XDG_CONFIG_HOME", (h / "none").string()}})),
             h / "Pictures");
+  // Without a home folder, or with a file where the folder would be made, it is said.
+  EXPECT_EQ(folder(Env({})), "no folder: no folder for pictures: HOME is not an absolute path");
+  testing::TempFolder other;
+  std::ofstream(other.path() / "Pictures") << "a file";
+  EXPECT_NE(folder(Env({{"HOME", other.path().string()}})).string().find("cannot make"),
+            std::string::npos);
 }
 
 TEST(UserFolders, AUserDirsFileThatIsNoSmallRegularFileCountsAsAbsent) {
@@ -106,9 +113,9 @@ TEST(UserFolders, AUserDirsFileThatIsNoSmallRegularFileCountsAsAbsent) {
     fs::create_directory(h / "shots");
     const GetEnvironment env = Env({{"HOME", h.string()}});
     c.plant(h / ".config" / "user-dirs.dirs");
-    EXPECT_EQ(PicturesFolder(env, "/started/here"), fs::path("/started/here"));
-    fs::create_directory(h / "Pictures");
-    EXPECT_EQ(PicturesFolder(env, "/started/here"), h / "Pictures");
+    const Result<fs::path> found = PicturesFolder(env);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(*found, h / "Pictures");
   }
 }
 

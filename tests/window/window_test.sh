@@ -192,7 +192,7 @@ shot="$(ls "$home/shots"/bevel-*.png 2>/dev/null | head -1 || true)"
 [[ -n "$shot" ]] || fail "PrintScreen wrote no bevel-YYYYMMDD-HHMMSS.png into the pictures folder"
 [[ -z "$(ls "$desk"/bevel-*.png 2>/dev/null)" ]] || fail "PrintScreen wrote into drive C:"
 title="$(xdotool getwindowname "$window")"
-[[ "$title" == "Bevel - Saved $(basename "$shot")" ]] || fail "title after PrintScreen: $title"
+[[ "$title" == "Bevel - Saved $(basename "$shot") in $home/shots" ]] || fail "title after PrintScreen: $title"
 [[ "$(basename "$shot")" =~ ^bevel-[0-9]{8}-[0-9]{6}\.png$ ]] || fail "bad picture name $shot"
 got="$(convert "$shot" -format '%w x %h' info:)"
 [[ "$got" == "640 x 480" ]] || fail "PrintScreen picture is $got"
@@ -221,6 +221,16 @@ for picture in before shot; do
 done
 [[ "$(compare -metric AE "$work/before-noclock.png" "$work/shot-noclock.png" null: 2>&1)" == 0 ]] ||
   fail "the screen changed after PrintScreen into $locked"
+# No pictures folder at all: the user's own ~/Pictures is made for it, never drive C:.
+pictures_in '$HOME/none'
+xdotool key Print
+sleep 0.5
+[[ -n "$(ls "$home/Pictures"/bevel-*.png 2>/dev/null)" ]] ||
+  fail "PrintScreen without a pictures folder wrote nothing into ~/Pictures"
+[[ -z "$(ls "$desk"/bevel-*.png 2>/dev/null)" ]] || fail "PrintScreen wrote into drive C:"
+title="$(xdotool getwindowname "$window")"
+[[ "$title" == "Bevel - Saved bevel-"*".png in $home/Pictures" ]] ||
+  fail "title after PrintScreen without a pictures folder: $title"
 pictures_in '$HOME/shots'
 title_shown_at=$SECONDS
 

@@ -67,7 +67,7 @@ extern "C" int BevelRunWindow(const Options& options, bevel::frontend::StopSigna
   }
   SdlHost host(
       video->window(), video->TakePresenter(),
-      [env, fallback = run->current_folder] { return PicturesFolder(env, fallback); }, &signals,
+      [env] { return PicturesFolder(env); }, &signals,
       video->loss());
   const int status = RunShellSession(host, *run, std::cerr, {});
   // A stop signal or closing the window ends Bevel so, even from the failure report.

@@ -46,7 +46,7 @@ std::optional<machine::MouseButton> ButtonFor(std::uint8_t sdl_button) {
 }  // namespace
 
 SdlHost::SdlHost(SDL_Window* window, std::unique_ptr<Presenter> presenter,
-                 std::function<std::filesystem::path()> picture_folder, StopSignals* signals,
+                 std::function<Result<std::filesystem::path>()> picture_folder, StopSignals* signals,
                  WindowLoss* loss)
     : window_(window),
       dos_window_(window),
@@ -251,15 +251,20 @@ void SdlHost::ToggleFullScreen() {
 
 void SdlHost::PrintScreen(const machine::DisplayView& display) {
   // Reported on the terminal Bevel was started from, never on the emulated screen.
-  const std::filesystem::path folder = picture_folder_();
-  const auto saved = SaveScreenPicture(display, folder, PictureStem(std::time(nullptr)));
+  const Result<std::filesystem::path> folder = picture_folder_();
+  if (!folder) {
+    Report(std::cerr, folder.problem());
+    ShowInTitle("Cannot save the screen: " + Describe(folder.problem()));
+    return;
+  }
+  const auto saved = SaveScreenPicture(display, *folder, PictureStem(std::time(nullptr)));
   if (saved) {
     std::cerr << "bevel: screen written to " << saved->string() << "\n";
-    ShowInTitle("Saved " + saved->filename().string());
+    ShowInTitle("Saved " + saved->filename().string() + " in " + folder->string());
     return;
   }
   Report(std::cerr, saved.problem());
-  ShowInTitle("Cannot save the screen: " + folder.string() + " cannot be written (" +
+  ShowInTitle("Cannot save the screen: " + folder->string() + " cannot be written (" +
               saved.problem().why + ")");
 }
 

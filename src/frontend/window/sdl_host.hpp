@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "frontend/problem.hpp"
 #include "frontend/stop_signals.hpp"
 #include "frontend/window/dos_window.hpp"
 #include "frontend/window/screen_frame.hpp"
@@ -31,7 +32,7 @@ class SdlHost final : public machine::Host {
   // Without `signals`, stop signals are not looked at; with `loss`, a window another client
   // destroyed is a closed one.
   SdlHost(SDL_Window* window, std::unique_ptr<Presenter> presenter,
-          std::function<std::filesystem::path()> picture_folder, StopSignals* signals = nullptr,
+          std::function<Result<std::filesystem::path>()> picture_folder, StopSignals* signals = nullptr,
           WindowLoss* loss = nullptr);
 
   std::uint64_t NowMicros() override;
@@ -74,7 +75,7 @@ class SdlHost final : public machine::Host {
   std::string title_ = "Bevel";  // the plain title: "Bevel", or "Bevel - KEEN.EXE" while it runs
   DosWindow dos_window_;
   std::unique_ptr<Presenter> presenter_;
-  std::function<std::filesystem::path()> picture_folder_;
+  std::function<Result<std::filesystem::path>()> picture_folder_;
   ScreenFrame frame_;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   std::uint64_t shown_generation_ = 0;
