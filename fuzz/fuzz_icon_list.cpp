@@ -72,17 +72,23 @@ struct FullIcon {
 };
 
 // The icons the full desktop shows for the list: groups of six items, the first five kept, each
-// with a picture name and two positions that are numbers, the first 100 of them.
+// with a picture name and two positions that are numbers, the first 100 of them. A stray blank
+// line where a group would begin is passed over.
 std::vector<FullIcon> ReferenceFullRead(std::string_view bytes) {
-  std::vector<FullIcon> icons;
+  std::vector<std::string> items;
   bevel::platform::ItemCursor cursor{bytes, 0};
+  while (auto item = bevel::platform::ReadTextItem(cursor)) items.push_back(std::move(*item));
+  const auto text = [&](std::size_t k) {
+    return k < items.size() ? std::string_view(items[k]) : std::string_view();
+  };
+  std::vector<FullIcon> icons;
+  std::size_t at = 0;
   for (bool more = true; more && icons.size() <= context::kIconTableEntries;) {
+    while (at < items.size() &&
+           bevel::desktop::StrayBlankBefore({text(at), text(at + 1), text(at + 2), text(at + 3)}))
+      ++at;
     std::vector<std::string> group;
-    while (group.size() < 6) {
-      auto item = bevel::platform::ReadTextItem(cursor);
-      if (!item) break;
-      group.push_back(std::move(*item));
-    }
+    while (group.size() < 6 && at < items.size()) group.push_back(items[at++]);
     more = group.size() == 6;
     group.resize(5);
     if (group[0].empty()) continue;

@@ -43,6 +43,7 @@ std::optional<int> NextInteger(bevel::platform::ItemCursor& cursor, std::string&
 struct Drawn {
   std::string words;  // empty when the whole picture was drawn
   int w = 0, h = 0;
+  bool size_is_numbers = false;  // both size items read as numbers, not text read as 0
 };
 
 // The picture drawn at (x, y) onto `screen` as the file's items say, read from its bytes.
@@ -55,6 +56,11 @@ BEVEL_NO_COVERAGE Drawn ReferenceDraw(std::string_view bytes, int x, int y, Scre
   if (!h) return drawn;
   drawn.w = *w;
   drawn.h = *h;
+  bevel::platform::ItemCursor again{bytes, 0};
+  const auto w_text = bevel::platform::ReadIntegerItemText(again);
+  const auto h_text = bevel::platform::ReadIntegerItemText(again);
+  drawn.size_is_numbers =
+      bevel::platform::ReadsAsNumber(*w_text) && bevel::platform::ReadsAsNumber(*h_text);
   for (int i = 0; i <= drawn.w; ++i) {
     for (int k = 0; k <= drawn.h; ++k) {
       const auto colour = NextInteger(cursor, drawn.words);
@@ -98,11 +104,11 @@ void FuzzDrawIcon(std::string_view bytes, std::size_t piece_bytes, int x, int y)
   Check(rig.machine().graphics().pixels() == expected);
 
   // The full desktop's reading: the picture DrawIcon drew, whole, or nothing at all where
-  // DrawIcon failed, with a reason to name.
+  // DrawIcon failed or the size was text that reads as 0, with a reason to name.
   auto full = rig.NewSession(piece_bytes);
   const bevel::desktop::PictureReading reading =
       bevel::desktop::ReadWholePicture(full->platform, "pic");
-  Check(reading.picture.has_value() == words.empty());
+  Check(reading.picture.has_value() == (words.empty() && reference.size_is_numbers));
   Check(reading.picture.has_value() == reading.why.empty());
   if (reading.picture)
     bevel::desktop::DrawWholePicture(full->platform, *reading.picture, x, y);

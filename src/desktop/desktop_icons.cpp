@@ -1,10 +1,12 @@
 #include "desktop/desktop_icons.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
 #include <vector>
 
+#include "desktop/icon_list_edit.hpp"
 #include "desktop/picture.hpp"
 #include "draw/pixel_font.hpp"
 #include "platform/failure_report.hpp"
@@ -83,6 +85,11 @@ class IconLister {
   void NoteFile(const std::filesystem::path& host_path) { host_path_ = host_path; }
   const std::vector<ListedIcon>& icons() const { return icons_; }
 
+  void Warn(int line, const std::string& what) const {
+    p_.Warn(std::string(kDesktopIconList) + " line " + std::to_string(line) + ": " + what +
+            " (in " + host_path_.string() + ")");
+  }
+
  private:
   std::optional<std::int16_t> Position(const ListedGroup& group, int item, const char* axis,
                                        const std::string& entry) {
@@ -99,11 +106,6 @@ class IconLister {
                            : " ends with the list before its " + std::string(axis) + " position") +
                    "; the icon is left out");
     return std::nullopt;
-  }
-
-  void Warn(int line, const std::string& what) {
-    p_.Warn(std::string(kDesktopIconList) + " line " + std::to_string(line) + ": " + what +
-            " (in " + host_path_.string() + ")");
   }
 
   platform::Platform& p_;
@@ -127,9 +129,21 @@ std::optional<std::vector<ListedIcon>> ReadIconList(platform::Platform& p) {
         group = ListedGroup{group.number + 1, {}, {}, 0};
         continue;
       }
+
       const auto at = static_cast<std::size_t>(group.read++);
       group.items[at] = std::move(item);
       group.lines[at] = place.line;
+      // As IconGroupStarts reads the list: a stray blank line is named and passed over.
+      if (group.read == 4 &&
+          StrayBlankBefore({group.items[0], group.items[1], group.items[2], group.items[3]})) {
+        lister.Warn(group.lines[0],
+                    "a blank line more than the one between entries, before entry " +
+                        std::to_string(group.number) +
+                        "; it is passed over and the entries after it are read on");
+        std::shift_left(group.items.begin(), group.items.end(), 1);
+        std::shift_left(group.lines.begin(), group.lines.end(), 1);
+        group.read = 3;
+      }
     }
     if (more && group.read > 0) lister.Take(group);
   } catch (const platform::Failure& failure) {

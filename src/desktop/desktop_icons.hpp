@@ -18,8 +18,9 @@ void LoadDesktopIcons(context::Shell& shell);
 
 // The full desktop's icons: the list read as LoadDesktopIcons reads it, but nothing in it ends
 // the shell, and each thing wrong is named once on standard error. A missing list gives no
-// icons; one that cannot be read gives none either. An entry with no picture name is no icon,
-// an entry whose position is no number is left out, and a picture that is missing or malformed
+// icons; one that cannot be read gives none either. A blank line where an entry would begin is
+// passed over (and named), so the entries after it are read as meant; an entry whose position is
+// no number is left out, and a picture that is missing or malformed
 // is drawn as a frame of its icon box, its label under it as usual. At most 100 icons are
 // shown, the first ones listed.
 void LoadFullDesktopIcons(context::Shell& shell);

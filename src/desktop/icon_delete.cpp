@@ -14,7 +14,6 @@ namespace bevel::desktop {
 
 namespace {
 
-constexpr std::size_t kGroup = 6;  // picture, x, y, program, label, separator
 constexpr std::string_view kShownName = "Desk.ini";
 
 struct Icon {
@@ -59,9 +58,10 @@ std::optional<int> ListedEntryOf(std::string_view list, const context::IconTable
   int same_before = 0;
   for (std::size_t i = 1; i < index; ++i) same_before += TableIcon(table, i) == wanted;
   const std::vector<platform::ItemPlace> items = platform::TextItemPlaces(list);
-  for (std::size_t first = 0; first < items.size(); first += kGroup) {
-    if (GroupIcon(items, first) != wanted) continue;
-    if (same_before-- == 0) return static_cast<int>(first / kGroup) + 1;
+  const std::vector<std::size_t> starts = IconGroupStarts(items);
+  for (std::size_t entry = 0; entry < starts.size(); ++entry) {
+    if (GroupIcon(items, starts[entry]) != wanted) continue;
+    if (same_before-- == 0) return static_cast<int>(entry) + 1;
   }
   return std::nullopt;
 }

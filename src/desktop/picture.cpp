@@ -96,8 +96,15 @@ PictureReading ReadWholePicture(platform::Platform& files, std::string_view name
   WholePicture picture;
   try {
     files.OpenForReading(file, kSizeChannel);
-    picture.highest_column = files.ReadInteger(kSizeChannel);
-    picture.highest_row = files.ReadInteger(kSizeChannel);
+    const platform::Platform::IntegerItem column = files.ReadIntegerItem(kSizeChannel);
+    const platform::Platform::IntegerItem row = files.ReadIntegerItem(kSizeChannel);
+    // Text or random bytes read as a 1 x 1 picture of colour 0: no picture at all.
+    if (!column.number || !row.number) {
+      files.Close(kSizeChannel);
+      return {std::nullopt, file + ": its size is no pair of numbers, so it is no picture"};
+    }
+    picture.highest_column = column.value;
+    picture.highest_row = row.value;
     // Room for a picture of up to a screen's size at once; a larger claim grows as it is read.
     constexpr long kScreenPixels = 640L * 480;
     const long pixels = (picture.highest_column + 1L) * (picture.highest_row + 1L);

@@ -243,4 +243,14 @@ std::optional<std::int16_t> ConvertNumberText(std::string_view text) {
   return static_cast<std::int16_t>(value);
 }
 
+bool ReadsAsNumber(std::string_view text) {
+  std::size_t at = text.find_first_not_of(' ');
+  if (at == std::string_view::npos) return false;
+  if (text[at] == '+' || text[at] == '-') ++at;
+  const auto digit = [&](std::size_t i) {
+    return i < text.size() && text[i] >= '0' && text[i] <= '9';
+  };
+  return digit(at) || (at < text.size() && text[at] == '.' && digit(at + 1));
+}
+
 }  // namespace bevel::platform

@@ -65,4 +65,8 @@ std::vector<ItemPlace> TextItemPlaces(std::string_view data);
 // fit a 16-bit signed integer.
 std::optional<std::int16_t> ConvertNumberText(std::string_view text);
 
+// True when a number starts the text, as ConvertNumberText finds one: blanks, an optional sign,
+// then a digit or a point and a digit. Any other text converts to 0 without being a number.
+bool ReadsAsNumber(std::string_view text);
+
 }  // namespace bevel::platform

@@ -134,6 +134,12 @@ class Platform {
   void OpenForReading(std::string_view name, int channel, Where where = Where::current());
   std::string ReadItem(int channel, Where where = Where::current());
   std::int16_t ReadInteger(int channel, Where where = Where::current());
+  // As ReadInteger, and whether the item was a number at all (another text reads as 0).
+  struct IntegerItem {
+    std::int16_t value;
+    bool number;
+  };
+  IntegerItem ReadIntegerItem(int channel, Where where = Where::current());
   // `into.size()` integer items, each read and failing as ReadInteger would read it.
   void ReadIntegers(int channel, std::span<std::int16_t> into, Where where = Where::current());
   // As many of the next integer items as are plain digits (ReadPlainInteger), up to

@@ -107,10 +107,14 @@ std::string Platform::ReadItem(int channel, Where where) {
 }
 
 std::int16_t Platform::ReadInteger(int channel, Where where) {
+  return ReadIntegerItem(channel, where).value;
+}
+
+Platform::IntegerItem Platform::ReadIntegerItem(int channel, Where where) {
   Channel& open = ReadingChannel(channel, where);
   if (const auto plain = ReadPlainInteger(open.cursor)) {
     CheckRead(open, where);
-    return *plain;
+    return {*plain, true};
   }
   const auto text = ReadIntegerItemText(open.cursor);
   CheckRead(open, where);
@@ -118,7 +122,7 @@ std::int16_t Platform::ReadInteger(int channel, Where where) {
   const auto value = ConvertNumberText(*text);
   if (!value)
     Fail(message::kOverflow, where, Quoted(*text) + " is not a whole number from -32768 to 32767");
-  return *value;
+  return {*value, ReadsAsNumber(*text)};
 }
 
 void Platform::ReadIntegers(int channel, std::span<std::int16_t> into, Where where) {

@@ -56,17 +56,6 @@ std::string* Destination(Key key, SettingsReading& r) {
   return nullptr;
 }
 
-// A number starts it: blanks, an optional sign, then a digit or a point and a digit.
-bool ReadsAsNumber(std::string_view text) {
-  std::size_t at = text.find_first_not_of(' ');
-  if (at == std::string_view::npos) return false;
-  if (text[at] == '+' || text[at] == '-') ++at;
-  const auto digit = [&](std::size_t i) {
-    return i < text.size() && text[i] >= '0' && text[i] <= '9';
-  };
-  return digit(at) || (at < text.size() && text[at] == '.' && digit(at + 1));
-}
-
 // Past this many DOS lines a start is slow enough to need saying; they all run even so.
 constexpr int kManyDosLines = 1000;
 
@@ -80,7 +69,7 @@ std::int16_t Convert(std::string_view key, std::string_view text, Role role,
                    "OS.INI: the " + std::string(key) + " value " + platform::Quoted(text) +
                        " is not a whole number from -32768 to 32767");
   const std::string what = "OS.INI: the " + std::string(key) + " value " + platform::Quoted(text);
-  if (!text.empty() && !ReadsAsNumber(text))
+  if (!text.empty() && !platform::ReadsAsNumber(text))
     reading.warnings.push_back(what + " is no number, so the colour is 0 (black)");
   else if (role == Role::Text && (*value < 0 || *value > 15))
     reading.warnings.push_back(what + " is not a colour from 0 to 15: drawing text in it fails");
@@ -111,10 +100,12 @@ void ApplyModeItem(std::string_view item, SettingsReading& reading) {
 void ApplySettingsItem(std::string_view item, SettingsReading& reading,
                        const RunCommandLineFn& run_command, platform::Where where) {
   if (item.find(';') != std::string_view::npos) return;  // a comment
+  if (item.starts_with(kModePrefix)) reading.named_a_setting = true;
   ApplyModeItem(item, reading);
   // An item sets every key it holds, TEXTHIGHLT= TEXT too: intended, as the shell has always done.
   for (const KeyRule& rule : kKeys) {
     if (item.find(rule.name) == std::string_view::npos) continue;
+    reading.named_a_setting = true;
     if (item.size() < rule.removed)
       platform::Fail(platform::message::kIllegalFunctionCall, where,
                      "the item " + platform::Quoted(item) + " names the key " +
@@ -165,7 +156,12 @@ void ReadSettings(context::Shell& shell, const RunCommandLineFn& run_command) {
     const std::string item = p.ReadItem(1);
     ApplySettingsItem(item, reading, counted);
   } while (!p.EndOfFile(1));
+  const std::optional<platform::ReadingPlace> read = p.ReadingAt();
   p.Close(1);
+  if (!reading.named_a_setting)
+    p.Warn("OS.INI" + (read ? " (" + read->host_path.string() + ")" : std::string()) +
+           " holds none of the settings Bevel knows (FOREGROUND=, TEXT=, MODE=FULL, ...), so "
+           "every colour is 0 (black); is it the right file?");
   ConvertSettings(reading);
   for (const std::string& warning : reading.warnings) p.Warn(warning);
 }

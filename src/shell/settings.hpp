@@ -22,6 +22,8 @@ struct SettingsReading {
   std::string text_highlight_value;
   // Lines for standard error about values that give a colour other than the one meant.
   std::vector<std::string> warnings;
+  // Whether any item named a key or the mode: a file with none is no settings file at all.
+  bool named_a_setting = false;
 };
 
 using RunCommandLineFn = std::function<void(std::string_view command_line)>;

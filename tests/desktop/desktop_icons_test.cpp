@@ -330,6 +330,21 @@ TEST_F(FullIconList, EntriesThatMakeNoIconAreLeftOutAndNamed) {
        list(Group("", 1, 1, "None") + Group("dot", 5, 5, "Two")),
        {"Two"},
        {}},
+      // One blank line too many puts no entry after it out of step: it is named and passed over.
+      {"a blank line too many in the middle",
+       list(Group("dot", 1, 1, "One") + "\n" + Group("dot", 5, 5, "Two") +
+            Group("dot", 9, 9, "Three")),
+       {"One", "Two", "Three"},
+       {"C:\\Desk.ini line 7: a blank line more than the one between entries, before entry 2; it "
+        "is passed over and the entries after it are read on (in {}/Desk.ini)"}},
+      {"two blank lines too many before the first",
+       list("\n\n" + Group("dot", 1, 1, "One") + Group("dot", 5, 5, "Two", true)),
+       {"One", "Two"},
+       {"C:\\Desk.ini line 1: a blank line more than the one between entries, before entry 1; it "
+        "is passed over and the entries after it are read on (in {}/Desk.ini)",
+        "C:\\Desk.ini line 2: a blank line more than the one between entries, before entry 1; it "
+        "is passed over and the entries after it are read on (in {}/Desk.ini)"}},
+      {"blank lines after the last", list(Group("dot", 1, 1, "One") + "\n\n\n"), {"One"}, {}},
       {"positions that are no numbers",
        list(Group("dot", 10, 20, "One") + "dot\nabc\n5\np\nTwo\n-\ndot\n5\n99999\np\n\n-\n" +
             "dot\n12abc\n5\np\nFour\n-\n" + Group("dot", 30, 40, "Five") + "dot\n50\n"),
@@ -385,19 +400,24 @@ TEST_F(FullIconList, EntriesThatMakeNoIconAreLeftOutAndNamed) {
 
 TEST_F(FullIconList, ABrokenPictureIsAFrameWithItsLabelAndTheRestIsDrawn) {
   rig.WriteFile("short.ico", "32,32\n4,4,4,4");
+  // Text where a picture should be reads as a 1 x 1 picture of colour 0: it is none.
+  rig.WriteFile("words.ico", "hello world\nthis is not a picture\n");
   rig.WriteFile("Desk.ini", Group("gone", 100, 100, "Gone") + Group("short", 200, 100, "Short") +
-                                Group("big", 300, 100, "Big", true));
+                                Group("big", 300, 100, "Big") +
+                                Group("words", 400, 100, "Words", true));
   rig.WriteFile("big.ico", SolidPicture(33, 33, kIconColour));
   LoadFullDesktopIcons(shell);
-  ASSERT_EQ(Labels(), (std::vector<std::string>{"Gone", "Short", "Big"}));
+  ASSERT_EQ(Labels(), (std::vector<std::string>{"Gone", "Short", "Big", "Words"}));
   EXPECT_EQ(shell.state.IconTable.IconProgram[2], "prog.exe");
   EXPECT_EQ(Warnings(),
             (std::vector<std::string>{
                 "C:\\Desk.ini entry 1 ('Gone'): gone.ico: File not found (looked for "
                 "{}/gone.ico); a frame stands in for its picture",
                 "C:\\Desk.ini entry 2 ('Short'): short.ico line 2: the file ends too soon: one "
-                "more item is needed (in {}/short.ico); a frame stands in for its picture"}));
-  for (const int x : {100, 200}) {
+                "more item is needed (in {}/short.ico); a frame stands in for its picture",
+                "C:\\Desk.ini entry 4 ('Words'): words.ico: its size is no pair of numbers, so "
+                "it is no picture; a frame stands in for its picture"}));
+  for (const int x : {100, 200, 400}) {
     SCOPED_TRACE(x);
     // The frame of the icon box, x to x + 32 and y to y + 32, and nothing inside or beside it.
     for (int k = 0; k <= 32; ++k) {

@@ -46,6 +46,8 @@ TEST(IconDelete, TheListedEntryIsTheGroupThatGaveTheIcon) {
       {"the second", a + b, {icon_a, icon_b}, 2, 2},
       {"behind an entry with no picture", no_picture + a + b, {icon_a, icon_b}, 2, 3},
       {"behind one whose position is no number", bad_x + a, {icon_a}, 1, 2},
+      // A blank line too many is passed over as the desktop passes it over.
+      {"behind a blank line too many", a + "\r\n" + b, {icon_a, icon_b}, 2, 2},
       {"the same icon twice: the second", a + b + a, {icon_a, icon_b, icon_a}, 3, 3},
       {"the same icon twice: the first", a + b + a, {icon_a, icon_b, icon_a}, 1, 1},
       {"the position as the desktop reads it", "a\r\n 10.4 \r\n20\r\na.exe\r\nA", {icon_a}, 1, 1},

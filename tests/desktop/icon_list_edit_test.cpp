@@ -34,6 +34,10 @@ TEST(IconListEdit, OneEntryGoesWithItsSeparatorAndEveryOtherByteStays) {
       {"items split by commas", "a,1,2,a.exe,A\nsep\nb,3,4,b.exe,B\n\n", 1, "b,3,4,b.exe,B\n\n"},
       {"the last with a separator after it too", "a,1,2,a.exe,A\nsep\nb,3,4,b.exe,B\n\n", 2,
        "a,1,2,a.exe,A\n"},
+      // A blank line too many before an entry is taken out with the separator before it.
+      {"behind a blank line too many", "a,1,2,a.exe,A\n\n\nb,3,4,b.exe,B\n\nc,5,6,c.exe,C", 2,
+       "a,1,2,a.exe,A\n\n\nc,5,6,c.exe,C"},
+      {"before a blank line too many", "a,1,2,a.exe,A\n\n\nb,3,4,b.exe,B", 1, "b,3,4,b.exe,B"},
       {"no such entry", kThree, 4, std::nullopt},
       {"entry 0", kThree, 0, std::nullopt},
       {"an empty list", "", 1, std::nullopt},

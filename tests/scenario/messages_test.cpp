@@ -152,6 +152,27 @@ TEST(MessagesScenario, AColourThatReadsAsNoNumberIsColourZeroWithOneWarning) {
   EXPECT_EQ(desk.Snapshot().At(300, 460), 0);  // the taskbar's face
 }
 
+// A settings file that names no setting at all (random bytes, the wrong file) gives a black
+// classic desktop as ever, and says why; one that names a setting says nothing of it.
+TEST(MessagesScenario, ASettingsFileThatNamesNoSettingIsSaidOnce) {
+  Scenario desk;
+  std::string noise;
+  for (int i = 0; i < 4000; ++i) noise += static_cast<char>((i * 7919 + 13) % 251 + 1);
+  for (const std::string& settings : {noise, std::string("; only a comment\n")}) {
+    desk.Write("OS.INI", settings);
+    const Scenario::Result result = desk.Run("wait 0.5\n");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "bevel: OS.INI (" + (desk.path() / "OS.INI").string() +
+                              ") holds none of the settings Bevel knows (FOREGROUND=, TEXT=, "
+                              "MODE=FULL, ...), so every colour is 0 (black); is it the right "
+                              "file?\n");
+    EXPECT_EQ(desk.Snapshot().At(300, 460), 0);
+  }
+  desk.Write("OS.INI", "MODE=FULL\n");
+  const Scenario::Result result = desk.Run("wait 0.5\n");
+  EXPECT_EQ(result.err.find("none of the settings"), std::string::npos) << result.err;
+}
+
 TEST(MessagesScenario, ASnapshotThatCannotBeWrittenNamesItsScriptLine) {
   Scenario desk;
   const Scenario::Result result = desk.Run("wait 0.1\nsnapshot /no/such/folder/x.png\n");

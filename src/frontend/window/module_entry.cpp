@@ -66,8 +66,7 @@ extern "C" int BevelRunWindow(const Options& options, bevel::frontend::StopSigna
     return 1;
   }
   SdlHost host(
-      video->window(), video->TakePresenter(),
-      [env] { return PicturesFolder(env); }, &signals,
+      video->window(), video->TakePresenter(), [env] { return PicturesFolder(env); }, &signals,
       video->loss());
   const int status = RunShellSession(host, *run, std::cerr, {});
   // A stop signal or closing the window ends Bevel so, even from the failure report.

@@ -46,8 +46,8 @@ std::optional<machine::MouseButton> ButtonFor(std::uint8_t sdl_button) {
 }  // namespace
 
 SdlHost::SdlHost(SDL_Window* window, std::unique_ptr<Presenter> presenter,
-                 std::function<Result<std::filesystem::path>()> picture_folder, StopSignals* signals,
-                 WindowLoss* loss)
+                 std::function<Result<std::filesystem::path>()> picture_folder,
+                 StopSignals* signals, WindowLoss* loss)
     : window_(window),
       dos_window_(window),
       presenter_(std::move(presenter)),

@@ -32,8 +32,8 @@ class SdlHost final : public machine::Host {
   // Without `signals`, stop signals are not looked at; with `loss`, a window another client
   // destroyed is a closed one.
   SdlHost(SDL_Window* window, std::unique_ptr<Presenter> presenter,
-          std::function<Result<std::filesystem::path>()> picture_folder, StopSignals* signals = nullptr,
-          WindowLoss* loss = nullptr);
+          std::function<Result<std::filesystem::path>()> picture_folder,
+          StopSignals* signals = nullptr, WindowLoss* loss = nullptr);
 
   std::uint64_t NowMicros() override;
   void Wait(const machine::HostTurn& turn, machine::WaitReason reason,
