@@ -4,6 +4,8 @@
 // machine itself.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -46,17 +48,22 @@ struct HostTurn {
 };
 
 // A running command's pseudo-terminal as a host sees it: something to wait on (readable when
-// the command has output or hung up), and which command it belongs to. Nothing is read or
-// written through it.
+// the command has output or hung up), which command it belongs to, and the command's terminal
+// session, which holds every process it started (DOSBox too) but those that left on purpose.
+// Nothing is read or written through it.
 class CommandWake {
  public:
-  CommandWake(int fd, std::uint64_t command) : fd_(fd), command_(command) {}
+  CommandWake(int fd, std::uint64_t command, pid_t session = -1)
+      : fd_(fd), command_(command), session_(session) {}
   int poll_fd() const { return fd_; }
   std::uint64_t command() const { return command_; }
+  // The session's id (-1: none known). It stays the command's until the command has ended.
+  pid_t session() const { return session_; }
 
  private:
   int fd_;
   std::uint64_t command_;
+  pid_t session_;
 };
 
 // What the shell was polling when it found nothing new.
