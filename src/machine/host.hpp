@@ -74,7 +74,8 @@ enum class WaitReason {
 };
 
 // A window that shows DOS programs inside itself: the size of its area for the emulated screen,
-// in window pixels, and the X window class of the windows it takes in there.
+// in window pixels, and the X window class that the DOSBox of the command about to start is to
+// give its window (a new one for each command).
 struct DosScreenPlace {
   int width = 0, height = 0;
   std::string window_class;
@@ -111,7 +112,8 @@ class Host {
   virtual void Notice(std::string_view /*text*/) {}
 
   // Asked as each command starts: where a DOS program it runs is shown, when that is inside the
-  // host's own window; none when DOSBox is to open a window of its own (or has no display).
+  // host's own window; none when DOSBox is to open a window of its own (or has no display). The
+  // place's class is for this command alone.
   virtual std::optional<DosScreenPlace> DosScreen() { return std::nullopt; }
 };
 
