@@ -11,7 +11,8 @@
 // Bevel hands it BEVEL_DRIVE_C (drive C:'s folder; default: the current folder),
 // BEVEL_HEADLESS=1 when there is no display, and, when its window shows DOS programs inside
 // itself, BEVEL_DOS_SCREEN=WIDTHxHEIGHT (the area for them, in pixels) and BEVEL_DOS_CLASS (the
-// X window class it takes in). The current folder is the current DOS folder.
+// X window class DOSBox's window is to carry, new for each command; the window takes in only a
+// DOSBox's of this command with it). The current folder is the current DOS folder.
 #include <unistd.h>
 
 #include <cerrno>

@@ -4,6 +4,8 @@
 // machine itself.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -46,17 +48,22 @@ struct HostTurn {
 };
 
 // A running command's pseudo-terminal as a host sees it: something to wait on (readable when
-// the command has output or hung up), and which command it belongs to. Nothing is read or
-// written through it.
+// the command has output or hung up), which command it belongs to, and the command's terminal
+// session, which holds every process it started (DOSBox too) but those that left on purpose.
+// Nothing is read or written through it.
 class CommandWake {
  public:
-  CommandWake(int fd, std::uint64_t command) : fd_(fd), command_(command) {}
+  CommandWake(int fd, std::uint64_t command, pid_t session = -1)
+      : fd_(fd), command_(command), session_(session) {}
   int poll_fd() const { return fd_; }
   std::uint64_t command() const { return command_; }
+  // The session's id (-1: none known). It stays the command's until the command has ended.
+  pid_t session() const { return session_; }
 
  private:
   int fd_;
   std::uint64_t command_;
+  pid_t session_;
 };
 
 // What the shell was polling when it found nothing new.
@@ -67,7 +74,8 @@ enum class WaitReason {
 };
 
 // A window that shows DOS programs inside itself: the size of its area for the emulated screen,
-// in window pixels, and the X window class of the windows it takes in there.
+// in window pixels, and the X window class that the DOSBox of the command about to start is to
+// give its window (a new one for each command).
 struct DosScreenPlace {
   int width = 0, height = 0;
   std::string window_class;
@@ -104,7 +112,8 @@ class Host {
   virtual void Notice(std::string_view /*text*/) {}
 
   // Asked as each command starts: where a DOS program it runs is shown, when that is inside the
-  // host's own window; none when DOSBox is to open a window of its own (or has no display).
+  // host's own window; none when DOSBox is to open a window of its own (or has no display). The
+  // place's class is for this command alone.
   virtual std::optional<DosScreenPlace> DosScreen() { return std::nullopt; }
 };
 

@@ -125,7 +125,7 @@ void Machine::Idle(WaitReason reason, std::uint64_t deadline_us) {
 
 void Machine::WaitForCommand(int poll_fd, std::uint64_t longest_us) {
   CatchUpDisplay();
-  host_.WaitForCommand(*this, CommandWake(poll_fd, commands_started_),
+  host_.WaitForCommand(*this, CommandWake(poll_fd, commands_started_, terminal_->session()),
                        BlinkDeadline(host_.NowMicros() + longest_us));
 }
 

@@ -158,6 +158,10 @@ bool CommandTerminal::running() const {
   return session_ != nullptr;
 }
 
+pid_t CommandTerminal::session() const {
+  return session_ ? session_->process.session() : -1;
+}
+
 bool CommandTerminal::alternate_screen() const {
   return session_ && session_->screen.alternate_screen();
 }

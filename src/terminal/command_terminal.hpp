@@ -52,6 +52,9 @@ class CommandTerminal {
   CommandEnd Run(const Command& command);
 
   bool running() const;
+  // The running command's terminal session (its id, the command's own process number): every
+  // process the command starts is in it, until one leaves on purpose. -1 when none runs.
+  pid_t session() const;
   // The running program shows the terminal's alternate screen.
   bool alternate_screen() const;
   // The running program asked the terminal for mouse reports.

@@ -44,6 +44,9 @@ class TerminalProcess {
 
   int fd() const { return master_; }
   pid_t pid() const { return pid_; }
+  // The terminal session the process leads, whose id is its number: -1 once it is reaped (or
+  // before it started), when that number may pass to another process.
+  pid_t session() const { return pid_ > 0 && !reaped_ ? pid_ : -1; }
 
   // Reads what the terminal holds without waiting. Closed: no process has it open any more.
   ReadStatus Read(std::span<char> buffer, std::size_t& got);

@@ -80,7 +80,7 @@ for file in ./usr/bin/bevel ./usr/bin/bevel-saver ./usr/share/bevel/desktop/OS.I
   grep -q " $file\$" "$work/contents" || { cat "$work/contents"; fail "the .deb lacks $file"; }
 done
 depends="$(dpkg-deb -f "$deb" Depends)"
-for library in libsdl2 libvterm libpng; do
+for library in libsdl2 libvterm libpng libxres; do
   [[ "$depends" == *"$library"* ]] || fail "the .deb does not depend on $library: $depends"
 done
 echo "PASS: install, first and second start, moved installation, .deb"

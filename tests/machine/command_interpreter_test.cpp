@@ -130,6 +130,27 @@ TEST_F(CommandInterpreterTest, OurInterpreterKnowsWhereDosProgramsAreShown) {
   }
 }
 
+// While a command runs its host is told the command's terminal session, where every process it
+// starts (DOSBox too) is found: the session of what the command runs, never Bevel's own.
+TEST_F(CommandInterpreterTest, TheHostIsToldTheRunningCommandsSession) {
+  ::unsetenv("COMSPEC");
+  ::setenv("SHELL", "/bin/sh", 1);
+  Machine machine(rig.host,
+                  {rig.folder.path(), rig.folder.path(), BEVEL_COMMAND, HostDisplay::None});
+  for (const char* line : {"sleep 0.2; cut -d' ' -f6 /proc/self/stat",
+                           "sh -c 'sleep 0.2; cut -d\" \" -f6 /proc/self/stat'"}) {
+    SCOPED_TRACE(line);
+    machine.SetVideoMode(VideoMode::Graphics);
+    rig.host.command_sessions.clear();
+    ASSERT_EQ(machine.RunCommand(line), CommandError::None);
+    const pid_t printed = static_cast<pid_t>(std::stol("0" + GraphicsRow(machine, 0)));
+    EXPECT_GT(printed, 1);
+    EXPECT_NE(printed, ::getsid(0));
+    ASSERT_FALSE(rig.host.command_sessions.empty());
+    for (const pid_t told : rig.host.command_sessions) EXPECT_EQ(told, printed);
+  }
+}
+
 // At bash's prompt a program typed by its DOS name runs as from the Run dialog; the user's own
 // start-up file and command-not-found hook still count.
 TEST_F(CommandInterpreterTest, BashsPromptRunsProgramsByTheirDosNames) {

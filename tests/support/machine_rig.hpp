@@ -50,6 +50,7 @@ class TestHost : public machine::Host {
 
   void WaitForCommand(const machine::HostTurn& turn, const machine::CommandWake& wake,
                       std::uint64_t) override {
+    command_sessions.push_back(wake.session());
     if (!inputs.empty()) {
       Input next = std::move(inputs.front());
       inputs.pop_front();
@@ -76,6 +77,7 @@ class TestHost : public machine::Host {
   std::deque<Input> inputs;
   std::vector<std::string> notices;
   std::optional<machine::DosScreenPlace> dos_screen;  // none: DOSBox keeps its own window
+  std::vector<pid_t> command_sessions;                // each command wait's session, in order
   int waits = 0;
   int idle_waits = 0;
   int idle_limit = 2000;

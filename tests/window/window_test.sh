@@ -22,10 +22,14 @@ message="$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER HOME=/nonexisten
 
 work="$(mktemp -d)"
 xvfb_pid=""
+bare_xvfb_pid=""
 bevel_pid=""
+hostile_pids=()
 cleanup() {
   [[ -n "$bevel_pid" ]] && kill "$bevel_pid" 2>/dev/null || true
+  for pid in "${hostile_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  [[ -n "$bare_xvfb_pid" ]] && kill "$bare_xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -35,6 +39,9 @@ if ! c++ -O1 -o "$work/close_window" "$source_dir/tools/close_window.cpp" -lX11 
   echo "SKIPPED: cannot build tools/close_window.cpp (needs libx11-dev): $(head -1 "$work/cc.log")"
   exit 77
 fi
+# Another client's window, named as DOSBox's might be.
+c++ -O1 -o "$work/hostile_window" "$source_dir/tests/window/hostile_window.cpp" -lX11 \
+  2>"$work/cc.log" || { echo "FAIL: cannot build hostile_window.cpp: $(head -1 "$work/cc.log")"; exit 1; }
 
 fail() {
   echo "FAIL: $*"
@@ -82,10 +89,12 @@ picture() {  # name w h colour-of-column-expression
 picture bg8 30 30 1 4
 for icon in run Programs ctrlpanl shutdwn; do picture "$icon" 8 8 99 99; done
 
-# A command interpreter that notes each command line it is given, then runs it with Bevel's own.
+# A command interpreter that notes each command line it is given (and the class it is told for
+# DOSBox's window), then runs it with Bevel's own.
 cat >"$desk/record.sh" <<SH
 #!/bin/sh
 log="\$(dirname "\$0")/commands.log"
+printf '%s\\n' "\$BEVEL_DOS_CLASS" >>"\$(dirname "\$0")/classes.log"
 if [ "\$1" = "-c" ]; then printf '%s\\n' "\$2" >>"\$log"; exec "$(dirname "$bevel")/bevel-command" -c "\$2"; fi
 printf '<prompt>\\n' >>"\$log"
 PS1='C> ' exec /bin/sh
@@ -381,6 +390,28 @@ else
   echo "NOTE: dosbox is not installed; the DOS program part is left out"
 fi
 
+# Other clients' windows stand below Bevel's, where they hide none of it: NAME's is the Nth.
+hostile() {  # name class pid n [program]
+  "${5:-$work/hostile_window}" "$2" "$3" $((10 + 130 * $4)) $((Y + HEIGHT + 20)) "$work/$1.id" &
+  hostile_pids+=($!)
+}
+hostile_stands() {  # name
+  for _ in $(seq 50); do [[ -s "$work/$1.id" ]] && break; sleep 0.1; done
+  [[ -s "$work/$1.id" ]] || fail "the window of another client ($1) did not appear"
+}
+# No other client's window is inside Bevel's: each still stands on the root window.
+none_taken_in() {  # what names...
+  local what="$1" name
+  shift
+  for name in "$@"; do
+    xwininfo -id "$(cut -d' ' -f1 "$work/$name.id")" -tree |
+      grep -q "Parent window id: .* (the root window)" ||
+      fail "$what: the window of another client ($name) was taken into Bevel's"
+  done
+}
+# One named as DOSBox's windows once were, by Bevel's pid, stands before the command starts.
+hostile guessed "bevel-dos-$bevel_pid EVIL" self 0
+
 # --- Shutdown: the fade, the prompt on the text screen, a command typed there, exit, and the
 # desktop built again.
 xdotool mousemove --window "$window" 300 465 click 1
@@ -395,6 +426,66 @@ xdotool key Return
 sleep 0.5
 grab
 [[ "$(colours 0 20 100 20)" -ge 2 ]] || fail "the command's output does not show at the prompt"
+
+# --- While a command runs, no other client's window is taken into Bevel's, whatever it is named:
+# not the one named by Bevel's pid, nor ones with the running command's own class (which only
+# the user's own processes can read from its environment) from a client outside the command (one
+# that names a process of the command, its shell, as its own, and one named dosbox too), or from
+# a program at the prompt that is no DOSBox. Bevel's window keeps its title and the keyboard, and a DOS program
+# started at the prompt still shows inside it meanwhile.
+xdotool type --delay 30 "echo \"\$BEVEL_DOS_CLASS \$\$\" >$work/class.txt"
+xdotool key Return
+for _ in $(seq 30); do [[ -s "$work/class.txt" ]] && break; sleep 0.1; done
+read -r token prompt_shell <"$work/class.txt" || true
+[[ "$token" =~ ^bevel-dos-[0-9a-f]{32}$ ]] || fail "the class for DOSBox's window is no random token: $token"
+hostile copied "$token EVIL" self 1
+hostile claims "$token EVIL" "$prompt_shell" 2
+mkdir -p "$work/bin" && cp "$work/hostile_window" "$work/bin/dosbox"
+hostile named "$token EVIL" self 4 "$work/bin/dosbox"
+for name in guessed copied claims named; do hostile_stands "$name"; done
+sleep 1
+none_taken_in "at the prompt" guessed copied claims named
+xdotool type --delay 30 "$work/hostile_window \"\$BEVEL_DOS_CLASS EVIL\" self 400 $((Y + HEIGHT + 20)) $work/inside.id &"
+xdotool key Return
+hostile_stands inside
+hostile_pids+=("$(cut -d' ' -f2 "$work/inside.id")")
+sleep 1.5
+none_taken_in "at the prompt" guessed copied claims named inside
+xwininfo -id "$window" -children | grep -q "^ *0 children" ||
+  fail "Bevel's window holds another's: $(xwininfo -id "$window" -children)"
+[[ "$(xdotool getwindowname "$window")" == Bevel ]] ||
+  fail "the title with other clients' windows about: $(xdotool getwindowname "$window")"
+xdotool type --delay 30 "echo typed >$work/typed.txt"
+xdotool key Return
+for _ in $(seq 30); do [[ -s "$work/typed.txt" ]] && break; sleep 0.1; done
+[[ "$(cat "$work/typed.txt" 2>/dev/null)" == typed ]] ||
+  fail "what is typed does not reach the prompt with other clients' windows about"
+if command -v dosbox >/dev/null 2>&1; then
+  xdotool type --delay 30 "$(dirname "$bevel")/bevel-command -c pattern.com"
+  xdotool key Return
+  for _ in $(seq 100); do
+    grab
+    [[ "$(pixel 320 100)" == "$blue" && "$(pixel 320 380)" == "$yellow" ]] && break
+    sleep 0.1
+  done
+  expect_pixel 320 100 "$blue" "the DOS picture's top half, from the prompt"
+  expect_pixel 320 380 "$yellow" "the DOS picture's bottom half, from the prompt"
+  [[ "$(xdotool getwindowname "$window")" == "Bevel - PATTERN.COM" ]] ||
+    fail "title while the DOS program from the prompt runs: $(xdotool getwindowname "$window")"
+  none_taken_in "while DOSBox runs" guessed copied claims named inside
+  xdotool key space
+  dos_ended "a key in the DOS program from the prompt"
+  for _ in $(seq 30); do [[ "$(xdotool getwindowname "$window")" == Bevel ]] && break; sleep 0.1; done
+  [[ "$(xdotool getwindowname "$window")" == Bevel ]] ||
+    fail "the title after the DOS program from the prompt: $(xdotool getwindowname "$window")"
+fi
+for pid in "${hostile_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+hostile_pids=()
+# Each command was told a class of its own.
+classes="$(grep -c . "$desk/classes.log" || true)"
+((classes >= 2)) || fail "only $classes commands were told a class for DOSBox's window"
+[[ "$(sort -u "$desk/classes.log" | grep -cE '^bevel-dos-[0-9a-f]{32}$')" == "$classes" ]] ||
+  fail "the commands were not told a new random class each: $(cat "$desk/classes.log")"
 
 # --- Keys with modifiers reach a program at the prompt as xterm sends them: a recorder there
 # takes the bytes of a few keys. Ctrl+@, Ctrl+^ and Ctrl+_ are typed with Shift, as on a US layout.
@@ -529,32 +620,52 @@ if command -v dosbox >/dev/null 2>&1; then
   # --- Where Bevel cannot take DOSBox's window in (BEVEL_DOS_WINDOW=own stands for a window
   # system other than X11), DOSBox opens its own and Bevel's screen says so meanwhile: one line
   # in the middle of a black screen.
+  dos_in_own_window() {  # what
+    run_dos "hello.com"
+    own=""
+    for _ in $(seq 100); do own="$(others_shown)"; [[ -n "$own" ]] && break; sleep 0.1; done
+    [[ -n "$own" ]] || fail "$1: DOSBox opened no window of its own"
+    sleep 0.5
+    grab
+    [[ "$(colours 0 0 640 200)" == 1 && "$(colours 0 260 640 220)" == 1 ]] ||
+      fail "$1: Bevel's screen shows more than one line while DOSBox has its own window"
+    [[ "$(pixel 5 5)" == "$black" && "$(colours 0 200 640 60)" -ge 2 ]] ||
+      fail "$1: Bevel's screen does not say where the DOS program runs"
+    [[ "$(xdotool getwindowname "$window")" == Bevel ]] ||
+      fail "$1: the title with DOSBox in its own window: $(xdotool getwindowname "$window")"
+    # DOSBox's own window is given the keyboard first, as a window manager would on a click.
+    # (xdotool may meet the window already gone once the key ended the program.)
+    for _ in 1 2 3; do
+      xdotool windowfocus "$(head -1 <<<"$own")" key space 2>/dev/null || true
+      for _ in $(seq 20); do pgrep -f "^dosbox .*$work/tmp" >/dev/null || break; sleep 0.1; done
+      pgrep -f "^dosbox .*$work/tmp" >/dev/null || break
+    done
+    dos_ended "a key in its own window ($1)"
+    sleep 0.5
+    grab
+    expect_pixel 300 230 "$(tile 300)" "the desktop after DOSBox's own window ($1)"
+    "$work/close_window" "$window"
+    wait_for_end "its window was closed after DOSBox's own window ($1)"
+  }
   BEVEL_DOS_WINDOW=own start_bevel
-  run_dos "hello.com"
-  own=""
-  for _ in $(seq 100); do own="$(others_shown)"; [[ -n "$own" ]] && break; sleep 0.1; done
-  [[ -n "$own" ]] || fail "DOSBox opened no window of its own"
-  sleep 0.5
-  grab
-  [[ "$(colours 0 0 640 200)" == 1 && "$(colours 0 260 640 220)" == 1 ]] ||
-    fail "Bevel's screen shows more than one line while DOSBox has its own window"
-  [[ "$(pixel 5 5)" == "$black" && "$(colours 0 200 640 60)" -ge 2 ]] ||
-    fail "Bevel's screen does not say where the DOS program runs"
-  [[ "$(xdotool getwindowname "$window")" == Bevel ]] ||
-    fail "the title with DOSBox in its own window: $(xdotool getwindowname "$window")"
-  # DOSBox's own window is given the keyboard first, as a window manager would on a click. (xdotool
-  # may meet the window already gone once the key ended the program.)
-  for _ in 1 2 3; do
-    xdotool windowfocus "$(head -1 <<<"$own")" key space 2>/dev/null || true
-    for _ in $(seq 20); do pgrep -f "^dosbox .*$work/tmp" >/dev/null || break; sleep 0.1; done
-    pgrep -f "^dosbox .*$work/tmp" >/dev/null || break
-  done
-  dos_ended "a key in its own window"
-  sleep 0.5
-  grab
-  expect_pixel 300 230 "$(tile 300)" "the desktop after DOSBox's own window"
-  "$work/close_window" "$window"
-  wait_for_end "its window was closed after DOSBox's own window"
+  dos_in_own_window "BEVEL_DOS_WINDOW=own"
+
+  # --- On a server that cannot tell which process made a window (no X-Resource extension) no
+  # window is taken in: DOSBox opens its own, as on another window system.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -extension X-Resource \
+    3>"$work/bare_display" >"$work/bare_xvfb.log" 2>&1 &
+  bare_xvfb_pid=$!
+  for _ in $(seq 100); do [[ -s "$work/bare_display" ]] && break; sleep 0.05; done
+  [[ -s "$work/bare_display" ]] || fail "Xvfb without X-Resource did not start"
+  saved_display="$DISPLAY"
+  export DISPLAY=":$(head -1 "$work/bare_display")"
+  for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+  if xdpyinfo -queryExtensions | grep -q X-Resource; then fail "Xvfb kept X-Resource"; fi
+  start_bevel
+  dos_in_own_window "without X-Resource"
+  export DISPLAY="$saved_display"
+  kill "$bare_xvfb_pid"
+  bare_xvfb_pid=""
 fi
 
 # --- The full desktop: a prompt left in a folder without OS.INI rebuilds the desktop from the

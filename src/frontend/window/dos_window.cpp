@@ -1,18 +1,23 @@
 #include "frontend/window/dos_window.hpp"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <optional>
 #include <string_view>
 
-#if defined(SDL_VIDEO_DRIVER_X11) && defined(BEVEL_HAVE_X11)
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(BEVEL_HAVE_X11) && defined(BEVEL_HAVE_XRES)
+#define BEVEL_DOS_WINDOW_X11 1
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XRes.h>
 #include <X11/keysym.h>
 
 #include <atomic>
+#include <cstring>
+#include <limits>
 #include <vector>
+
+#include "frontend/window/dos_window_owner.hpp"
 #endif
 
 #include "frontend/window/sdl_x11.hpp"
@@ -29,7 +34,7 @@ bool OwnWindowsAsked() {
 
 }  // namespace
 
-#if defined(SDL_VIDEO_DRIVER_X11) && defined(BEVEL_HAVE_X11)
+#if defined(BEVEL_DOS_WINDOW_X11)
 
 namespace {
 
@@ -47,9 +52,27 @@ int OnXError(Display* display, XErrorEvent* error) {
   return previous_handler != nullptr ? previous_handler(display, error) : 0;
 }
 
-// A window that appeared while a command runs is looked at until it has a class; one that has
-// none after this many looks is no SDL window.
+// A window that appeared while a command runs is looked at until it has a class, and one with the
+// command's class until it names its process; one that has neither after this many looks is no
+// SDL window.
 constexpr int kCandidateLooks = 300;
+
+// Closes our connection; the error handler from before ours comes back only where ours still
+// stands, since a handler put in after ours must stay.
+void CloseOwnDisplay(Display* display) {
+  const XErrorHandler current = XSetErrorHandler(previous_handler);
+  if (current != &OnXError) XSetErrorHandler(current);
+  own_display = nullptr;
+  XCloseDisplay(display);
+}
+
+// Whether the server can tell which process made a window (X-Resource 1.2).
+bool ServerTellsProcesses(Display* display) {
+  int event_base = 0, error_base = 0, major = 0, minor = 0;
+  return XResQueryExtension(display, &event_base, &error_base) != 0 &&
+         XResQueryVersion(display, &major, &minor) != 0 &&
+         (major > 1 || (major == 1 && minor >= 2));
+}
 
 }  // namespace
 
@@ -59,7 +82,9 @@ struct DosWindow::X {
   Window root = 0;
   Window bevel = 0;   // Bevel's X window while a command runs
   Window dosbox = 0;  // DOSBox's window, once taken in
+  Atom net_wm_pid = None;
   bool watching = false;
+  pid_t session = -1;  // the command's that is watched for
   bool focused = false;
   Window focus_before = 0;
   struct Candidate {
@@ -82,8 +107,8 @@ struct DosWindow::X {
     return x11 ? x11->window : 0;
   }
 
-  // The program's name when `window` is DOSBox's window of this Bevel; nullopt when it is not,
-  // an empty name when it has no class yet.
+  // The program's name when `window` carries the class `wanted`; nullopt when it does not, an
+  // empty name when it has no class yet.
   std::optional<std::string> ProgramOf(Window window, const std::string& wanted) {
     XClassHint hint{nullptr, nullptr};
     Status got = 0;
@@ -92,10 +117,54 @@ struct DosWindow::X {
     const std::string name = hint.res_name != nullptr ? hint.res_name : "";
     if (hint.res_name != nullptr) XFree(hint.res_name);
     if (hint.res_class != nullptr) XFree(hint.res_class);
-    const std::string prefix = wanted + " ";
-    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
-      return std::nullopt;
-    return name.substr(prefix.size());
+    return ProgramInClass(name, wanted);
+  }
+
+  // The process of the client that made `window`, as the server knows it from its connection.
+  std::optional<pid_t> ServerPid(Window window) {
+    XResClientIdSpec spec{window, XRES_CLIENT_ID_PID_MASK};
+    long count = 0;
+    XResClientIdValue* ids = nullptr;
+    Status status = !Success;
+    const bool answered =
+        Try([&] { status = XResQueryClientIds(display, 1, &spec, &count, &ids); });
+    std::optional<pid_t> pid;
+    for (long i = 0; answered && status == Success && i < count && !pid; ++i) {
+      const pid_t told = XResGetClientPid(&ids[i]);  // -1: no process known (over TCP, say)
+      if (told > 0) pid = told;
+    }
+    if (ids != nullptr) XResClientIdsDestroy(count, ids);
+    return pid;
+  }
+
+  // The process `window` names as its own (_NET_WM_PID).
+  std::optional<pid_t> WindowPid(Window window) {
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    int got = !Success;
+    const bool answered = Try([&] {
+      got = XGetWindowProperty(display, window, net_wm_pid, 0, 1, False, XA_CARDINAL, &type,
+                               &format, &items, &after, &data);
+    });
+    std::optional<pid_t> pid;
+    if (answered && got == Success && type == XA_CARDINAL && format == 32 && items == 1 &&
+        data != nullptr) {
+      long value = 0;  // a property of format 32 comes as longs
+      std::memcpy(&value, data, sizeof value);
+      if (value > 0 && value <= std::numeric_limits<pid_t>::max()) pid = static_cast<pid_t>(value);
+    }
+    if (data != nullptr) XFree(data);
+    return pid;
+  }
+
+  WindowOwner OwnerOf(Window window) {
+    WindowOwnerFacts facts;
+    facts.server_pid = ServerPid(window);
+    facts.window_pid = WindowPid(window);
+    LookAtProcess(facts);
+    return JudgeWindowOwner(facts, session);
   }
 
   void GrabFullScreenKey(bool grab) {
@@ -125,34 +194,47 @@ DosWindow::DosWindow(SDL_Window* window) {
   x_->root = DefaultRootWindow(display);
   own_display = display;
   previous_handler = XSetErrorHandler(&OnXError);
-  class_ = "bevel-dos-" + std::to_string(::getpid());
+  // Without the server's word on whose a window is, no window is taken in.
+  bool tells = false;
+  if (!x_->Try([&] { tells = ServerTellsProcesses(display); }) || !tells) {
+    CloseOwnDisplay(display);
+    x_.reset();
+    return;
+  }
+  x_->net_wm_pid = XInternAtom(display, "_NET_WM_PID", False);
 }
 
 DosWindow::~DosWindow() {
   if (!x_) return;
   Release();
-  // Only where ours still stands: a handler put in after ours must stay.
-  const XErrorHandler current = XSetErrorHandler(previous_handler);
-  if (current != &OnXError) XSetErrorHandler(current);
-  own_display = nullptr;
-  XCloseDisplay(x_->display);
+  CloseOwnDisplay(x_->display);
 }
 
 bool DosWindow::available() const {
   return x_ != nullptr;
 }
 
+std::optional<std::string> DosWindow::NewClass() {
+  class_.clear();
+  if (!x_) return std::nullopt;
+  std::optional<std::string> made = NewDosWindowClass();
+  if (made) class_ = *made;
+  return made;
+}
+
 bool DosWindow::taken_in() const {
   return x_ && x_->dosbox != 0;
 }
 
-DosWindow::Change DosWindow::Follow(const WindowLayout& area) {
+DosWindow::Change DosWindow::Follow(const WindowLayout& area, pid_t session) {
   if (!x_) return Change::Nothing;
   X& x = *x_;
   Change change = Change::Nothing;
+  if (x.watching && x.session != session) change = Release();  // another command's
   if (!x.watching) {
     x.bevel = x.BevelWindow();
-    if (x.bevel == 0) return Change::Nothing;
+    if (x.bevel == 0) return change;
+    x.session = session;
     // New top-level windows are told of from now on; any there already are looked at too.
     x.Try([&] { XSelectInput(x.display, x.root, SubstructureNotifyMask); });
     x.watching = true;
@@ -178,13 +260,17 @@ DosWindow::Change DosWindow::Follow(const WindowLayout& area) {
     for (std::size_t i = 0; i < x.candidates.size();) {
       X::Candidate& candidate = x.candidates[i];
       const auto program = x.ProgramOf(candidate.window, class_);
-      if (program && program->empty() && ++candidate.looks < kCandidateLooks) {
+      // Whose it is is asked only of a window with the command's class, which is rare.
+      const WindowOwner owner =
+          program && !program->empty() ? x.OwnerOf(candidate.window) : WindowOwner::Other;
+      const bool look_again = program && (program->empty() || owner == WindowOwner::NotYet);
+      if (look_again && ++candidate.looks < kCandidateLooks) {
         ++i;
         continue;
       }
       const Window found = candidate.window;
       x.candidates.erase(x.candidates.begin() + static_cast<std::ptrdiff_t>(i));
-      if (!program || program->empty()) continue;
+      if (owner != WindowOwner::DosBox) continue;
       // Taken in: a child of Bevel's window, which shows black around it and keeps Alt+Enter.
       Window focus = 0;
       int revert = 0;
@@ -254,6 +340,7 @@ DosWindow::Change DosWindow::Release() {
     XNextEvent(x.display, &event);
   }
   x.watching = false;
+  x.session = -1;
   x.dosbox = 0;
   x.focused = false;
   x.candidates.clear();
@@ -272,10 +359,13 @@ DosWindow::~DosWindow() = default;
 bool DosWindow::available() const {
   return false;
 }
+std::optional<std::string> DosWindow::NewClass() {
+  return std::nullopt;
+}
 bool DosWindow::taken_in() const {
   return false;
 }
-DosWindow::Change DosWindow::Follow(const WindowLayout&) {
+DosWindow::Change DosWindow::Follow(const WindowLayout&, pid_t) {
   return Change::Nothing;
 }
 DosWindow::Change DosWindow::Release() {

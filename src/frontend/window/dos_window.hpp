@@ -1,7 +1,10 @@
-// A DOS program on Bevel's own screen, as on the PC: DOSBox's window, found by the X window class
-// Bevel gave it, is taken into Bevel's window as a child, centred on the emulated screen's area,
-// and has the keyboard while it runs; when it ends the keyboard is Bevel's again. This needs an
-// X11 window (XWayland counts); anywhere else DOSBox keeps a window of its own.
+// A DOS program on Bevel's own screen, as on the PC: DOSBox's window is taken into Bevel's window
+// as a child, centred on the emulated screen's area, and has the keyboard while it runs; when it
+// ends the keyboard is Bevel's again. The window taken in is the one that carries the class Bevel
+// made for the running command, and that the X server says a DOSBox of that command made (see
+// dos_window_owner.hpp); any other client's window stays where it is, whatever its name. This
+// needs an X11 window (XWayland counts) on a server that tells a client's process (the X-Resource
+// extension); anywhere else DOSBox keeps a window of its own.
 //
 // It talks to the X server on a connection of its own, so SDL's event queue never sees its
 // events, and every window it touches may vanish at any moment (DOSBox ends, crashes): errors on
@@ -9,9 +12,11 @@
 #pragma once
 
 #include <SDL.h>
+#include <sys/types.h>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "frontend/window/screen_frame.hpp"
@@ -29,8 +34,10 @@ class DosWindow {
 
   // Whether DOS programs can be shown inside the window.
   bool available() const;
-  // The class DOSBox's window is to carry, followed by a blank and the program's name.
-  const std::string& window_class() const { return class_; }
+  // A new class for the command about to start, which its DOSBox's window is to carry followed
+  // by a blank and the program's name; the class before it is looked for no more. Nullopt when
+  // DOS programs cannot be shown inside the window.
+  std::optional<std::string> NewClass();
 
   enum class Change {
     Nothing,
@@ -38,9 +45,10 @@ class DosWindow {
     LetGo,             // it ended; the keyboard is Bevel's again
     ToggleFullScreen,  // Alt+Enter was pressed while DOSBox had the keyboard
   };
-  // A command runs: looks for DOSBox's window and takes it in, or keeps the one taken in centred
-  // on `area` (where the emulated screen sits in the window).
-  Change Follow(const WindowLayout& area);
+  // A command runs in the terminal session `session`: looks for its DOSBox's window and takes it
+  // in, or keeps the one taken in centred on `area` (where the emulated screen sits in the
+  // window). What was taken in for another session is let go first.
+  Change Follow(const WindowLayout& area, pid_t session);
   // No command runs any more: whatever was taken in is let go.
   Change Release();
   bool taken_in() const;

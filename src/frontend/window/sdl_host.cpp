@@ -86,7 +86,7 @@ void SdlHost::Wait(const machine::HostTurn& turn, machine::WaitReason reason,
 
 void SdlHost::WaitForCommand(const machine::HostTurn& turn, const machine::CommandWake& wake,
                              std::uint64_t deadline_us) {
-  FollowDosWindow(dos_window_.Follow(presenter_->layout()));
+  FollowDosWindow(dos_window_.Follow(presenter_->layout(), wake.session()));
   RestoreTitle();
   if (Pump(turn)) return;  // keys reach the command through the machine
   std::uint64_t now = NowMicros();
@@ -108,14 +108,15 @@ void SdlHost::WaitForCommand(const machine::HostTurn& turn, const machine::Comma
     }
     SDL_PumpEvents();
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
-    FollowDosWindow(dos_window_.Follow(presenter_->layout()));
+    FollowDosWindow(dos_window_.Follow(presenter_->layout(), wake.session()));
   }
 }
 
 std::optional<machine::DosScreenPlace> SdlHost::DosScreen() {
-  if (!dos_window_.available()) return std::nullopt;
+  std::optional<std::string> window_class = dos_window_.NewClass();  // one for each command
+  if (!window_class) return std::nullopt;
   const WindowLayout& area = presenter_->layout();
-  return machine::DosScreenPlace{area.width(), area.height(), dos_window_.window_class()};
+  return machine::DosScreenPlace{area.width(), area.height(), std::move(*window_class)};
 }
 
 void SdlHost::FollowDosWindow(DosWindow::Change change) {

@@ -43,7 +43,8 @@ class SdlHost final : public machine::Host {
   bool InteractiveKeyboard() const override { return true; }
   // In the window's title for a few seconds, and on standard error, as PrintScreen says its own.
   void Notice(std::string_view text) override;
-  // Inside the window, over the emulated screen's area, when DOSBox's window can be taken in.
+  // Inside the window, over the emulated screen's area, when DOSBox's window can be taken in;
+  // with a new class for each command.
   std::optional<machine::DosScreenPlace> DosScreen() override;
 
   // Presents now if anything shown changed since the last time.
