@@ -66,13 +66,17 @@ std::optional<int> ListedEntryOf(std::string_view list, const context::IconTable
   return std::nullopt;
 }
 
-bool DeleteDesktopIcon(context::Shell& shell, int icon) {
+std::string RemoveIconQuestion(std::string_view label) {
   // The blanks that centre a label under its picture are no part of its name.
-  std::string_view label = shell.state.IconTable.IconLabel[static_cast<std::size_t>(icon)];
   label.remove_prefix(std::min(label.size(), label.find_first_not_of(' ')));
   label = label.substr(0, label.find_last_not_of(' ') + 1);
+  const std::string icon = label.empty() ? "this icon" : "the icon '" + std::string(label) + "'";
+  return "Remove " + icon + " from the desktop? The program itself stays.";
+}
+
+bool DeleteDesktopIcon(context::Shell& shell, int icon) {
   const std::string question =
-      label.empty() ? "Delete this icon?" : "Delete " + std::string(label) + "?";
+      RemoveIconQuestion(shell.state.IconTable.IconLabel[static_cast<std::size_t>(icon)]);
   if (!AskOkCancel(shell, "Delete", question)) return false;
   // The entry is looked for in the file as it is when its turn to be written comes.
   std::string_view refusal;

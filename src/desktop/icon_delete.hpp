@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "context/shell_context.hpp"
@@ -16,7 +17,10 @@ namespace bevel::desktop {
 std::optional<int> ListedEntryOf(std::string_view list, const context::IconTableColumns& table,
                                  int icon);
 
-// Asks "Delete <label>?" and, on OK, takes the icon out of Desk.ini: true when the list was
+// What Delete asks of an icon so labelled: that only the icon goes, never the program.
+std::string RemoveIconQuestion(std::string_view label);
+
+// Asks RemoveIconQuestion and, on OK, takes the icon out of Desk.ini: true when the list was
 // written and the desktop is to be built again. A list that cannot be read, changed or written
 // is said in a window and left as it was.
 bool DeleteDesktopIcon(context::Shell& shell, int icon);

@@ -34,6 +34,9 @@ constexpr std::string_view kTimeoutRefused =
 constexpr std::string_view kScreenSaverRefused =
     " would read this screen saver line as something else: it cannot hold a comma, a "
     "semicolon, a blank at its end or a key's name such as DOS or TEXT.";
+constexpr std::string_view kTextColourRefused =
+    "Text in black cannot be read in the text fields, whose characters stand on black: choose "
+    "another colour for Text.";
 constexpr std::string_view kValuesRefused =
     " cannot take these values: it would not read them back as they are meant.";
 
@@ -222,6 +225,11 @@ Saved Save(Panel& panel) {
   if (changes.empty()) return Saved::NothingChanged;
   if (chosen.timeout != panel.opened.timeout && !TimeoutMeant(chosen.timeout)) {
     Refuse(shell, kTimeoutRefused);
+    return Saved::Refused;
+  }
+  const int text = chosen.colours[kTextRole];
+  if (text != panel.opened.colours[kTextRole] && !ReadableInFields(text)) {
+    Refuse(shell, kTextColourRefused);
     return Saved::Refused;
   }
   const std::string name(kSettingsFile);

@@ -61,6 +61,10 @@ std::vector<SettingsChange> ChangesMade(const PanelChoices& opened, const PanelC
   return changes;
 }
 
+bool ReadableInFields(int text_colour) {
+  return ShownColour(text_colour) != 0;
+}
+
 bool TimeoutMeant(std::string_view timeout) {
   if (timeout.empty()) return true;
   if (timeout.front() == '0') return false;

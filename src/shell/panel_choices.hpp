@@ -65,6 +65,14 @@ PanelChoices ChoicesFrom(const context::Settings& settings);
 // that the file holds out of range, or as text that reads as no number, stays as it is.
 std::vector<SettingsChange> ChangesMade(const PanelChoices& opened, const PanelChoices& chosen);
 
+// The text role's place in kColourRoles.
+inline constexpr std::size_t kTextRole = 6;
+static_assert(kColourRoles[kTextRole].key == "TEXT");
+
+// True when text in this colour can be read in the text fields (the Run dialog's, the panel's
+// own), whose characters stand on black: any colour but black.
+bool ReadableInFields(int text_colour);
+
 // True when a screen saver time can start the saver: empty (it never starts) or a number of
 // seconds from 1, written as the idle count is, with no leading 0 (0 would start it at once, on
 // every rebuild).

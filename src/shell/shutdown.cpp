@@ -10,6 +10,8 @@ namespace bevel::shell {
 
 namespace {
 
+constexpr int kHintColour = 7;  // the text screen's own light grey
+
 // A folder as the user can find it, however it was given (--desktop with a relative path).
 std::string Shown(const std::filesystem::path& folder) {
   std::error_code ec;
@@ -46,8 +48,13 @@ void ShutdownToPrompt(context::Shell& shell) {
   Mouse(shell, "hide");
   shell.platform.SelectTextScreen();
   shell.platform.ClearScreen();
-  shell.platform.RunCommandLine("");
   const bool full = context::FullDesktop(shell.state.ShellSettings);
+  // The way back, said above the prompt.
+  if (full) {
+    shell.platform.SetColour(kHintColour);
+    shell.platform.WriteText(kReturnHint, true);
+  }
+  shell.platform.RunCommandLine("");
   if (full) context::DropInputGivenToCommand(shell);
   shell.platform.SelectGraphicsScreen();
   shell.platform.ClearScreen();

@@ -2,9 +2,14 @@
 // text screen; leaving it brings back the graphics screen for a rebuilt desktop.
 #pragma once
 
+#include <string_view>
+
 #include "context/shell_context.hpp"
 
 namespace bevel::shell {
+
+// The full desktop's line above the prompt.
+inline constexpr std::string_view kReturnHint = "Type EXIT to return to the desktop.";
 
 // The whole sequence; the desktop is then rebuilt (the caller's loop ends with a restart).
 void ShutdownSequence(context::Shell& shell);

@@ -62,5 +62,12 @@ TEST(IconDelete, TheListedEntryIsTheGroupThatGaveTheIcon) {
   }
 }
 
+TEST(IconDelete, TheQuestionNamesTheIconAndSaysTheProgramStays) {
+  EXPECT_EQ(RemoveIconQuestion("   Files  "),
+            "Remove the icon 'Files' from the desktop? The program itself stays.");
+  EXPECT_EQ(RemoveIconQuestion("  "),
+            "Remove this icon from the desktop? The program itself stays.");
+}
+
 }  // namespace
 }  // namespace bevel::desktop

@@ -191,6 +191,20 @@ TEST(ShutdownScenario, TheDesktopIsRebuiltInTheFolderThePromptWasLeftIn) {
   }
 }
 
+// The full desktop's prompt says how to go back, above the prompt; the classic one says nothing.
+TEST(ShutdownScenario, TheFullDesktopsPromptSaysHowToReturn) {
+  for (const bool full : {true, false}) {
+    SCOPED_TRACE(full ? "full" : "classic");
+    Scenario desk(full ? "MODE=FULL\n" : "");
+    desk.RecordCommands();
+    const Scenario::Result result =
+        desk.Run(std::string("wait 1\n") + kShutdown + "snapshot prompt.txt\n" + kLeavePrompt);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string screen = desk.Read("prompt.txt");
+    EXPECT_EQ(screen.starts_with("Type EXIT to return to the desktop.\n"), full) << screen;
+  }
+}
+
 // Text printed at the prompt names the desktop folder through a link in a folder that others may
 // write; once the prompt is left, that link is made to lead elsewhere. Later commands still start
 // in the desktop folder, never in what the link leads to now.

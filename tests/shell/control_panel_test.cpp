@@ -271,6 +271,11 @@ TEST_F(ControlPanelTest, WhatCannotBeWrittenIsSaidAndThePanelStaysOpen) {
        {Typed("\t,x")},
        "OS.INI would read this screen saver line as something else: it cannot hold a comma, a "
        "semicolon, a blank at its end or a key's name such as DOS or TEXT."},
+      {"black for Text, which the fields could not show",
+       [] {},
+       {ClickOn(RoleAt(kTextRole)), ClickOn(SwatchAt(0))},
+       "Text in black cannot be read in the text fields, whose characters stand on black: "
+       "choose another colour for Text."},
       {"a timeout with a 0 in front",
        [] {},
        {Typed("\t\t"), Keys({scan::kHome}), Typed("0")},
