@@ -50,6 +50,9 @@ class TerminalScreen {
   void Finish();
 
   bool alternate_screen() const { return alternate_; }
+  // Where the library holds the cursor, rows and columns from 0.
+  int cursor_row() const;
+  int cursor_column() const;
   bool wants_mouse() const { return mouse_mode_ != 0; }
 
   void Key(machine::KeyPress key);
@@ -65,6 +68,7 @@ class TerminalScreen {
   void EnterAlternate();
   void LeaveAlternate();
   void SetSize(int rows);
+  void ClampCursor();
   bool ShowsText() const;
   void DiscardPending();
   bool LibraryCombines(char32_t character);

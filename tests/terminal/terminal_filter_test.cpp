@@ -30,6 +30,8 @@ struct Recorder : TerminalFilter::Sink {
     replies.append("@" + std::to_string(passed.size()) + ":R" + (dim ? "D" : "-") +
                    (concealed ? "C" : "-"));
   }
+  // Likewise "S", where the cursor was restored.
+  void CursorRestored() override { replies.append("@" + std::to_string(passed.size()) + ":S"); }
 };
 
 Recorder Filtered(const std::vector<std::string>& chunks) {
@@ -148,13 +150,19 @@ const std::vector<Case>& Cases() {
        "\x1b[2m\x1b"
        "7\x1b[m\x1b"
        "8",
-       "@0:RD-@6:R--@9:RD-"},
+       "@0:RD-@6:R--@9:RD-@11:S"},
       {"a soft or full reset ends them",
        "\x1b[8m\x1b[!p\x1b[2m\x1b"
        "c",
        "\x1b[8m\x1b[!p\x1b[2m\x1b"
        "c",
        "@0:R-C@4:R--@8:RD-@12:R--"},
+      {"each restore of the cursor is told, once all up to it is passed",
+       "a\x1b"
+       "8b\x1b[?25;1048lc\x1b[?1049;3l\x1b#8\x1b[?1048h\x1b(8",
+       "a\x1b"
+       "8b\x1b[?25;1048lc\x1b[?1049l\x1b[r\x1b[H\x1b[2J\x1b#8\x1b[?1048h\x1b(8",
+       "@3:S@15:S@24:S"},
       {"the column mode switch clears and homes instead", "\x1b[?3hx\x1b[?3;7l",
        "\x1b[r\x1b[H\x1b[2Jx\x1b[?7l\x1b[r\x1b[H\x1b[2J", ""},
       {"with left and right margins it resets them too", "\x1b[?69h\x1b[?3l\x1b[?69l\x1b[?3l",
