@@ -284,20 +284,32 @@ void TerminalScreen::Write(std::span<const char> bytes) {
       self.pen_state_.concealed = concealed;
       self.SetPenColours();
     }
-    void CursorRestored() override { self.ClampCursor(); }
+    void CursorOrScreenChanged() override { self.Settle(); }
   } sink(*this);
   filter_.set_rows(rows_);
   filter_.Feed(bytes, sink);
-  if (resize_after_write_) {
-    // Resized only now, after the terminal saved the main screen's cursor at its real place.
-    const int rows = *resize_after_write_;
-    resize_after_write_.reset();
+  if (new_rows_ || reset_region_) Settle();  // after a switch the filter cannot see
+}
+
+// Between two things the library reads, where more input may be written to it: the rows the
+// alternate screen calls for are taken here, once the library has read all of the switch
+// (which saves the main screen's cursor at its real place), and after any resize the scrolling
+// region is put right (see WholeScreenRegion).
+void TerminalScreen::Settle() {
+  if (new_rows_) {
+    const int rows = *new_rows_;
+    new_rows_.reset();
     if (alternate_ && rows != rows_) {
       SetSize(rows);
       DiscardPending();
       cells().MarkAll();
     }
   }
+  if (reset_region_) {
+    reset_region_ = false;
+    WholeScreenRegion();
+  }
+  ClampCursor();
 }
 
 int TerminalScreen::cursor_row() const {
@@ -312,8 +324,8 @@ int TerminalScreen::cursor_column() const {
 // terminal that has shrunk since, a cursor saved on a row it no longer has would be put there,
 // and each line operation, glyph or erase on it would then reach past the library's own arrays.
 // It goes to the last row instead, as xterm puts it, before the library reads anything more. The
-// move is relative, so that it lands there in the origin mode too (the library keeps the
-// scrolling region on the screen).
+// move is relative, so that it lands there in the origin mode too (the scrolling region is on
+// the screen, see WholeScreenRegion).
 void TerminalScreen::ClampCursor() {
   int rows = 0;
   int columns = 0;
@@ -418,6 +430,7 @@ void TerminalScreen::Finish() {
     row = primary_row_;
     column = primary_column_;
     LeaveAlternate();
+    Settle();
   }
   target_.SetTextPosition(row, column);
 }
@@ -440,7 +453,7 @@ void TerminalScreen::EnterAlternate() {
     saved_cursor_visible_ = text.cursor_visible();
   }
   alternate_ = true;
-  if (rows_ != kTextRows) resize_after_write_ = kTextRows;
+  new_rows_ = kTextRows;
   alternate_cells_.Forget();
   alternate_cells_.MarkAll();  // the library blanks it next
 }
@@ -450,7 +463,7 @@ void TerminalScreen::LeaveAlternate() {
   alternate_cells_.Forget();
   primary_cells_.Forget();
   alternate_ = false;
-  resize_after_write_.reset();
+  new_rows_.reset();
   if (!saved_text_.empty()) {
     VgaText& text = target_.text();
     for (int r = 0; r < kTextRows; ++r)
@@ -461,13 +474,35 @@ void TerminalScreen::LeaveAlternate() {
     text.SetCursor(saved_cursor_row_, saved_cursor_column_, saved_cursor_visible_);
     saved_text_.clear();
   }
+  // At once, from within the library, so that the cursor it restores next (mode 1049) lands on
+  // the main screen's rows.
   if (rows_ != MainRows(target_)) SetSize(MainRows(target_));
 }
 
+// Only resizes the library, which may be reading: nothing is written to it here.
 void TerminalScreen::SetSize(int rows) {
   vterm_set_size(vt_.get(), rows, kTextColumns);
   rows_ = rows;
   resized_(rows, kTextColumns);
+  reset_region_ = true;
+}
+
+// The library keeps the cursor and the scrolling region's bottom on the screen through a
+// resize, but not the region's top: a region that began on a row the terminal no longer has is
+// left upside down, and scrolling it would move a negative count of the library's lines. So
+// after a resize the program has the whole screen to scroll, as xterm gives it, and the cursor
+// stays where it was (DECSTBM homes it; the moves back are relative, so that the origin mode and
+// the margins change nothing).
+void TerminalScreen::WholeScreenRegion() {
+  VTerm* vt = vt_.get();
+  const VTermPos at = CursorOf(vt);
+  vterm_input_write(vt, "\x1b[r", 3);
+  const VTermPos home = CursorOf(vt);
+  std::string move;
+  if (at.row > home.row) move += "\x1b[" + std::to_string(at.row - home.row) + "B";
+  if (at.col > home.col) move += "\x1b[" + std::to_string(at.col - home.col) + "C";
+  if (at.col < home.col) move += "\x1b[" + std::to_string(home.col - at.col) + "D";
+  if (!move.empty()) vterm_input_write(vt, move.data(), move.size());
 }
 
 void TerminalScreen::Key(KeyPress key) {

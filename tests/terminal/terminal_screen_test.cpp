@@ -315,5 +315,81 @@ TEST(TerminalScreen, ACursorSavedPastTheLastRowIsRestoredOntoIt) {
   }
 }
 
+// The library keeps a scrolling region's top through a resize: one that began on a row the
+// terminal no longer has is left upside down, and scrolling it moves a negative count of the
+// library's lines. A resize gives the program the whole screen to scroll again, as xterm does,
+// and leaves the cursor where it was.
+TEST(TerminalScreen, AResizeScrollsTheWholeScreenAgain) {
+  struct Shrink {
+    const char* what;
+    VideoMode mode;
+    int main_rows;
+    std::vector<std::string> pieces;
+    int row, column;  // where they leave the cursor
+  };
+  const Shrink shrinks[] = {
+      {"a region at the bottom of the graphics screen, then the alternate screen",
+       VideoMode::Graphics,
+       0,
+       {"\x1b[27;30r", "\x1b[11;6H\x1b[?1049h"},
+       10,
+       5},
+      {"the same in the origin mode",
+       VideoMode::Graphics,
+       0,
+       {"\x1b[27;30r\x1b[?6h\x1b[2;6H", "\x1b[?1047h"},
+       24,
+       5},
+      {"a region at the bottom of the alternate screen, then a smaller main screen",
+       VideoMode::Text,
+       20,
+       {"\x1b[?1049h\x1b[22;25r", "\x1b[11;6H\x1b[?1047l"},
+       10,
+       5},
+  };
+  struct Then {
+    const char* bytes;    // with the cursor on the last row
+    const char* rows[4];  // then rows 0 and 1, the last but one and the last
+  };
+  // clang-format off
+  const Then thens[] = {
+      {"\n",                {"", "", "bottom", ""}},
+      {"\x1b" "D",          {"", "", "bottom", ""}},
+      {"\x1b[S",            {"", "", "bottom", ""}},
+      {"\x1b[T",            {"", "top", "", ""}},
+      {"\x1b[H\x1bM",       {"", "top", "", ""}},
+      {"\x1b[L",            {"top", "", "", ""}},
+      {"\x1b[M",            {"top", "", "", ""}},
+  };
+  // clang-format on
+  for (const Shrink& shrink : shrinks) {
+    for (const Then& then : thens) {
+      const std::string what = std::string(shrink.what) + ", then " + Printable(then.bytes);
+      testing::TerminalScreens screens(shrink.mode, shrink.main_rows);
+      TerminalScreen screen(
+          screens, [](std::string_view) {}, [](int, int) {});
+      for (const std::string& piece : shrink.pieces) screen.Write(piece);
+      EXPECT_EQ(screen.cursor_row(), shrink.row) << what;
+      EXPECT_EQ(screen.cursor_column(), shrink.column) << what;
+      const int last = screen.rows() - 1;
+      const std::string to_last = "\x1b[" + std::to_string(last + 1) + "H";
+      screen.Write("\x1b[Htop" + to_last + "bottom" + to_last + then.bytes);
+      ASSERT_TRUE(screen.cursor_row() >= 0 && screen.cursor_row() < screen.rows()) << what;
+      screen.Render();
+      const auto shown = [&](int row) {
+        std::string text;
+        for (int column = 0; column < 6; ++column)
+          text += static_cast<char>(screen.alternate_screen() || shrink.mode == VideoMode::Text
+                                        ? screens.text().Cell(row, column).character
+                                        : screens.graphics().CellCharacter(row, column));
+        return text.substr(0, text.find_last_not_of(' ') + 1);
+      };
+      const int rows[4] = {0, 1, last - 1, last};
+      for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(shown(rows[i]), then.rows[i]) << what << ": row " << rows[i];
+    }
+  }
+}
+
 }  // namespace
 }  // namespace bevel::terminal
