@@ -1,10 +1,14 @@
 // What a command prints comes from outside: any bytes, cut into any chunks, go through the
 // filter and the terminal library into the emulated screen, with its damage, scrolling and
-// alternate screen, while keys and the mouse go the other way. A wide character's halves on the
-// text screen always stand together.
+// alternate screen, while keys and the mouse go the other way. Between the chunks the program
+// may also take or leave the alternate screen and save or restore the cursor, which resizes the
+// terminal where the two screens differ in rows: a main screen of any rows the cells hold is
+// tried, smaller or larger than the alternate screen. The library's cursor is always on the
+// screen, and a wide character's halves on the text screen always stand together.
 //
 // Input: two bytes that seed the chunking and the input events, one for the video mode and the
-// text position, then the command's output as it is.
+// text position, one for the main screen's rows (low five bits, 0: the mode's own) and how often
+// the screens switch (high three, 0: never), then the command's output as it is.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +25,16 @@ namespace {
 
 using namespace bevel::machine;
 using bevel::terminal::TerminalScreen;
+
+// What a program writes to switch screens, save and restore the cursor, or put it where the
+// smaller screen has no row.
+// clang-format off
+constexpr std::string_view kSwitches[] = {
+    "\x1b[?1049h", "\x1b[?1049l", "\x1b[?1047h", "\x1b[?1047l", "\x1b[?47h", "\x1b[?47l",
+    "\x1b[?1048h", "\x1b[?1048l", "\x1b" "7",     "\x1b" "8",     "\x1b[99;99H",
+    "\x1b[?6h\x1b[20;99r\x1b[99H",
+};
+// clang-format on
 
 // Every half of a wide character on the text screen stands beside its other half.
 bool HalvesPaired(const VgaText& text) {
@@ -41,15 +55,26 @@ bool HalvesPaired(const VgaText& text) {
   return true;
 }
 
+// The terminal has the main screen's rows or the alternate screen's, and its cursor is on it.
+void CheckSize(const TerminalScreen& screen, int main_rows) {
+  if (screen.rows() != main_rows && screen.rows() != kTextRows) __builtin_trap();
+  if (screen.cursor_row() < 0 || screen.cursor_row() >= screen.rows() ||
+      screen.cursor_column() < 0 || screen.cursor_column() >= TerminalScreen::columns())
+    __builtin_trap();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 3) return 0;
+  if (size < 4) return 0;
   std::minstd_rand random(static_cast<unsigned>(data[0] << 8 | data[1]));
   const std::uint8_t setup = data[2];
-  std::span<const char> output(reinterpret_cast<const char*>(data + 3), size - 3);
+  const int main_rows = std::min(data[3] & 31, kGraphicsTextRows);
+  const int switch_often = data[3] >> 5;
+  std::span<const char> output(reinterpret_cast<const char*>(data + 4), size - 4);
 
-  bevel::testing::TerminalScreens screens((setup & 1) != 0 ? VideoMode::Text : VideoMode::Graphics);
+  bevel::testing::TerminalScreens screens((setup & 1) != 0 ? VideoMode::Text : VideoMode::Graphics,
+                                          main_rows);
   screens.SetTextPosition(std::min(setup >> 3, screens.TextRows() - 1),
                           (setup >> 1) * 11 % kTextColumns);
 
@@ -58,12 +83,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TerminalScreen screen(
       screens, [&replies](std::string_view bytes) { replies += bytes.size(); },
       [&rows](int r, int) { rows = r; });
+  CheckSize(screen, screens.TextRows());
 
   while (!output.empty()) {
     const std::size_t length =
         std::min<std::size_t>(output.size(), 1 + random() % (random() % 4 == 0 ? 4096 : 16));
     screen.Write(output.first(length));
     output = output.subspan(length);
+    CheckSize(screen, screens.TextRows());
     switch (random() % 8) {
       case 0:
         screen.Render();
@@ -83,7 +110,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       default:
         break;
     }
-    if (screen.rows() != kTextRows && screen.rows() != kGraphicsTextRows) __builtin_trap();
+    if (switch_often > 0 && static_cast<int>(random() % 8) < switch_often) {
+      screen.Write(kSwitches[random() % std::size(kSwitches)]);
+      CheckSize(screen, screens.TextRows());
+    }
   }
   screen.Finish();
   if (screens.text_row() < 0 || screens.text_row() >= screens.TextRows() ||

@@ -265,11 +265,13 @@ void TerminalFilter::EscapeByte(unsigned char c) {
     saved_dim_ = dim_;
     saved_concealed_ = concealed_;
   }
-  if (escape_intermediates_ == 0 && c == '8') SetRendition(saved_dim_, saved_concealed_);
+  const bool restore = escape_intermediates_ == 0 && c == '8';
+  if (restore) SetRendition(saved_dim_, saved_concealed_);
   std::string sequence(1, static_cast<char>(kEscape));
   if (escape_intermediates_ == 1) sequence += escape_intermediate_;
   sequence += static_cast<char>(c);
   Unit(sequence);
+  if (restore) Changed();
 }
 
 void TerminalFilter::CsiByte(unsigned char c) {
@@ -411,6 +413,7 @@ void TerminalFilter::SetModes(int count, unsigned char final_byte) {
   // as the switch does whichever way it goes; every other mode goes to the library.
   std::string sequence = "\x1b[?";
   bool column_mode = false;
+  bool changed = false;  // the screen switched or the cursor was restored
   bool first = true;
   for (int i = 0; i < count; ++i) {
     const Parameter& p = parameters_[static_cast<std::size_t>(i)];
@@ -419,6 +422,7 @@ void TerminalFilter::SetModes(int count, unsigned char final_byte) {
       continue;
     }
     if (p.present && p.value == 69) left_right_margins_ = final_byte == 'h';
+    if (p.present && (p.value == 47 || p.value == 1047)) changed = true;
     // These save the cursor with its rendition on the way to the alternate screen, and restore
     // it on the way back.
     if (p.present && (p.value == 1048 || p.value == 1049)) {
@@ -428,6 +432,7 @@ void TerminalFilter::SetModes(int count, unsigned char final_byte) {
       } else {
         SetRendition(saved_dim_, saved_concealed_);
       }
+      changed = changed || p.value == 1049 || final_byte == 'l';
     }
     if (!first) sequence += ';';
     first = false;
@@ -435,10 +440,16 @@ void TerminalFilter::SetModes(int count, unsigned char final_byte) {
   }
   sequence += static_cast<char>(final_byte);
   if (!column_mode || !first) Unit(sequence);
+  if (changed) Changed();
   if (!column_mode) return;
   // With left and right margins in use, CSI s sets them (to the whole row) rather than saving
   // the cursor.
   Unit(left_right_margins_ ? "\x1b[r\x1b[s\x1b[H\x1b[2J" : "\x1b[r\x1b[H\x1b[2J");
+}
+
+void TerminalFilter::Changed() {
+  Flush();  // up to the change, and nothing after it, reaches the library first
+  sink_->CursorOrScreenChanged();
 }
 
 void TerminalFilter::BeginString(StringKind kind) {

@@ -30,6 +30,11 @@ class TerminalFilter {
     // The renditions the library has no attribute for, from here on: dim (SGR 2, 22) and
     // concealed (SGR 8, 28), kept through resets and saved and restored with the cursor.
     virtual void Rendition(bool dim, bool concealed) = 0;
+    // The bytes just passed switch screens (modes 47, 1047 and 1049) or restore the saved
+    // cursor (DECRC, or leaving mode 1048), and nothing after them has been passed yet: the
+    // terminal may take another size here, and the library puts a restored cursor back where it
+    // was saved, which may be past the last row of a terminal that has shrunk since.
+    virtual void CursorOrScreenChanged() = 0;
   };
 
   // The library's parser holds 16 parameters; more overflow it.
@@ -72,6 +77,7 @@ class TerminalFilter {
   void SelectRendition(int count);
   void SetModes(int count, unsigned char final_byte);
   void SetRendition(bool dim, bool concealed);
+  void Changed();
   void FinishString();
   void BeginString(StringKind kind);
   void BeginEscape();

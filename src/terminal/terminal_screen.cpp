@@ -34,6 +34,17 @@ std::uint8_t ColourOf(const VTermColor& colour, bool foreground) {
   return NearestStandardColour(colour.rgb.red, colour.rgb.green, colour.rgb.blue);
 }
 
+// The main screen's rows: the video mode's, as many as the cells hold.
+int MainRows(const Target& target) {
+  return std::clamp(target.TextRows(), 1, TerminalCells::kMaxRows);
+}
+
+VTermPos CursorOf(VTerm* vt) {
+  VTermPos pos;
+  vterm_state_get_cursorpos(vterm_obtain_state(vt), &pos);
+  return pos;
+}
+
 std::optional<VTermKey> ExtendedKey(std::uint8_t scan_code) {
   switch (scan_code) {
     case scan::kUp:
@@ -99,10 +110,12 @@ struct TerminalScreen::Callbacks {
                        self.pen_, selective != 0);
     return 1;
   }
+  // A restored cursor is reported where it was saved before the library (or ClampCursor) puts
+  // it back on the screen.
   static int OnMoveCursor(VTermPos pos, VTermPos, int visible, void* user) {
     TerminalScreen& self = Self(user);
-    self.cursor_row_ = pos.row;
-    self.cursor_column_ = pos.col;
+    self.cursor_row_ = std::clamp(pos.row, 0, self.cells().rows() - 1);
+    self.cursor_column_ = std::clamp(pos.col, 0, kTextColumns - 1);
     self.cursor_visible_ = visible != 0;
     return 1;
   }
@@ -168,12 +181,15 @@ struct TerminalScreen::Callbacks {
     self.alternate_cells_.SetRows(rows);
     return 1;
   }
-  // A line turned double width shows its left half; the right half is blanked.
+  // A line turned double width shows its left half; the right half is blanked. `before` is the
+  // library's own entry for the row: for a row past the screen it is past the library's array,
+  // so it is not read, and the change is refused, which keeps the library from storing it there.
   static int OnSetLineInfo(int row, const VTermLineInfo* now, const VTermLineInfo* before,
                            void* user) {
+    TerminalScreen& self = Self(user);
+    if (row < 0 || row >= self.cells().rows()) return 0;
     if (now->doublewidth == before->doublewidth && now->doubleheight == before->doubleheight)
       return 1;
-    TerminalScreen& self = Self(user);
     constexpr int kHalf = TerminalCells::kColumns / 2;
     self.cells().Mark(row, 0, now->doublewidth ? kHalf : TerminalCells::kColumns);
     if (now->doublewidth)
@@ -233,8 +249,8 @@ TerminalScreen::TerminalScreen(Target& target, Output output, Resized resized)
     : target_(target),
       output_(std::move(output)),
       resized_(std::move(resized)),
-      vt_(vterm_new(target.TextRows(), kTextColumns)),
-      rows_(target.TextRows()) {
+      vt_(vterm_new(MainRows(target), kTextColumns)),
+      rows_(MainRows(target)) {
   if (!vt_) throw std::bad_alloc();
   VTerm* vt = vt_.get();
   vterm_set_utf8(vt, 1);
@@ -268,19 +284,57 @@ void TerminalScreen::Write(std::span<const char> bytes) {
       self.pen_state_.concealed = concealed;
       self.SetPenColours();
     }
+    void CursorOrScreenChanged() override { self.Settle(); }
   } sink(*this);
   filter_.set_rows(rows_);
   filter_.Feed(bytes, sink);
-  if (resize_after_write_) {
-    // Resized only now, after the terminal saved the main screen's cursor at its real place.
-    const int rows = *resize_after_write_;
-    resize_after_write_.reset();
+  if (new_rows_ || reset_region_) Settle();  // after a switch the filter cannot see
+}
+
+// Between two things the library reads, where more input may be written to it: the rows the
+// alternate screen calls for are taken here, once the library has read all of the switch
+// (which saves the main screen's cursor at its real place), and after any resize the scrolling
+// region is put right (see WholeScreenRegion).
+void TerminalScreen::Settle() {
+  if (new_rows_) {
+    const int rows = *new_rows_;
+    new_rows_.reset();
     if (alternate_ && rows != rows_) {
       SetSize(rows);
       DiscardPending();
       cells().MarkAll();
     }
   }
+  if (reset_region_) {
+    reset_region_ = false;
+    WholeScreenRegion();
+  }
+  ClampCursor();
+}
+
+int TerminalScreen::cursor_row() const {
+  return CursorOf(vt_.get()).row;
+}
+
+int TerminalScreen::cursor_column() const {
+  return CursorOf(vt_.get()).col;
+}
+
+// The library keeps the saved cursor as it was through a resize and restores it unchecked: on a
+// terminal that has shrunk since, a cursor saved on a row it no longer has would be put there,
+// and each line operation, glyph or erase on it would then reach past the library's own arrays.
+// It goes to the last row instead, as xterm puts it, before the library reads anything more. The
+// move is relative, so that it lands there in the origin mode too (the scrolling region is on
+// the screen, see WholeScreenRegion).
+void TerminalScreen::ClampCursor() {
+  int rows = 0;
+  int columns = 0;
+  vterm_get_size(vt_.get(), &rows, &columns);
+  const VTermPos pos = CursorOf(vt_.get());
+  std::string move;
+  if (pos.row >= rows) move += "\x1b[" + std::to_string(pos.row - (rows - 1)) + "A";
+  if (pos.col >= columns) move += "\x1b[" + std::to_string(pos.col - (columns - 1)) + "D";
+  if (!move.empty()) vterm_input_write(vt_.get(), move.data(), move.size());
 }
 
 bool TerminalScreen::LibraryCombines(char32_t character) {
@@ -376,6 +430,7 @@ void TerminalScreen::Finish() {
     row = primary_row_;
     column = primary_column_;
     LeaveAlternate();
+    Settle();
   }
   target_.SetTextPosition(row, column);
 }
@@ -398,7 +453,7 @@ void TerminalScreen::EnterAlternate() {
     saved_cursor_visible_ = text.cursor_visible();
   }
   alternate_ = true;
-  if (rows_ != kTextRows) resize_after_write_ = kTextRows;
+  new_rows_ = kTextRows;
   alternate_cells_.Forget();
   alternate_cells_.MarkAll();  // the library blanks it next
 }
@@ -408,7 +463,7 @@ void TerminalScreen::LeaveAlternate() {
   alternate_cells_.Forget();
   primary_cells_.Forget();
   alternate_ = false;
-  resize_after_write_.reset();
+  new_rows_.reset();
   if (!saved_text_.empty()) {
     VgaText& text = target_.text();
     for (int r = 0; r < kTextRows; ++r)
@@ -419,13 +474,35 @@ void TerminalScreen::LeaveAlternate() {
     text.SetCursor(saved_cursor_row_, saved_cursor_column_, saved_cursor_visible_);
     saved_text_.clear();
   }
-  if (rows_ != target_.TextRows()) SetSize(target_.TextRows());
+  // At once, from within the library, so that the cursor it restores next (mode 1049) lands on
+  // the main screen's rows.
+  if (rows_ != MainRows(target_)) SetSize(MainRows(target_));
 }
 
+// Only resizes the library, which may be reading: nothing is written to it here.
 void TerminalScreen::SetSize(int rows) {
   vterm_set_size(vt_.get(), rows, kTextColumns);
   rows_ = rows;
   resized_(rows, kTextColumns);
+  reset_region_ = true;
+}
+
+// The library keeps the cursor and the scrolling region's bottom on the screen through a
+// resize, but not the region's top: a region that began on a row the terminal no longer has is
+// left upside down, and scrolling it would move a negative count of the library's lines. So
+// after a resize the program has the whole screen to scroll, as xterm gives it, and the cursor
+// stays where it was (DECSTBM homes it; the moves back are relative, so that the origin mode and
+// the margins change nothing).
+void TerminalScreen::WholeScreenRegion() {
+  VTerm* vt = vt_.get();
+  const VTermPos at = CursorOf(vt);
+  vterm_input_write(vt, "\x1b[r", 3);
+  const VTermPos home = CursorOf(vt);
+  std::string move;
+  if (at.row > home.row) move += "\x1b[" + std::to_string(at.row - home.row) + "B";
+  if (at.col > home.col) move += "\x1b[" + std::to_string(at.col - home.col) + "C";
+  if (at.col < home.col) move += "\x1b[" + std::to_string(home.col - at.col) + "D";
+  if (!move.empty()) vterm_input_write(vt, move.data(), move.size());
 }
 
 void TerminalScreen::Key(KeyPress key) {

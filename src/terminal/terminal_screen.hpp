@@ -50,6 +50,9 @@ class TerminalScreen {
   void Finish();
 
   bool alternate_screen() const { return alternate_; }
+  // Where the library holds the cursor, rows and columns from 0.
+  int cursor_row() const;
+  int cursor_column() const;
   bool wants_mouse() const { return mouse_mode_ != 0; }
 
   void Key(machine::KeyPress key);
@@ -64,7 +67,10 @@ class TerminalScreen {
   void SetPenColours();
   void EnterAlternate();
   void LeaveAlternate();
+  void Settle();
   void SetSize(int rows);
+  void WholeScreenRegion();
+  void ClampCursor();
   bool ShowsText() const;
   void DiscardPending();
   bool LibraryCombines(char32_t character);
@@ -107,7 +113,10 @@ class TerminalScreen {
   int mouse_mode_ = 0;
 
   bool alternate_ = false;
-  std::optional<int> resize_after_write_;
+  // The rows the alternate screen calls for, and whether the terminal was resized, put right
+  // once the library has read the switch (see Settle).
+  std::optional<int> new_rows_;
+  bool reset_region_ = false;
   // Where the main screen's cursor was, and what the text screen showed, when the program took
   // the alternate screen.
   int primary_row_ = 0, primary_column_ = 0;

@@ -40,6 +40,23 @@ TEST(TerminalScenario, HostileOutputLeavesTheShellRunningAndResponsive) {
     ASSERT_EQ(dialog.At(x, 176), testing::scheme::kTitleBar) << "x " << x;
 }
 
+// A command run from Run saves the cursor on row 30 of the graphics screen, takes the alternate
+// screen (25 rows), restores the cursor there and makes its line double width: the cursor is
+// restored onto the last row, the command goes on to its end and the shell with it.
+TEST(TerminalScenario, ACursorRestoredPastTheAlternateScreenLandsOnItsLastRow) {
+  Scenario desk("MODE=FULL\n");
+  const Scenario::Result result = desk.Run(
+      "wait 0.5\nclick 20 465\nwait 0.3\n"
+      "type printf '\\033[30;5H\\0337\\033[?1047h'; sleep 0.2; printf '\\0338\\033#6X'; sleep 2; "
+      "printf '\\033[?1047l'; echo survived\n"
+      "key enter\nwait 1.2\nsnapshot alternate.txt\nwait 2.5\nsnapshot after.txt\n");
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::string alternate = desk.Read("alternate.txt");
+  const std::size_t last_row = alternate.rfind('\n', alternate.size() - 2) + 1;
+  EXPECT_EQ(alternate.substr(last_row), "    X\n") << alternate;
+  EXPECT_NE(desk.Read("after.txt").find("survived"), std::string::npos) << desk.Read("after.txt");
+}
+
 // A program is told the size of the screen it draws on through the terminal alone: nano started
 // from Run on the graphics screen's 30 rows switches to the text screen's 25 and draws its help
 // lines on rows 24 and 25, even where Bevel itself was started with LINES and COLUMNS set.

@@ -1,5 +1,7 @@
 // The screens of a machine in one video mode, for a terminal screen driven without a machine:
-// its text cursor moves where the terminal puts it, and where it is left is only looked at.
+// its text cursor moves where the terminal puts it, and where it is left is only looked at. It
+// may claim fewer rows than the mode's screen holds, so that the terminal's main screen can be
+// smaller than its alternate screen.
 #pragma once
 
 #include "machine/vga_graphics.hpp"
@@ -11,11 +13,14 @@ namespace bevel::testing {
 
 class TerminalScreens final : public terminal::Target {
  public:
-  explicit TerminalScreens(machine::VideoMode mode = machine::VideoMode::Text) : mode_(mode) {}
+  // `rows` 0: as many as the mode's screen holds.
+  explicit TerminalScreens(machine::VideoMode mode = machine::VideoMode::Text, int rows = 0)
+      : mode_(mode), rows_(rows) {}
   machine::VgaGraphics& graphics() override { return graphics_; }
   machine::VgaText& text() override { return text_; }
   machine::VideoMode video_mode() const override { return mode_; }
   int TextRows() const override {
+    if (rows_ > 0) return rows_;
     return mode_ == machine::VideoMode::Graphics ? machine::kGraphicsTextRows : machine::kTextRows;
   }
   int text_row() const override { return row_; }
@@ -29,6 +34,7 @@ class TerminalScreens final : public terminal::Target {
   machine::VgaGraphics graphics_;
   machine::VgaText text_;
   machine::VideoMode mode_;
+  int rows_;
   int row_ = 0, column_ = 0;
 };
 

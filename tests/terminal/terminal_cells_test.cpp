@@ -129,5 +129,65 @@ TEST(TerminalCells, PutsAndErasesStayOnTheScreenAndKeepProtectedCells) {
   EXPECT_EQ(cells.screen_scroll(), 1);
 }
 
+// The library may name rows the cells no longer use, after they shrank: whatever it asks there
+// leaves every row as it was and marks nothing.
+TEST(TerminalCells, RowsPastTheScreenAreNeitherWrittenNorMarked) {
+  struct Case {
+    const char* what;
+    void (*act)(TerminalCells&);
+  };
+  constexpr int kFull = TerminalCells::kColumns;
+  const Case cases[] = {
+      {"a character", [](TerminalCells& c) { c.Put(25, 0, U'x', 1, kPen); }},
+      {"a wide character", [](TerminalCells& c) { c.Put(29, 79, U'W', 2, kPen); }},
+      {"a character past the array", [](TerminalCells& c) { c.Put(30, 0, U'x', 1, kPen); }},
+      {"a mark", [](TerminalCells& c) { c.Mark(27, 0, kFull); }},
+      {"marks past the array",
+       [](TerminalCells& c) {
+         c.Mark(30, 0, kFull);
+         c.Mark(1 << 20, 0, kFull);
+       }},
+      {"an erase",
+       [](TerminalCells& c) {
+         c.Erase(CellRect{25, 30, 0, kFull}, kPen);
+       }},
+      {"a selective erase",
+       [](TerminalCells& c) {
+         c.Erase(CellRect{26, 1 << 20, 0, kFull}, kPen, true);
+       }},
+      {"an unmarked erase",
+       [](TerminalCells& c) {
+         c.EraseUnmarked(CellRect{25, 31, 0, kFull}, kPen);
+       }},
+      {"a scroll up",
+       [](TerminalCells& c) {
+         c.Scroll(CellRect{25, 30, 0, kFull}, 1, 0, kPen);
+       }},
+      {"a scroll down",
+       [](TerminalCells& c) {
+         c.Scroll(CellRect{27, 40, 0, kFull}, -2, 0, kPen);
+       }},
+      {"characters moved",
+       [](TerminalCells& c) {
+         c.Scroll(CellRect{25, 30, 3, 9}, 0, 1, kPen);
+       }},
+      {"a region that ends before it starts",
+       [](TerminalCells& c) {
+         c.Scroll(CellRect{29, 20, 0, kFull}, 1, 0, kPen);
+       }},
+  };
+  const TerminalCells before = Labelled(TerminalCells::kMaxRows);
+  for (const Case& c : cases) {
+    TerminalCells cells = before;
+    cells.SetRows(25);
+    c.act(cells);
+    for (int r = 0; r < TerminalCells::kMaxRows; ++r)
+      EXPECT_EQ(Row(cells, r, TerminalCells::kColumns), Row(before, r, TerminalCells::kColumns))
+          << c.what << ", row " << r;
+    EXPECT_FALSE(cells.changed()) << c.what;
+    EXPECT_EQ(cells.screen_scroll(), 0) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace bevel::terminal

@@ -30,6 +30,10 @@ struct Recorder : TerminalFilter::Sink {
     replies.append("@" + std::to_string(passed.size()) + ":R" + (dim ? "D" : "-") +
                    (concealed ? "C" : "-"));
   }
+  // Likewise "S", where the screen switched or the cursor was restored.
+  void CursorOrScreenChanged() override {
+    replies.append("@" + std::to_string(passed.size()) + ":S");
+  }
 };
 
 Recorder Filtered(const std::vector<std::string>& chunks) {
@@ -134,7 +138,7 @@ const std::vector<Case>& Cases() {
       {"REP of a mark stacks no more", "e" + kAcute + "\x1b[9b", "e" + Repeated(kAcute, 5), ""},
       {"NUL and DEL are ignored", std::string("a\0b\x7f", 4), "ab", ""},
       {"private modes and replies pass", "\x1b[?1049h\x1b[6n\x1b[>c", "\x1b[?1049h\x1b[6n\x1b[>c",
-       ""},
+       "@8:S"},
       {"dim and concealed are kept here, from where they are set", "a\x1b[2mb\x1b[8;22mc\x1b[0md",
        "a\x1b[2mb\x1b[8;22mc\x1b[0md", "@1:RD-@6:R-C@14:R--"},
       {"a colour's numbers are no renditions", "\x1b[38;5;2m\x1b[48;2;8;2;8m\x1b[38:5:8;4m",
@@ -148,13 +152,20 @@ const std::vector<Case>& Cases() {
        "\x1b[2m\x1b"
        "7\x1b[m\x1b"
        "8",
-       "@0:RD-@6:R--@9:RD-"},
+       "@0:RD-@6:R--@9:RD-@11:S"},
       {"a soft or full reset ends them",
        "\x1b[8m\x1b[!p\x1b[2m\x1b"
        "c",
        "\x1b[8m\x1b[!p\x1b[2m\x1b"
        "c",
        "@0:R-C@4:R--@8:RD-@12:R--"},
+      {"each switch of screens and restore of the cursor is told, once all up to it is passed",
+       "a\x1b"
+       "8b\x1b[?25;1048lc\x1b[?1049;3l\x1b[?47h\x1b[?1047l\x1b#8\x1b[?1048h\x1b(8",
+       "a\x1b"
+       "8b\x1b[?25;1048lc\x1b[?1049l\x1b[r\x1b[H\x1b[2J\x1b[?47h\x1b[?1047l\x1b#8\x1b[?1048h\x1b("
+       "8",
+       "@3:S@15:S@24:S@40:S@48:S"},
       {"the column mode switch clears and homes instead", "\x1b[?3hx\x1b[?3;7l",
        "\x1b[r\x1b[H\x1b[2Jx\x1b[?7l\x1b[r\x1b[H\x1b[2J", ""},
       {"with left and right margins it resets them too", "\x1b[?69h\x1b[?3l\x1b[?69l\x1b[?3l",

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "machine/console_font.hpp"
@@ -44,6 +45,20 @@ struct Case {
   std::vector<std::string> pieces;
   std::vector<Cell> cells;
 };
+
+// Bytes with ESC spelt out, so a failure reads.
+std::string Printable(std::string_view bytes) {
+  std::string out;
+  for (const char c : bytes) {
+    if (c == '\x1b')
+      out += "ESC";
+    else if (c == '\n')
+      out += "LF";
+    else
+      out += c;
+  }
+  return out.empty() ? "nothing" : out;
+}
 
 std::string Describe(const TextCell& c) {
   char text[64];
@@ -186,6 +201,194 @@ TEST(TerminalScreen, DrawsAttributesAndWideGlyphsOnTheGraphicsScreen) {
   EXPECT_TRUE(pixels_of(3, right, 7));
   EXPECT_EQ(g.CellCharacter(0, 2), U'中');
   EXPECT_EQ(g.CellCharacter(0, 3), machine::VgaGraphics::kRightHalfCell);
+}
+
+// The terminal shrinks when a program takes the alternate screen (30 rows to 25 on the graphics
+// screen) or leaves it for a smaller main screen, and a cursor saved before may be on a row it no
+// longer has. Whatever is restored and whatever comes next, the cursor stays on the screen (a
+// restored cursor goes to the last row, as xterm puts it) and nothing is done past it.
+TEST(TerminalScreen, ACursorSavedPastTheLastRowIsRestoredOntoIt) {
+  struct Shrink {
+    const char* what;
+    VideoMode mode;
+    int main_rows;  // 0: the mode's own
+    std::vector<std::string> pieces;
+    const char* restore;
+    int last_row;  // where the restored cursor goes, at column 4
+  };
+  const Shrink shrinks[] = {
+      {"DECSC, then the alternate screen",
+       VideoMode::Graphics,
+       0,
+       {"\x1b[30;5H\x1b"
+        "7\x1b[?1047h"},
+       "\x1b"
+       "8",
+       24},
+      {"saved on the way to the alternate screen",
+       VideoMode::Graphics,
+       0,
+       {"\x1b[30;5H\x1b[?1049h"},
+       "\x1b"
+       "8",
+       24},
+      {"saved in the origin mode, in a scrolling region the shrink cuts",
+       VideoMode::Graphics,
+       0,
+       {"\x1b[20;30r\x1b[?6h\x1b[11;5H\x1b"
+        "7\x1b[?1047h"},
+       "\x1b"
+       "8",
+       24},
+      {"saved with 1048",
+       VideoMode::Graphics,
+       0,
+       {"\x1b[30;5H\x1b[?1048h\x1b[?1047h"},
+       "\x1b[?1048l",
+       24},
+      {"DECSC on the alternate screen, back on a smaller main screen",
+       VideoMode::Text,
+       20,
+       {"\x1b[?1047h",
+        "\x1b[25;5H\x1b"
+        "7\x1b[?1047l"},
+       "\x1b"
+       "8",
+       19},
+      {"restored on the way back to a smaller main screen",
+       VideoMode::Text,
+       20,
+       {"\x1b[?1047h",
+        "\x1b[25;5H\x1b"
+        "7"},
+       "\x1b[?1049l",
+       19},
+      {"saved with 1048 on the alternate screen",
+       VideoMode::Graphics,
+       20,
+       {"\x1b[?1047h", "\x1b[25;5H\x1b[?1048h\x1b[?1047l"},
+       "\x1b[?1048l",
+       19},
+  };
+  struct Then {
+    const char* bytes;
+    int row, column;  // where the next character lands, from the restored cursor
+  };
+  // clang-format off
+  const Then thens[] = {
+      {"", 0, 0},        {"\x1b#3", 0, 0},  {"\x1b#4", 0, 0},  {"\x1b#5", 0, 0},
+      {"\x1b#6", 0, 0},  {"x", 0, 1},        {"\x1b[K", 0, 0},  {"\x1b[J", 0, 0},
+      {"\x1b[1K", 0, 0}, {"\x1b[X", 0, 0},   {"\x1b[@", 0, 0},  {"\x1b[P", 0, 0},
+      {"\x1b[S", 0, 0},  {"\x1b[T", 0, 0},   {"\x1b[L", 0, 0},  {"\x1b[M", 0, 0},
+      {"\n", 0, 0},      {"\x1b" "D", 0, 0}, {"\x1bM", -1, 0},  {"\x1b[B", 0, 0},
+  };
+  // clang-format on
+  for (const Shrink& shrink : shrinks) {
+    for (const Then& then : thens) {
+      const std::string what = std::string(shrink.what) + ", then " + Printable(then.bytes);
+      testing::TerminalScreens screens(shrink.mode, shrink.main_rows);
+      TerminalScreen screen(
+          screens, [](std::string_view) {}, [](int, int) {});
+      const auto on_screen = [&] {
+        return screen.cursor_row() >= 0 && screen.cursor_row() < screen.rows() &&
+               screen.cursor_column() >= 0 && screen.cursor_column() < TerminalScreen::columns();
+      };
+      for (const std::string& piece : shrink.pieces) {
+        screen.Write(piece);
+        ASSERT_TRUE(on_screen()) << what;
+      }
+      screen.Write(std::string(shrink.restore) + then.bytes);
+      ASSERT_EQ(screen.rows() - 1, shrink.last_row) << what;
+      EXPECT_TRUE(on_screen()) << what << ": the cursor is at row " << screen.cursor_row() << " of "
+                               << screen.rows();
+      EXPECT_EQ(screen.cursor_row(), shrink.last_row + then.row) << what;
+      EXPECT_EQ(screen.cursor_column(), 4 + then.column) << what;
+      screen.Write("Z");
+      screen.Render();
+      const int row = shrink.last_row + then.row;
+      const int column = 4 + then.column;
+      const char32_t shown = screen.alternate_screen() || shrink.mode == VideoMode::Text
+                                 ? screens.text().Cell(row, column).character
+                                 : screens.graphics().CellCharacter(row, column);
+      EXPECT_EQ(shown, U'Z') << what;
+    }
+  }
+}
+
+// The library keeps a scrolling region's top through a resize: one that began on a row the
+// terminal no longer has is left upside down, and scrolling it moves a negative count of the
+// library's lines. A resize gives the program the whole screen to scroll again, as xterm does,
+// and leaves the cursor where it was.
+TEST(TerminalScreen, AResizeScrollsTheWholeScreenAgain) {
+  struct Shrink {
+    const char* what;
+    VideoMode mode;
+    int main_rows;
+    std::vector<std::string> pieces;
+    int row, column;  // where they leave the cursor
+  };
+  const Shrink shrinks[] = {
+      {"a region at the bottom of the graphics screen, then the alternate screen",
+       VideoMode::Graphics,
+       0,
+       {"\x1b[27;30r", "\x1b[11;6H\x1b[?1049h"},
+       10,
+       5},
+      {"the same in the origin mode",
+       VideoMode::Graphics,
+       0,
+       {"\x1b[27;30r\x1b[?6h\x1b[2;6H", "\x1b[?1047h"},
+       24,
+       5},
+      {"a region at the bottom of the alternate screen, then a smaller main screen",
+       VideoMode::Text,
+       20,
+       {"\x1b[?1049h\x1b[22;25r", "\x1b[11;6H\x1b[?1047l"},
+       10,
+       5},
+  };
+  struct Then {
+    const char* bytes;    // with the cursor on the last row
+    const char* rows[4];  // then rows 0 and 1, the last but one and the last
+  };
+  // clang-format off
+  const Then thens[] = {
+      {"\n",                {"", "", "bottom", ""}},
+      {"\x1b" "D",          {"", "", "bottom", ""}},
+      {"\x1b[S",            {"", "", "bottom", ""}},
+      {"\x1b[T",            {"", "top", "", ""}},
+      {"\x1b[H\x1bM",       {"", "top", "", ""}},
+      {"\x1b[L",            {"top", "", "", ""}},
+      {"\x1b[M",            {"top", "", "", ""}},
+  };
+  // clang-format on
+  for (const Shrink& shrink : shrinks) {
+    for (const Then& then : thens) {
+      const std::string what = std::string(shrink.what) + ", then " + Printable(then.bytes);
+      testing::TerminalScreens screens(shrink.mode, shrink.main_rows);
+      TerminalScreen screen(
+          screens, [](std::string_view) {}, [](int, int) {});
+      for (const std::string& piece : shrink.pieces) screen.Write(piece);
+      EXPECT_EQ(screen.cursor_row(), shrink.row) << what;
+      EXPECT_EQ(screen.cursor_column(), shrink.column) << what;
+      const int last = screen.rows() - 1;
+      const std::string to_last = "\x1b[" + std::to_string(last + 1) + "H";
+      screen.Write("\x1b[Htop" + to_last + "bottom" + to_last + then.bytes);
+      ASSERT_TRUE(screen.cursor_row() >= 0 && screen.cursor_row() < screen.rows()) << what;
+      screen.Render();
+      const auto shown = [&](int row) {
+        std::string text;
+        for (int column = 0; column < 6; ++column)
+          text += static_cast<char>(screen.alternate_screen() || shrink.mode == VideoMode::Text
+                                        ? screens.text().Cell(row, column).character
+                                        : screens.graphics().CellCharacter(row, column));
+        return text.substr(0, text.find_last_not_of(' ') + 1);
+      };
+      const int rows[4] = {0, 1, last - 1, last};
+      for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(shown(rows[i]), then.rows[i]) << what << ": row " << rows[i];
+    }
+  }
 }
 
 }  // namespace
