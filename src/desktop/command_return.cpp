@@ -8,9 +8,7 @@ namespace bevel::desktop {
 
 namespace {
 
-constexpr int kPromptRow = 30;  // the graphics screen's last text row
 constexpr int kPromptColour = 15;
-constexpr int kTextColumns = 80;
 
 // Until a key is typed (and taken) or a button is pressed and let go again, so that the click
 // does not land on the desktop once it is back.
@@ -39,16 +37,17 @@ void RunCommandAndReturn(context::Shell& shell, std::string_view command_line) {
                 "The command line is too long: at most " +
                     std::to_string(platform::kLongestCommandLine) + " characters can run.");
   } else {
+    // A screen of its own, as a full-screen DOS session: the text screen, cleared, its size the
+    // same from the command's start to its end.
+    context::Mouse(shell, "hide");
+    p.SelectTextScreen();
     p.RunCommandLine(command_line);
     context::DropInputGivenToCommand(shell);
-    if (p.ScreenChangedSince(kept)) {
-      context::Mouse(shell, "hide");
-      p.SetTextPosition(kPromptRow, 1);
+    if (p.TextScreenShowsAnything()) {
+      // Under what it printed, on a line of its own.
+      if (p.text_column() > 1) p.WriteText("", true);
       p.SetColour(kPromptColour);
-      std::string prompt(kReturnPrompt);
-      prompt.resize(kTextColumns - 1, ' ');  // the whole row, but for the cell a line end needs
-      p.WriteText(prompt, false);
-      context::Mouse(shell, "show");
+      p.WriteText(kReturnPrompt, false);
       WaitForKeyOrClick(shell);
     }
   }

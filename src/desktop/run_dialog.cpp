@@ -168,8 +168,6 @@ void FullRunDialog(context::Shell& shell) {
   const std::string line = editor.text();
   if (draw::BlankLine(line)) return;
   draw::RememberLine(shell.state.RunHistory, line);
-  // What the command prints starts on the row under the field, as on the classic desktop.
-  shell.platform.SetTextPosition(kFieldRow + 1, 1);
   RunCommandAndReturn(shell, line);
 }
 

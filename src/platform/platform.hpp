@@ -93,6 +93,8 @@ class Platform {
   void PutBackScreen(const KeptScreen& kept);
   // True when the screen no longer shows what was kept (a command printed on it, say).
   bool ScreenChangedSince(const KeptScreen& kept) const;
+  // True when the text screen shows any character or any background but black.
+  bool TextScreenShowsAnything() const;
   // A mark of the latest change to the graphics screen's rows y1 to y2: the same mark again
   // means no pixel there changed in between (clearing and mode sets change every row).
   std::uint64_t RowsChangeMark(int y1, int y2) const;

@@ -19,6 +19,17 @@ bool Platform::ScreenChangedSince(const KeptScreen& kept) const {
   return machine_.GraphicsChangedSince(*kept.picture);
 }
 
+bool Platform::TextScreenShowsAnything() const {
+  const machine::VgaText& text = machine_.text();
+  for (int row = 0; row < machine::kTextRows; ++row) {
+    for (int column = 0; column < machine::kTextColumns; ++column) {
+      const machine::TextCell& cell = text.Cell(row, column);
+      if ((cell.character != 0 && cell.character != U' ') || cell.background != 0) return true;
+    }
+  }
+  return false;
+}
+
 namespace {
 
 // Names the interpreter that failed and where it came from, so the user knows what to fix.

@@ -32,6 +32,10 @@ constexpr std::uint64_t kQuietPollMicros = 50'000;
 constexpr auto kFirstHungUpPause = std::chrono::microseconds(20);
 constexpr auto kLongestHungUpPause = std::chrono::milliseconds(1);
 constexpr auto kHungUpWait = std::chrono::milliseconds(20);
+// A program that leaves the alternate screen and takes it again at once (as curses does when it is
+// told of a new size) is told the main screen's larger size only once it has stayed there this
+// long: told at once, it would answer with another switch, and so on for ever.
+constexpr auto kGrowSettle = std::chrono::milliseconds(50);
 
 bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b) {
   std::error_code ec;
@@ -44,8 +48,41 @@ struct CommandTerminal::Session {
   explicit Session(Target& target)
       : screen(
             target, [this](std::string_view bytes) { process.Write(bytes); },
-            [this](int rows, int columns) { process.Resize(rows, columns); }),
-        folder_reports(LocalHostName()) {}
+            [this](int rows, int columns) { Resized(rows, columns); }),
+        folder_reports(LocalHostName()),
+        told_rows(screen.rows()) {}
+
+  // The terminal's size changed: a smaller one is the program's at once, a larger one once it has
+  // settled (kGrowSettle).
+  void Resized(int rows, int columns) {
+    wanted_rows = rows;
+    wanted_columns = columns;
+    if (rows < told_rows)
+      TellSize();
+    else
+      grow_due = std::chrono::steady_clock::now() + kGrowSettle;
+  }
+  void TellSize() {
+    grow_due.reset();
+    if (wanted_rows == told_rows) return;
+    process.Resize(wanted_rows, wanted_columns);
+    told_rows = wanted_rows;
+  }
+  // Microseconds until a size waits to be told, if one does.
+  std::optional<std::uint64_t> SettleSize() {
+    if (!grow_due) return std::nullopt;
+    if (wanted_rows == told_rows) {
+      grow_due.reset();
+      return std::nullopt;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= *grow_due) {
+      TellSize();
+      return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(*grow_due - now).count() + 1);
+  }
 
   // Pumps the terminal's output into the screen: up to `limit` bytes, or until it is empty.
   ReadStatus Pump(std::vector<char>& buffer, std::size_t limit) {
@@ -91,6 +128,9 @@ struct CommandTerminal::Session {
   TerminalProcess process;  // first in, last out: the screen may still write to it
   TerminalScreen screen;
   FolderReportScanner folder_reports;
+  int told_rows;  // the size the program was last told
+  int wanted_rows = told_rows, wanted_columns = TerminalScreen::columns();
+  std::optional<std::chrono::steady_clock::time_point> grow_due;
   std::optional<std::filesystem::path> folder;
   bool prompt = false;
   bool end_of_input_sent = false;
@@ -143,7 +183,9 @@ CommandEnd CommandTerminal::Run(const Command& command) {
       }
       if (s.process.Exited()) break;
     }
-    wait_(s.process.fd(), status == ReadStatus::Data ? 0 : kQuietPollMicros);
+    const std::optional<std::uint64_t> size_due = s.SettleSize();
+    wait_(s.process.fd(),
+          status == ReadStatus::Data ? 0 : std::min(kQuietPollMicros, size_due.value_or(~0ULL)));
   }
   s.Pump(buffer, kDrainLimit);
   s.screen.Finish();

@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "support/command_screen.hpp"
 #include "support/test_rig.hpp"
 
 namespace bevel::desktop {
@@ -41,18 +42,22 @@ class CommandReturnTest : public ::testing::Test {
   context::Shell shell{rig.platform};
 };
 
+// The command runs on the text screen of its own, from its top left; the prompt stands on a line
+// of its own under what it printed.
 TEST_F(CommandReturnTest, PrintedOutputWaitsForAKeyThenTheScreenComesBackWhole) {
   const auto before = rig.machine.graphics();
   const auto colours = rig.machine.dac().entries();
-  bool prompt_shown = false;
+  std::vector<std::string> shown;
   AfterTheCommand([&](Machine& m) {
-    prompt_shown = Row(29).starts_with(std::string(kReturnPrompt));
-    EXPECT_NE(m.graphics().pixels(), before.pixels()) << "the output was not on the screen";
+    EXPECT_EQ(m.displayed_screen(), machine::DisplayedScreen::Text);
+    shown = testing::ShownRows(machine::DisplayView(m));
     m.KeyTyped({' ', 0});
     m.KeyTyped({'x', 0});  // one more, typed before the desktop was back
   });
   RunCommandAndReturn(shell, "echo printed; printf '\\033[44m  '");
-  EXPECT_TRUE(prompt_shown);
+  ASSERT_GE(shown.size(), 3U);
+  EXPECT_EQ(shown[0], "printed");
+  EXPECT_EQ(shown[2], kReturnPrompt);
   EXPECT_EQ(rig.machine.graphics().pixels(), before.pixels());
   EXPECT_EQ(rig.machine.dac().entries(), colours);
   EXPECT_EQ(Row(2), "    desk");

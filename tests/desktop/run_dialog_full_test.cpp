@@ -10,6 +10,7 @@
 #include "desktop/command_return.hpp"
 #include "desktop/run_dialog.hpp"
 #include "platform/mouse.hpp"
+#include "support/command_screen.hpp"
 #include "support/test_rig.hpp"
 
 namespace bevel::desktop {
@@ -69,11 +70,8 @@ TEST_F(FullRunDialogTest, EnterOnABlankLineShowsOkPressedBrieflyAndRunsNothing) 
   EXPECT_TRUE(shell.state.RunHistory.empty());
 }
 
-bool ReturnPromptShown(const Machine& m) {
-  std::string last_row;
-  for (int c = 0; c < static_cast<int>(kReturnPrompt.size()); ++c)
-    last_row += static_cast<char>(m.graphics().CellCharacter(29, c));
-  return last_row == kReturnPrompt;
+bool ReturnPromptShown(Machine& m) {
+  return testing::Shows(machine::DisplayView(m), std::string(kReturnPrompt));
 }
 
 // The user lets go of OK late: at once if the dialog waits for that before the command, else

@@ -40,16 +40,19 @@ TEST(TerminalScenario, HostileOutputLeavesTheShellRunningAndResponsive) {
     ASSERT_EQ(dialog.At(x, 176), testing::scheme::kTitleBar) << "x " << x;
 }
 
-// A command run from Run saves the cursor on row 30 of the graphics screen, takes the alternate
-// screen (25 rows), restores the cursor there and makes its line double width: the cursor is
-// restored onto the last row, the command goes on to its end and the shell with it.
+// A command run from the classic desktop's Run saves the cursor on row 30 of the graphics screen,
+// takes the alternate screen (25 rows), restores the cursor there and makes its line double
+// width: the cursor is restored onto the last row, the command goes on to its end and the shell
+// with it.
 TEST(TerminalScenario, ACursorRestoredPastTheAlternateScreenLandsOnItsLastRow) {
-  Scenario desk("MODE=FULL\n");
+  Scenario desk;
+  // The classic field holds 36 characters: the lines are a script's.
+  desk.Write("restore.bat",
+             "printf '\\033[30;5H\\0337\\033[?1047h'; sleep 0.2; printf '\\0338\\033#6X'\n"
+             "sleep 2; printf '\\033[?1047l'; echo survived\n");
   const Scenario::Result result = desk.Run(
-      "wait 0.5\nclick 20 465\nwait 0.3\n"
-      "type printf '\\033[30;5H\\0337\\033[?1047h'; sleep 0.2; printf '\\0338\\033#6X'; sleep 2; "
-      "printf '\\033[?1047l'; echo survived\n"
-      "key enter\nwait 1.2\nsnapshot alternate.txt\nwait 2.5\nsnapshot after.txt\n");
+      "wait 0.5\nclick 20 465\nwait 0.3\ntype sh restore.bat\nkey enter\nclick 220 285\n"
+      "wait 1\nwait 1.2\nsnapshot alternate.txt\nwait 2.5\nsnapshot after.txt\n");
   ASSERT_EQ(result.status, 0) << result.err;
   const std::string alternate = desk.Read("alternate.txt");
   const std::size_t last_row = alternate.rfind('\n', alternate.size() - 2) + 1;
@@ -57,9 +60,9 @@ TEST(TerminalScenario, ACursorRestoredPastTheAlternateScreenLandsOnItsLastRow) {
   EXPECT_NE(desk.Read("after.txt").find("survived"), std::string::npos) << desk.Read("after.txt");
 }
 
-// A program is told the size of the screen it draws on through the terminal alone: nano started
-// from Run on the graphics screen's 30 rows switches to the text screen's 25 and draws its help
-// lines on rows 24 and 25, even where Bevel itself was started with LINES and COLUMNS set.
+// A program is told the size of the screen it draws on through the terminal alone: a command
+// started from the full desktop's Run has the text screen's 25 rows, and nano draws its help lines
+// on rows 24 and 25, even where Bevel itself was started with LINES and COLUMNS set.
 TEST(TerminalScenario, AFullScreenProgramFitsTheTextScreen) {
   if (std::system("command -v nano >/dev/null") != 0) GTEST_SKIP() << "nano is not installed";
   Scenario desk("MODE=FULL\n");
@@ -72,7 +75,7 @@ TEST(TerminalScenario, AFullScreenProgramFitsTheTextScreen) {
       "click 20 465\nwait 0.3\ntype nano.exe notes.txt\nkey enter\nwait 1.5\n"
       "snapshot nano.txt\n");
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(desk.Read("size.txt"), "30 80\n0\n");
+  EXPECT_EQ(desk.Read("size.txt"), "25 80\n0\n");
   const std::string screen = desk.Read("nano.txt");
   std::vector<std::string> rows;
   for (std::size_t at = 0; at < screen.size();) {
@@ -82,6 +85,57 @@ TEST(TerminalScenario, AFullScreenProgramFitsTheTextScreen) {
   }
   ASSERT_EQ(rows.size(), 25U) << screen;
   EXPECT_NE(rows[24].find("^X Exit"), std::string::npos) << screen;
+}
+
+// The editor behind a Run line or an icon takes what is typed and saves it with Ctrl+X, Y, Enter.
+// On the full desktop it runs on the text screen's 25 rows from its start; on the classic desktop
+// it starts on the graphics screen's 30 and is told of the text screen's 25 once, when it takes the
+// alternate screen (nano then drops the key that shows it the change, so one is spent first).
+TEST(TerminalScenario, NanoTakesWhatIsTypedAndSavesIt) {
+  if (std::system("command -v nano >/dev/null") != 0) GTEST_SKIP() << "nano is not installed";
+  const std::string edit =
+      "wait 1.5\nkey right\ntype saved by nano\nwait 0.3\nkey ctrl+x\nwait 0.3\ntype y\nwait 0.3\n"
+      "key enter\nwait 1\n";
+  const struct Case {
+    const char* what;
+    const char* settings;
+    std::string start;
+  } cases[] = {
+      {"from the full desktop's Run", "MODE=FULL\n",
+       "click 20 465\nwait 0.3\ntype nano.exe notes.txt\nkey enter\n"},
+      {"from an icon", "MODE=FULL\n", "click 110 110\nclick 110 110\n"},
+      {"from the classic desktop's Run", "",
+       "click 20 465\nwait 0.3\ntype nano.exe notes.txt\nkey enter\nclick 220 285\nwait 1\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scenario desk(c.settings);
+    desk.Write("pic.ico", testing::SolidPicture(33, 33, 10));
+    desk.Write("Desk.ini", "pic\n100\n100\nnano.exe notes.txt\nNotes\n");
+    const Scenario::Result result = desk.Run("wait 0.5\n" + c.start + edit);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(desk.Read("notes.txt"), "saved by nano\n");
+  }
+}
+
+// A command from the full desktop has a screen of its own from its start to its end: the text
+// screen, cleared, its first line on the top row, and 25 rows however it switches screens.
+TEST(TerminalScenario, AFullDesktopCommandHasACleanScreenOfTwentyFiveRows) {
+  Scenario desk("MODE=FULL\n");
+  desk.Write(
+      "sizes.sh",
+      "echo first\nprintf '\\033[?1049h'\n"
+      "for i in 1 2 3; do read line; stty size >> sizes.txt; printf '\\033[?1049l\\033[?1049h'; "
+      "done\nprintf '\\033[?1049l'\n");
+  const Scenario::Result result = desk.Run(
+      "wait 0.5\nclick 20 465\nwait 0.3\ntype sh sizes.sh\nkey enter\nwait 0.5\n"
+      "type one\nkey enter\nwait 0.3\ntype two\nkey enter\nwait 0.3\ntype three\n"
+      "key enter\nwait 0.5\nsnapshot after.txt\nkey enter\n");
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(desk.Read("sizes.txt"), "25 80\n25 80\n25 80\n");
+  const std::string screen = desk.Read("after.txt");
+  EXPECT_EQ(screen.rfind("first\n", 0), 0U) << screen;
+  EXPECT_NE(screen.find("Press any key to return to the desktop"), std::string::npos) << screen;
 }
 
 // At the Shutdown prompt, what a program prints shows as the VGA draws it: an underline on the
