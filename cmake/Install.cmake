@@ -48,6 +48,10 @@ install(FILES ${BEVEL_DESKTOP_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/bevel/
 install(PROGRAMS ${BEVEL_DESKTOP_PROGRAMS} DESTINATION ${CMAKE_INSTALL_DATADIR}/bevel/desktop)
 install(FILES ${CMAKE_SOURCE_DIR}/data/bevel.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The AppStream metadata, for software centres, under the name of its id.
+set(BEVEL_APPSTREAM_ID org.bevel_desktop.bevel)
+install(FILES ${CMAKE_SOURCE_DIR}/data/bevel.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo RENAME ${BEVEL_APPSTREAM_ID}.metainfo.xml)
 foreach(size ${BEVEL_ICON_SIZES})
   install(FILES ${CMAKE_SOURCE_DIR}/data/icons/bevel-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME bevel.png)

@@ -27,7 +27,7 @@ for file in bin/bevel bin/bevel-saver share/bevel/desktop/OS.INI share/bevel/des
   share/icons/hicolor/32x32/apps/bevel.png share/icons/hicolor/64x64/apps/bevel.png \
   share/icons/hicolor/128x128/apps/bevel.png share/man/man1/bevel.1.gz \
   share/man/man1/bevel-command.1.gz share/man/man1/bevel-saver.1.gz share/doc/bevel/copyright \
-  share/doc/bevel/changelog.gz; do
+  share/doc/bevel/changelog.gz share/metainfo/org.bevel_desktop.bevel.metainfo.xml; do
   [[ -e "$prefix/$file" ]] || fail "cmake --install did not install $file"
 done
 [[ -x "$prefix/bin/bevel" ]] || fail "bin/bevel is not executable"
@@ -82,7 +82,7 @@ for file in ./usr/bin/bevel ./usr/bin/bevel-saver ./usr/bin/bevel-command \
   ./usr/share/applications/bevel.desktop ./usr/share/icons/hicolor/64x64/apps/bevel.png \
   ./usr/share/man/man1/bevel.1.gz ./usr/share/man/man1/bevel-command.1.gz \
   ./usr/share/man/man1/bevel-saver.1.gz ./usr/share/doc/bevel/copyright \
-  ./usr/share/doc/bevel/changelog.gz; do
+  ./usr/share/doc/bevel/changelog.gz ./usr/share/metainfo/org.bevel_desktop.bevel.metainfo.xml; do
   grep -q " $file\$" "$work/contents" || { cat "$work/contents"; fail "the .deb lacks $file"; }
 done
 depends="$(dpkg-deb -f "$deb" Depends)"
@@ -92,7 +92,8 @@ done
 dpkg-deb -x "$deb" "$work/unpacked"
 doc="$work/unpacked/usr/share/doc/bevel"
 
-# One version everywhere: the program's, the package's and the changelog's newest entry.
+# One version everywhere: the program's, the package's, the changelog's newest entry and the
+# AppStream metadata's newest release.
 version="$("$build_dir/bevel" --version)"
 version="${version#bevel }"
 [[ "$(dpkg-deb -f "$deb" Version)" == "$version" ]] ||
@@ -101,6 +102,10 @@ gzip -dc "$doc/changelog.gz" >"$work/changelog"
 changelog_version="$(dpkg-parsechangelog -l "$work/changelog" -S Version)"
 [[ "$changelog_version" == "$version" ]] ||
   fail "the changelog's newest entry is $changelog_version, bevel is $version"
+metainfo="$work/unpacked/usr/share/metainfo/org.bevel_desktop.bevel.metainfo.xml"
+release="$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | head -1)"
+[[ "$release" == "$version" ]] ||
+  fail "the AppStream metadata's newest release is '$release', bevel is $version"
 
 # The copyright names Bevel's licence and the terms of the glyphs built into it.
 grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' \
@@ -118,11 +123,17 @@ for file in usr/bin/bevel usr/bin/bevel-command usr/bin/bevel-saver \
   fi
 done
 
-if ! command -v lintian >/dev/null 2>&1; then
-  echo "SKIPPED: lintian is not installed (apt-get install lintian); everything else passed"
-  exit 77
-fi
+for tool in lintian appstreamcli; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "SKIPPED: $tool is not installed (apt-get install lintian appstream); the rest passed"
+    exit 77
+  fi
+done
+# The metadata as a software centre finds it in the installed tree: beside its menu entry and
+# icon, and named after its id.
+appstreamcli validate-tree --no-net --pedantic "$work/unpacked" >"$work/appstream.log" 2>&1 ||
+  { cat "$work/appstream.log"; fail "appstreamcli validate-tree finds faults in the .deb"; }
 # Root or not: lintian only warns about root on standard error.
 lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
   { cat "$work/lintian.log"; fail "lintian finds errors or warnings in the .deb"; }
-echo "PASS: install, first and second start, moved installation, .deb, lintian"
+echo "PASS: install, first and second start, moved installation, .deb, AppStream, lintian"
