@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the format, builds, and runs every test: the suite (warnings as
-# errors), the suite once more under AddressSanitizer and UndefinedBehaviorSanitizer, and a short
-# bounded run of each fuzzer.
+# errors; its install test packages Bevel, and lintian, appstreamcli and desktop-file-validate
+# check the package and its metadata), the suite once more under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and a short bounded run of each fuzzer.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 cd "$here"

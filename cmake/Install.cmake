@@ -48,28 +48,60 @@ install(FILES ${BEVEL_DESKTOP_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/bevel/
 install(PROGRAMS ${BEVEL_DESKTOP_PROGRAMS} DESTINATION ${CMAKE_INSTALL_DATADIR}/bevel/desktop)
 install(FILES ${CMAKE_SOURCE_DIR}/data/bevel.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The AppStream metadata, for software centres, under the name of its id.
+set(BEVEL_APPSTREAM_ID org.bevel_desktop.bevel)
+install(FILES ${CMAKE_SOURCE_DIR}/data/bevel.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo RENAME ${BEVEL_APPSTREAM_ID}.metainfo.xml)
 foreach(size ${BEVEL_ICON_SIZES})
   install(FILES ${CMAKE_SOURCE_DIR}/data/icons/bevel-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME bevel.png)
 endforeach()
 set(VERSION ${PROJECT_VERSION})
-configure_file(${CMAKE_SOURCE_DIR}/data/bevel.1 ${CMAKE_BINARY_DIR}/bevel.1 @ONLY)
 # Installed compressed, as Debian's policy asks; -n keeps the bytes the same from build to build.
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/bevel.1.gz
-                   COMMAND gzip -9nkf ${CMAKE_BINARY_DIR}/bevel.1
-                   DEPENDS ${CMAKE_BINARY_DIR}/bevel.1 VERBATIM)
-add_custom_target(bevel_man ALL DEPENDS ${CMAKE_BINARY_DIR}/bevel.1.gz)
-install(FILES ${CMAKE_BINARY_DIR}/bevel.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+set(compressed_docs)
+foreach(page bevel bevel-command bevel-saver)
+  configure_file(${CMAKE_SOURCE_DIR}/data/${page}.1 ${CMAKE_BINARY_DIR}/${page}.1 @ONLY)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${page}.1.gz
+                     COMMAND gzip -9nkf ${CMAKE_BINARY_DIR}/${page}.1
+                     DEPENDS ${CMAKE_BINARY_DIR}/${page}.1 VERBATIM)
+  list(APPEND compressed_docs ${CMAKE_BINARY_DIR}/${page}.1.gz)
+  install(FILES ${CMAKE_BINARY_DIR}/${page}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
+# The package's own documents, where Debian keeps them (share/doc/PACKAGE): the copyright of
+# everything in it, the licences of what is embedded too, and the changelog.
+set(BEVEL_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/bevel)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/changelog.gz
+                   COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/data/changelog > changelog.gz
+                   DEPENDS ${CMAKE_SOURCE_DIR}/data/changelog
+                   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+list(APPEND compressed_docs ${CMAKE_BINARY_DIR}/changelog.gz)
+add_custom_target(bevel_docs ALL DEPENDS ${compressed_docs})
+install(FILES ${CMAKE_SOURCE_DIR}/data/copyright ${CMAKE_BINARY_DIR}/changelog.gz
+        DESTINATION ${BEVEL_DOC_DIR})
 
-# cpack -G DEB: the shared libraries it needs are found by dpkg-shlibdeps.
+# cpack -G DEB: the shared libraries it needs are found by dpkg-shlibdeps. The package's programs
+# are stripped, those of the build folder (and of `cmake --install`) are left as built.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME bevel)
 set(CPACK_PACKAGE_VENDOR "The Bevel developers")
-set(CPACK_PACKAGE_CONTACT "The Bevel developers <bevel@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "desktop shell in the style of an early-1990s DOS PC, on an emulated PC of its own")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Bevel draws a 640 x 480, 16-colour desktop with a tiled background, a taskbar, a Run dialog, a screen saver, desktop icons and a context menu, on an emulated VGA PC with a mouse driver, DOS drives and a command interpreter on a pseudo-terminal. It runs in an SDL2 window, or headless, driven by a script.")
+set(CPACK_PACKAGE_CONTACT "Bevel developers <bevel-devel@lists.bevel-desktop.org>")
+set(CPACK_PACKAGE_HOMEPAGE_URL ${PROJECT_HOMEPAGE_URL})
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desktop shell in the style of an early-1990s DOS PC")
+# One line of the control file each (at most 80 columns); cpack indents them.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+       "Bevel draws a 640 x 480, 16-colour desktop with a tiled background, a taskbar"
+       "(Run, Programs, Control Panel, Shutdown and a clock), a Run dialog that starts"
+       "programs, a screen saver, desktop icons and a context menu. It runs on an"
+       "emulated PC of its own: a VGA screen and colour table, a mouse driver, a"
+       "keyboard, DOS drives and a command interpreter on a pseudo-terminal, which"
+       "runs DOS programs in DOSBox and host programs by their DOS names."
+       ""
+       "It runs in an SDL2 window, or headless, driven by a script, for tests and"
+       "tools."
+       ""
+       "Bevel is under the GNU GPL, version 3 or later.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)

@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   console-setup-linux unifont fonts-unifont libfreetype-dev
   xvfb xdotool x11-apps x11-utils imagemagick libxtst-dev jq
-  dpkg-dev desktop-file-utils man-db groff
+  dpkg-dev lintian appstream desktop-file-utils man-db groff
   dosbox nano
 )
 

@@ -1,8 +1,12 @@
 #include "frontend/options.hpp"
 
+#include <getopt.h>
+
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace bevel::frontend {
 
@@ -18,22 +22,53 @@ std::optional<int> ParseScale(std::string_view text) {
   return value;
 }
 
-// "--name=value" and "--name value" are both accepted.
-struct Argument {
-  std::string_view name;
-  std::optional<std::string_view> inline_value;
+// What getopt_long returns for each option: the short ones their letter, the rest codes past
+// every character.
+enum class Code : int {
+  Help = 'h',
+  Version = 'V',
+  Desktop = 256,
+  DriveC,
+  Headless,
+  Script,
+  Snapshot,
+  Clock,
+  Scale,
+  Fullscreen,
 };
 
-Argument Split(std::string_view arg) {
-  const auto eq = arg.find('=');
-  if (arg.starts_with("--") && eq != std::string_view::npos)
-    return {arg.substr(0, eq), arg.substr(eq + 1)};
-  return {arg, std::nullopt};
+constexpr option LongOption(const char* name, int has_arg, Code code) {
+  return {name, has_arg, nullptr, static_cast<int>(code)};
 }
 
-bool TakesValue(std::string_view name) {
-  return name == "--script" || name == "--snapshot" || name == "--clock" || name == "--drive-c" ||
-         name == "--desktop" || name == "--scale";
+// "--name=value" and "--name value" both give a value; a unique start of a name stands for it.
+constexpr option kLongOptions[] = {
+    LongOption("desktop", required_argument, Code::Desktop),
+    LongOption("drive-c", required_argument, Code::DriveC),
+    LongOption("headless", no_argument, Code::Headless),
+    LongOption("script", required_argument, Code::Script),
+    LongOption("snapshot", required_argument, Code::Snapshot),
+    LongOption("clock", required_argument, Code::Clock),
+    LongOption("scale", required_argument, Code::Scale),
+    LongOption("fullscreen", no_argument, Code::Fullscreen),
+    LongOption("help", no_argument, Code::Help),
+    LongOption("version", no_argument, Code::Version),
+    {nullptr, 0, nullptr, 0},
+};
+
+// '-': every argument is read in its place, one that is no option too (returned as 1), so the
+// first mistake is the one told. ':': getopt_long says nothing itself, and a missing value comes
+// back as ':', apart from the other mistakes ('?').
+constexpr char kShortOptions[] = "-:hV";
+
+std::string LongName(int code) {
+  for (const option& o : kLongOptions)
+    if (o.name != nullptr && o.val == code) return std::string("--") + o.name;
+  return "?";
+}
+
+Problem UnknownOption(std::string_view arg) {
+  return Problem{"unknown option '" + std::string(arg) + "' (try --help)"};
 }
 
 }  // namespace
@@ -96,62 +131,86 @@ Result<Options> ParseOptions(int argc, const char* const* argv) {
   options.current_folder = std::filesystem::current_path(ec);
   if (ec) return Problem{"cannot read the current folder", {}, ec.message()};
 
-  for (int i = 1; i < argc; ++i) {
-    const Argument arg = Split(argv[i]);
-    std::string_view value;
-    if (TakesValue(arg.name)) {
-      if (arg.inline_value) {
-        value = *arg.inline_value;
-      } else if (i + 1 < argc) {
-        value = argv[++i];
-      } else {
-        return Problem{"option " + std::string(arg.name) + " needs a value"};
-      }
-    } else if (arg.inline_value) {
-      return Problem{"option " + std::string(arg.name) + " takes no value"};
+  // getopt_long keeps its place in the C library's globals and may reorder what it is given: it
+  // gets a copy of the arguments, and optind = 0 starts it afresh (glibc's full reset, which
+  // also forgets a half-read "-hV"), so every call reads all of its own arguments.
+  // A program started with no argv[0] at all has no options either.
+  std::vector<std::string> copies(argv, argv + std::max(argc, 0));
+  if (copies.empty()) copies.emplace_back("bevel");
+  const int count = static_cast<int>(copies.size());
+  std::vector<char*> args;
+  for (std::string& copy : copies) args.push_back(copy.data());
+  args.push_back(nullptr);
+  optind = 0;
+  for (;;) {
+    // The argument getopt_long reads next (it starts at 1), whole, for the messages.
+    const char* next = args[static_cast<std::size_t>(std::max(optind, 1))];
+    const std::string_view arg = next != nullptr ? next : "";
+    const int got = getopt_long(count, args.data(), kShortOptions, kLongOptions, nullptr);
+    if (got == -1) break;
+    if (got == 1) return UnknownOption(arg);  // no option at all
+    if (got == ':') return Problem{"option " + LongName(optopt) + " needs a value"};
+    if (got == '?') {
+      // A long option known but given a value it does not take; else none of ours (an unknown
+      // letter, an unknown or ambiguous name).
+      if (optopt != 0 && arg.starts_with("--"))
+        return Problem{"option " + LongName(optopt) + " takes no value"};
+      return UnknownOption(arg);
     }
+    const std::string_view value = optarg != nullptr ? optarg : "";
 
-    if (arg.name == "--help" || arg.name == "-h") {
-      options.action = OptionsAction::ShowHelp;
-      return options;
-    } else if (arg.name == "--version" || arg.name == "-V") {
-      options.action = OptionsAction::ShowVersion;
-      return options;
-    } else if (arg.name == "--headless") {
-      options.headless = true;
-    } else if (arg.name == "--fullscreen") {
-      options.fullscreen = true;
-    } else if (arg.name == "--script") {
-      if (value.empty()) return Problem{"option --script needs a file name"};
-      options.script = std::string(value);
-    } else if (arg.name == "--snapshot") {
-      if (value.empty()) return Problem{"option --snapshot needs a file name"};
-      options.snapshot = std::filesystem::path(value);
-    } else if (arg.name == "--clock") {
-      const machine::CivilTime today = machine::HostLocalTime();
-      options.clock = machine::ParseCivilTime(value, today);
-      if (!options.clock)
-        return Problem{"--clock '" + std::string(value) +
-                       "' is not a time \"HH:MM:SS MM-DD-YYYY\""};
-    } else if (arg.name == "--drive-c") {
-      if (value.empty()) return Problem{"option --drive-c needs a folder"};
-      options.drive_c = options.current_folder / std::filesystem::path(value);
-      if (!std::filesystem::is_directory(*options.drive_c, ec))
-        return Problem{"--drive-c '" + std::string(value) + "' is not a folder"};
-    } else if (arg.name == "--desktop") {
-      if (value.empty()) return Problem{"option --desktop needs a folder"};
-      options.desktop = (options.current_folder / std::filesystem::path(value)).lexically_normal();
-      if (!std::filesystem::is_directory(*options.desktop, ec))
-        return Problem{"--desktop '" + std::string(value) + "' is not a folder"};
-    } else if (arg.name == "--scale") {
-      options.scale = ParseScale(value);
-      if (!options.scale)
-        return Problem{"--scale '" + std::string(value) + "' is not a whole number from 1 to " +
-                       std::to_string(kMaxScale)};
-    } else {
-      return Problem{"unknown option '" + std::string(argv[i]) + "' (try --help)"};
+    switch (static_cast<Code>(got)) {
+      case Code::Help:
+        options.action = OptionsAction::ShowHelp;
+        return options;
+      case Code::Version:
+        options.action = OptionsAction::ShowVersion;
+        return options;
+      case Code::Headless:
+        options.headless = true;
+        break;
+      case Code::Fullscreen:
+        options.fullscreen = true;
+        break;
+      case Code::Script:
+        if (value.empty()) return Problem{"option --script needs a file name"};
+        options.script = std::string(value);
+        break;
+      case Code::Snapshot:
+        if (value.empty()) return Problem{"option --snapshot needs a file name"};
+        options.snapshot = std::filesystem::path(value);
+        break;
+      case Code::Clock: {
+        const machine::CivilTime today = machine::HostLocalTime();
+        options.clock = machine::ParseCivilTime(value, today);
+        if (!options.clock)
+          return Problem{"--clock '" + std::string(value) +
+                         "' is not a time \"HH:MM:SS MM-DD-YYYY\""};
+        break;
+      }
+      case Code::DriveC:
+        if (value.empty()) return Problem{"option --drive-c needs a folder"};
+        options.drive_c = options.current_folder / std::filesystem::path(value);
+        if (!std::filesystem::is_directory(*options.drive_c, ec))
+          return Problem{"--drive-c '" + std::string(value) + "' is not a folder"};
+        break;
+      case Code::Desktop:
+        if (value.empty()) return Problem{"option --desktop needs a folder"};
+        options.desktop =
+            (options.current_folder / std::filesystem::path(value)).lexically_normal();
+        if (!std::filesystem::is_directory(*options.desktop, ec))
+          return Problem{"--desktop '" + std::string(value) + "' is not a folder"};
+        break;
+      case Code::Scale:
+        options.scale = ParseScale(value);
+        if (!options.scale)
+          return Problem{"--scale '" + std::string(value) + "' is not a whole number from 1 to " +
+                         std::to_string(kMaxScale)};
+        break;
     }
   }
+  // Past "--", which ends the options: Bevel takes no other arguments.
+  if (optind < count) return UnknownOption(args[static_cast<std::size_t>(optind)]);
 
   if (!options.headless) {
     if (!options.script.empty()) return Problem{"--script needs --headless"};

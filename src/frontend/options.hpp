@@ -28,7 +28,8 @@ struct Options {
   bool fullscreen = false;
 };
 
-// Reads argv[1..argc-1]. Folders given are made absolute against the process's current folder.
+// Reads argv[1..argc-1] (with getopt_long, whose place is kept in the C library's globals: one
+// call at a time). Folders given are made absolute against the process's current folder.
 Result<Options> ParseOptions(int argc, const char* const* argv);
 
 // What --help prints.

@@ -73,6 +73,40 @@ TEST(Options, HelpAndVersionWinOverTheRest) {
     EXPECT_LE(end - start, 79U) << usage.substr(start, end - start);
 }
 
+TEST(Options, ValuesAndNamesAsGetoptReadsThem) {
+  // A value is the next argument whatever it looks like; a unique start of a name stands for it.
+  const auto parsed = Parse({"--head", "--script", "--snapshot", "--snap=x.png", "--"});
+  ASSERT_TRUE(parsed) << Describe(parsed.problem());
+  EXPECT_TRUE(parsed->headless);
+  EXPECT_EQ(parsed->script, "--snapshot");
+  EXPECT_EQ(parsed->snapshot, std::filesystem::path("x.png"));
+  EXPECT_EQ(Parse({"-Vh"})->action, OptionsAction::ShowVersion);
+  EXPECT_EQ(Parse({"--vers"})->action, OptionsAction::ShowVersion);
+}
+
+TEST(Options, EachParseReadsAllOfItsOwnArguments) {
+  // One parse that stops at its fourth argument, one that stops inside "-hV": a parse after
+  // either still reads from its first argument, and the caller's arguments keep their order.
+  EXPECT_FALSE(Parse({"--headless", "--script", "-", "--bogus"}));
+  EXPECT_EQ(Parse({"-hV"})->action, OptionsAction::ShowHelp);
+  std::vector<std::string> strings{"bevel", "--fullscreen", "stray"};
+  std::vector<const char*> argv;
+  for (const std::string& s : strings) argv.push_back(s.c_str());
+  const std::vector<const char*> before = argv;
+  const auto stray = ParseOptions(static_cast<int>(argv.size()), argv.data());
+  ASSERT_FALSE(stray);
+  EXPECT_NE(Describe(stray.problem()).find("unknown option 'stray'"), std::string::npos);
+  EXPECT_EQ(argv, before);
+  const auto parsed = Parse({"--fullscreen", "--scale=2"});
+  ASSERT_TRUE(parsed) << Describe(parsed.problem());
+  EXPECT_TRUE(parsed->fullscreen);
+  EXPECT_EQ(parsed->scale, 2);
+  // No arguments at all, not even the program's name.
+  const auto bare = ParseOptions(0, nullptr);
+  ASSERT_TRUE(bare);
+  EXPECT_EQ(bare->action, OptionsAction::Run);
+}
+
 TEST(Options, MistakesGiveOneLineNamingTheProblem) {
   struct Case {
     std::vector<std::string> args;
@@ -99,6 +133,23 @@ TEST(Options, MistakesGiveOneLineNamingTheProblem) {
       {{"--headless", "--desktop", "/no/such/folder/here"}, "--desktop '/no/such/folder/here'"},
       {{"--desktop"}, "--desktop needs a value"},
       {{"--headless=yes"}, "--headless takes no value"},
+      {{"--help=now"}, "option --help takes no value"},
+      {{"--headless", "--snapshot"}, "option --snapshot needs a value"},
+      {{"--headless", "--script="}, "option --script needs a file name"},
+      {{"--headless", "--desktop="}, "option --desktop needs a folder"},
+      // Each argument is named whole, as it was typed.
+      {{"--bogus=3"}, "unknown option '--bogus=3' (try --help)"},
+      {{"-x"}, "unknown option '-x' (try --help)"},
+      {{"-xh"}, "unknown option '-xh' (try --help)"},
+      {{"--headless", "-"}, "unknown option '-' (try --help)"},
+      {{""}, "unknown option '' (try --help)"},
+      // A start of a name that fits more than one option (--script, --snapshot, --scale).
+      {{"--s", "1"}, "unknown option '--s' (try --help)"},
+      // The first mistake is the one told, a stray word too.
+      {{"stray", "--bogus"}, "unknown option 'stray'"},
+      {{"--bogus", "--scale", "0"}, "unknown option '--bogus'"},
+      // "--" ends the options, and Bevel takes no other arguments.
+      {{"--headless", "--", "--fullscreen"}, "unknown option '--fullscreen'"},
   };
   for (const Case& c : cases) {
     std::string joined;
