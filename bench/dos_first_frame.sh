@@ -5,8 +5,7 @@
 # The program is a mode 13h picture that waits for a key; OK is clicked through XTEST and the
 # window's pixel is read until it shows the picture's colour. Runs alternate, so both see the
 # same load. Prints the medians in milliseconds and their ratio. Bevel's figure holds the OK
-# button's feedback, which keeps the button pressed until the next second of the clock begins
-# (0 to 1 s, as the shell has always done), before the command starts.
+# button's feedback, two frames of the button pressed, before the command starts.
 # Usage: dos_first_frame.sh BEVEL [RUNS]   (build with -DCMAKE_BUILD_TYPE=Release)
 set -euo pipefail
 
@@ -102,5 +101,4 @@ s="$(median "${started_ms[@]}")"
 echo "OK to the DOS program's first frame in Bevel's window: $b ms (runs: ${bevel_ms[*]})"
 echo "dosbox started directly, to its first frame:            $f ms (runs: ${floor_ms[*]})"
 echo "  of which OK until the command started (its blank screen): $s ms (runs: ${started_ms[*]})"
-echo "  (the OK button's feedback: pressed until the next second of the clock begins)"
 awk -v a="$b" -v b="$f" 'BEGIN { printf "ratio: %.2f\n", a / b }'
