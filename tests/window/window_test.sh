@@ -140,7 +140,7 @@ pixel() {
 # A busy machine may show a change a little late: the window is grabbed again for up to 3 s.
 expect_pixel() {  # x y rgb what
   local got
-  for _ in $(seq 30); do
+  for _ in $(seq 100); do
     got="$(pixel "$1" "$2")"
     [[ "$got" == "$3" ]] && return 0
     sleep 0.1
@@ -435,7 +435,7 @@ grab
 # started at the prompt still shows inside it meanwhile.
 xdotool type --delay 30 "echo \"\$BEVEL_DOS_CLASS \$\$\" >$work/class.txt"
 xdotool key Return
-for _ in $(seq 30); do [[ -s "$work/class.txt" ]] && break; sleep 0.1; done
+for _ in $(seq 100); do [[ -s "$work/class.txt" ]] && break; sleep 0.1; done
 read -r token prompt_shell <"$work/class.txt" || true
 [[ "$token" =~ ^bevel-dos-[0-9a-f]{32}$ ]] || fail "the class for DOSBox's window is no random token: $token"
 hostile copied "$token EVIL" self 1
@@ -457,7 +457,7 @@ xwininfo -id "$window" -children | grep -q "^ *0 children" ||
   fail "the title with other clients' windows about: $(xdotool getwindowname "$window")"
 xdotool type --delay 30 "echo typed >$work/typed.txt"
 xdotool key Return
-for _ in $(seq 30); do [[ -s "$work/typed.txt" ]] && break; sleep 0.1; done
+for _ in $(seq 100); do [[ -s "$work/typed.txt" ]] && break; sleep 0.1; done
 [[ "$(cat "$work/typed.txt" 2>/dev/null)" == typed ]] ||
   fail "what is typed does not reach the prompt with other clients' windows about"
 if command -v dosbox >/dev/null 2>&1; then
@@ -475,7 +475,7 @@ if command -v dosbox >/dev/null 2>&1; then
   none_taken_in "while DOSBox runs" guessed copied claims named inside
   xdotool key space
   dos_ended "a key in the DOS program from the prompt"
-  for _ in $(seq 30); do [[ "$(xdotool getwindowname "$window")" == Bevel ]] && break; sleep 0.1; done
+  for _ in $(seq 100); do [[ "$(xdotool getwindowname "$window")" == Bevel ]] && break; sleep 0.1; done
   [[ "$(xdotool getwindowname "$window")" == Bevel ]] ||
     fail "the title after the DOS program from the prompt: $(xdotool getwindowname "$window")"
 fi
@@ -503,7 +503,7 @@ xdotool key --delay 30 ctrl+Left shift+Tab alt+x ctrl+shift+F5 F1 shift+Home ctr
 # Characters that are on no key are bound to one for a moment; slowly, so the window reads the
 # key while the binding stands.
 xdotool type --delay 250 "é€"
-for _ in $(seq 30); do [[ -s "$work/keys.txt" ]] && break; sleep 0.1; done
+for _ in $(seq 100); do [[ -s "$work/keys.txt" ]] && break; sleep 0.1; done
 expected=" 1b 5b 31 3b 35 44 1b 5b 5a 1b 78 1b 5b 31 35 3b 36 7e 1b 4f 50 1b 5b 31 3b 32 48"
 expected+=" 00 00 1d 1c 1e 1f c3 a9 e2 82 ac "
 [[ "$(cat "$work/keys.txt" 2>/dev/null)" == "$expected" ]] ||
@@ -511,10 +511,10 @@ expected+=" 00 00 1d 1c 1e 1f c3 a9 e2 82 ac "
 # Ctrl+\ quits the program in the foreground.
 xdotool type --delay 30 "sleep 324.$$; echo status \$? >$work/quit.txt"
 xdotool key Return
-for _ in $(seq 30); do pgrep -f "sleep 324.$$" >/dev/null && break; sleep 0.1; done
+for _ in $(seq 100); do pgrep -f "sleep 324.$$" >/dev/null && break; sleep 0.1; done
 pgrep -f "sleep 324.$$" >/dev/null || fail "the command typed at the prompt did not start"
 xdotool key ctrl+backslash
-for _ in $(seq 30); do [[ -s "$work/quit.txt" ]] && break; sleep 0.1; done
+for _ in $(seq 100); do [[ -s "$work/quit.txt" ]] && break; sleep 0.1; done
 [[ "$(cat "$work/quit.txt" 2>/dev/null)" == "status 131" ]] ||
   fail "Ctrl+\\ did not quit the program (quit.txt: $(cat "$work/quit.txt" 2>/dev/null))"
 xdotool type --delay 30 "exit"
@@ -529,7 +529,7 @@ xdotool mousemove --window "$window" 300 465 click 1
 sleep 2.5
 xdotool type --delay 30 "sleep 321.$$"
 xdotool key Return
-for _ in $(seq 30); do pgrep -f "sleep 321.$$" >/dev/null && break; sleep 0.1; done
+for _ in $(seq 100); do pgrep -f "sleep 321.$$" >/dev/null && break; sleep 0.1; done
 pgrep -f "sleep 321.$$" >/dev/null || fail "the command typed at the prompt did not start"
 
 # Waits up to 5 s for Bevel to end after `what`; sets `status` to its exit status.
@@ -545,7 +545,7 @@ wait_for_end() {  # what
 "$work/close_window" "$window"
 wait_for_end "its window was closed"
 [[ "$status" == 0 ]] || fail "closing the window gave status $status"
-for _ in $(seq 30); do pgrep -f "sleep 321.$$" >/dev/null || break; sleep 0.1; done
+for _ in $(seq 100); do pgrep -f "sleep 321.$$" >/dev/null || break; sleep 0.1; done
 if pgrep -f "sleep 321.$$" >/dev/null; then fail "the running command was not hung up"; fi
 # --- Stop signals end Bevel as closing the window does, with status 128 + the signal's number:
 # TERM on the desktop, and HUP while the prompt holds a job that ignores the hang-up.
@@ -580,7 +580,7 @@ done
 sleep 0.5
 xdotool type --delay 30 "(trap '' HUP; exec sleep 322.$$) &"
 xdotool key Return
-for _ in $(seq 30); do pgrep -f "sleep 322.$$" >/dev/null && break; sleep 0.1; done
+for _ in $(seq 100); do pgrep -f "sleep 322.$$" >/dev/null && break; sleep 0.1; done
 pgrep -f "sleep 322.$$" >/dev/null || fail "the job typed at the prompt did not start"
 end_by_signal HUP 129
 if pgrep -f "sleep 322.$$" >/dev/null; then fail "the job ignoring SIGHUP outlived Bevel"; fi
