@@ -137,7 +137,7 @@ grab() { import -window "$window" "$work/shot.png"; }
 pixel() {
   convert "$work/shot.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:
 }
-# A busy machine may show a change a little late: the window is grabbed again for up to 3 s.
+# A busy machine may show a change a little late: the window is grabbed again for up to 10 s.
 expect_pixel() {  # x y rgb what
   local got
   for _ in $(seq 100); do
