@@ -9,6 +9,7 @@ namespace bevel::machine {
 using dos::AboveRoot;
 using dos::DosDrives;
 using dos::DosError;
+using dos::FolderListings;
 using dos::ResolvedName;
 
 }  // namespace bevel::machine

@@ -81,6 +81,14 @@ struct DosScreenPlace {
   std::string window_class;
 };
 
+// What the user chose for the host's window, each part only when it changed: its scale (screen
+// pixels per pixel of the emulated screen, 0 for the largest that fits) and whether it fills
+// the screen.
+struct WindowWish {
+  std::optional<int> scale;
+  std::optional<bool> fullscreen;
+};
+
 // Thrown through the shell when the machine is switched off (the window closed, the script
 // used up). Only main catches it.
 struct PowerOff {
@@ -115,6 +123,10 @@ class Host {
   // host's own window; none when DOSBox is to open a window of its own (or has no display). The
   // place's class is for this command alone.
   virtual std::optional<DosScreenPlace> DosScreen() { return std::nullopt; }
+
+  // The user chose another size for the host's window: a host with a window makes it so at once,
+  // another leaves it.
+  virtual void WindowWished(const WindowWish& /*wish*/) {}
 };
 
 }  // namespace bevel::machine

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -100,6 +101,17 @@ OpenedHostFile OpenHostFileForReading(const std::filesystem::path& path, std::ui
                                                 ", more than the " + SizeText(largest) +
                                                 " a file may have");
   return {std::move(file), HostFileError::None, {}};
+}
+
+HostFileText ReadHostFileText(const std::filesystem::path& path, std::uint64_t largest) {
+  OpenedHostFile opened = OpenHostFileForReading(path, largest);
+  if (!opened.file) return {std::nullopt, opened.error, std::move(opened.reason)};
+  std::string text;
+  std::array<char, 16384> piece;
+  while (const std::size_t got = opened.file->Read(piece)) text.append(piece.data(), got);
+  if (opened.file->error() != HostFileError::None)
+    return {std::nullopt, opened.file->error(), opened.file->reason()};
+  return {std::move(text), HostFileError::None, {}};
 }
 
 }  // namespace bevel::machine

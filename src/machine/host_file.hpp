@@ -63,4 +63,14 @@ struct OpenedHostFile {
 OpenedHostFile OpenHostFileForReading(const std::filesystem::path& path,
                                       std::uint64_t largest = kLargestReadFile);
 
+// The whole text of the file at `path`, opened as OpenHostFileForReading opens it; without a
+// text when it cannot be read, with the error and its reason.
+struct HostFileText {
+  std::optional<std::string> text;
+  HostFileError error = HostFileError::None;
+  std::string reason;
+};
+HostFileText ReadHostFileText(const std::filesystem::path& path,
+                              std::uint64_t largest = kLargestReadFile);
+
 }  // namespace bevel::machine

@@ -34,6 +34,7 @@ Machine::Machine(Host& host, MachineConfig config)
     : host_(host),
       drives_(std::move(config.drive_c), std::move(config.current_folder)),
       interpreter_path_(std::move(config.interpreter)),
+      window_settings_file_(std::move(config.window_settings_file)),
       host_display_(config.host_display),
       environment_(std::move(config.environment)),
       terminal_target_(std::make_unique<TerminalTarget>(*this)),

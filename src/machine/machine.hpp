@@ -44,6 +44,9 @@ struct MachineConfig {
   // The environment the machine's programs see, looked up when a command starts, as DOS reads
   // COMSPEC from its environment; empty: nothing is set.
   std::function<std::optional<std::string>(std::string_view name)> environment{};
+  // The user's own settings of the host's window (its scale, full screen), outside drive C:;
+  // empty: there is no folder of the user's to keep them in.
+  std::filesystem::path window_settings_file{};
 };
 
 // Frame timing of the 640 x 480 screen: 60 frames a second, the retrace at the end of each.
@@ -89,6 +92,7 @@ class Machine final : public InputSink {
     drives_.SetCurrentFolder(std::move(folder));
   }
   const std::filesystem::path& interpreter() const { return interpreter_path_; }
+  const std::filesystem::path& window_settings_file() const { return window_settings_file_; }
   HostDisplay host_display() const { return host_display_; }
   // A variable of the machine's environment; nullopt when it is not set.
   std::optional<std::string> Environment(std::string_view name) const {
@@ -196,6 +200,7 @@ class Machine final : public InputSink {
   Host& host_;
   DosDrives drives_;
   std::filesystem::path interpreter_path_;
+  std::filesystem::path window_settings_file_;
   HostDisplay host_display_;
   std::function<std::optional<std::string>(std::string_view)> environment_;
   VgaGraphics graphics_;

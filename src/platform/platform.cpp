@@ -30,6 +30,11 @@ std::string Platform::ReadKey() {
   return KeyText(machine_.ReadKey());
 }
 
+Platform::HeldKey Platform::ReadHeldKey() {
+  const std::optional<machine::KeyPress> key = machine_.ReadKey();
+  return {KeyText(key), key ? key->modifiers : std::uint8_t{0}};
+}
+
 std::string Platform::PeekKey() {
   return KeyText(machine_.PeekKey());
 }

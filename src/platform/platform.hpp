@@ -116,6 +116,13 @@ class Platform {
   // --- Keys and clock.
   // Returns at once: empty, one character, or character 0 and the scan code.
   std::string ReadKey();
+  // ReadKey's key with the modifier keys held with it (machine::modifier bits), for a reader that
+  // tells Shift+Tab from Tab.
+  struct HeldKey {
+    std::string key;
+    std::uint8_t modifiers = 0;
+  };
+  HeldKey ReadHeldKey();
   // The key ReadKey would return, left in the buffer.
   std::string PeekKey();
   // Empties the keyboard buffer without waiting.
@@ -162,6 +169,10 @@ class Platform {
   void CloseAll();
   // The open file read from most recently, if any.
   std::optional<ReadingPlace> ReadingAt() const;
+  // The names, without the extension, of the files in the current folder whose names end in
+  // `extension` (".ico", in any case) and which that name finds, in alphabetical order
+  // whatever their case.
+  std::vector<std::string> NamesWithExtension(std::string_view extension) const;
 
   // --- Files the user asks the shell to change (on the full desktop), read and written whole.
   struct WholeFile {
@@ -178,6 +189,16 @@ class Platform {
     std::string problem;              // why it could not be read or written
   };
   FileChange ChangeWholeFile(std::string_view name, const machine::HostFileChange& change);
+
+  // --- The host window's own settings (window_settings.hpp), in the user's own file outside
+  // drive C:, and the window told of a change at once.
+  // Its text: empty when there is no such file yet; none, with why, when it cannot be read or
+  // there is no folder of the user's for it.
+  WholeFile ReadWindowSettingsFile() const;
+  // Changes the file as ChangeWholeFile does; one not there yet is made (its folder too) from
+  // what `change` makes of an empty text.
+  FileChange ChangeWindowSettingsFile(const machine::HostFileChange& change);
+  void WindowWished(const machine::WindowWish& wish) { machine_.host().WindowWished(wish); }
 
   // One line for standard error that says what to fix; a line already given is not given
   // again, since the settings are read again at every rebuild.

@@ -2,7 +2,9 @@
 // reading stands for messages, and the files the full desktop reads and writes whole.
 #include "platform/platform.hpp"
 
+#include <algorithm>
 #include <array>
+#include <system_error>
 
 #include "machine/host_file.hpp"
 #include "machine/host_file_write.hpp"
@@ -164,6 +166,44 @@ std::optional<ReadingPlace> Platform::ReadingAt() const {
       latest = open.get();
   if (latest == nullptr) return std::nullopt;
   return ReadingPlace{latest->name, latest->host_path, latest->item_line};
+}
+
+namespace {
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return lower;
+}
+
+}  // namespace
+
+std::vector<std::string> Platform::NamesWithExtension(std::string_view extension) const {
+  const std::string wanted = Lower(extension);
+  std::vector<std::string> names;
+  machine::FolderListings listings;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator entry(current_folder(), ec), end; !ec && entry != end;
+       entry.increment(ec)) {
+    const std::string file = entry->path().filename().string();
+    if (file.size() <= wanted.size() || Lower(file).substr(file.size() - wanted.size()) != wanted)
+      continue;
+    const std::string name = file.substr(0, file.size() - wanted.size());
+    // Only what the shell reaches by that name, as it opens files: not a name that finds
+    // something else (a folder, say), or another file.
+    const machine::ResolvedName found =
+        machine_.drives().ResolveFile(file, machine::AboveRoot::StayAtRoot, &listings);
+    std::error_code same;
+    if (found.error == machine::DosError::None &&
+        std::filesystem::equivalent(found.path, entry->path(), same))
+      names.push_back(name);
+  }
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    const std::string la = Lower(a), lb = Lower(b);
+    return la != lb ? la < lb : a < b;
+  });
+  return names;
 }
 
 Platform::WholeFile Platform::ReadWholeFile(std::string_view name) const {

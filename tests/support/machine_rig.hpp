@@ -67,6 +67,8 @@ class TestHost : public machine::Host {
 
   std::optional<machine::DosScreenPlace> DosScreen() override { return dos_screen; }
 
+  void WindowWished(const machine::WindowWish& wish) override { window_wishes.push_back(wish); }
+
   // Scripted inputs act on the machine as a test does, beyond what a host may; the machine is
   // the only input sink there is.
   static machine::Machine& MachineOf(const machine::HostTurn& turn) {
@@ -78,6 +80,7 @@ class TestHost : public machine::Host {
   std::vector<std::string> notices;
   std::optional<machine::DosScreenPlace> dos_screen;  // none: DOSBox keeps its own window
   std::vector<pid_t> command_sessions;                // each command wait's session, in order
+  std::vector<machine::WindowWish> window_wishes;     // in order
   int waits = 0;
   int idle_waits = 0;
   int idle_limit = 2000;
@@ -86,7 +89,7 @@ class TestHost : public machine::Host {
 struct MachineRig {
   MachineRig()
       : machine(host, {folder.path(), folder.path(), BEVEL_COMMAND, machine::HostDisplay::None,
-                       ProcessEnvironment}) {
+                       ProcessEnvironment, WindowSettingsFile()}) {
     machine.clock().SetVirtual({2026, 12, 22, 9, 5, 0}, 0);
   }
 
@@ -134,7 +137,14 @@ struct MachineRig {
 
   std::uint8_t Pixel(int x, int y) const { return machine.graphics().Pixel(x, y); }
 
+  // The user's window settings, in a folder of their own beside drive C: (made when they are
+  // first written).
+  std::filesystem::path WindowSettingsFile() const {
+    return user_folder.path() / "bevel" / "window.ini";
+  }
+
   TempFolder folder;
+  TempFolder user_folder;
   TestHost host;
   machine::Machine machine;
 };
