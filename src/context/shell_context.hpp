@@ -40,6 +40,8 @@ struct Settings {
   std::string ScreenSaverCommand;
   std::string ScreenSaverTimeout;           // compared as text, never converted
   DesktopMode Mode = DesktopMode::Classic;  // as the last reading of OS.INI found it
+  // The full desktop's background picture as the last reading found it; empty: none named.
+  std::string Background;
 };
 
 inline bool FullDesktop(const Settings& settings) {

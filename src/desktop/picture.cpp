@@ -28,7 +28,7 @@ constexpr int kTileRowLimit = 470;
 constexpr int kMaxTileCopies = 9999;
 
 std::string PictureFile(std::string_view name) {
-  return std::string(name) + ".ico";
+  return std::string(name) + std::string(kPictureExtension);
 }
 
 struct PictureSize {
@@ -48,8 +48,9 @@ std::string PixelSize(int width, int height) {
   return std::to_string(width) + " x " + std::to_string(height) + " pixels";
 }
 
-// Why the tile (highest column w, row h) cannot be saved into the tile buffer, or nothing when
-// it fits; the save itself fails with the standard words only.
+// Why a tile (highest column w, row h) cannot be saved into the tile buffer, as a sentence's
+// end ("is 40 x 40 pixels and takes ..."), or nothing when it fits; the save itself fails with
+// the standard words only.
 std::optional<std::string> TileTooLarge(int w, int h, const platform::BlockBuffer& tile) {
   const std::size_t holds = tile.bytes().size();
   if (w < 0 || h < 0) return {};  // off the screen: the save says no for that
@@ -57,9 +58,81 @@ std::optional<std::string> TileTooLarge(int w, int h, const platform::BlockBuffe
   if (needs <= holds) return {};
   int square = 0;
   while (platform::SavedBlockBytes(square + 1, square + 1) <= holds) ++square;
-  return PictureFile(kBackgroundPicture) + ": the background tile is " + PixelSize(w + 1, h + 1) +
-         " and takes " + std::to_string(needs) + " bytes, but the tile buffer holds " +
-         std::to_string(holds) + " (a square tile of at most " + PixelSize(square, square) + ")";
+  return "is " + PixelSize(w + 1, h + 1) + " and takes " + std::to_string(needs) +
+         " bytes, but the tile buffer holds " + std::to_string(holds) +
+         " (a square tile of at most " + PixelSize(square, square) + ")";
+}
+
+// Keeps the tile drawn at the top-left corner (highest column w, row h) in TileImage and copies
+// it across the screen. The tile is taken from the screen, so its transparent pixels keep what
+// lay under them. A tile too large for its buffer fails at this save; standard error also
+// learns why.
+void TileFromCorner(context::Shell& shell, std::string_view file, int w, int h,
+                    platform::Where save) {
+  platform::Platform& services = shell.platform;
+  if (const auto why = TileTooLarge(w, h, shell.state.TileImage))
+    platform::Fail(platform::message::kIllegalFunctionCall, save,
+                   std::string(file) + ": the background tile " + *why,
+                   platform::WhyKind::NamesFile);
+  services.SaveBlock(0, 0, w, h, shell.state.TileImage, save);
+
+  // The horizontal step is W while a copy is W + 1 wide: neighbours share one column.
+  // That shared column is intended, as the shell has always tiled.
+  int tile_x = 0;
+  int tile_y = 0;
+  for (int copy = 1; copy <= kMaxTileCopies; ++copy) {
+    tile_x += w;
+    if (tile_x > kTileColumnLimit) {
+      tile_x = 0;
+      tile_y += h + 1;
+    }
+    if (tile_y > kTileRowLimit) break;
+    services.PutBlock(tile_x, tile_y, shell.state.TileImage, platform::PutMode::Replace);
+  }
+}
+
+// The full desktop's tiling of a picture it was given: the same steps as TileFromCorner's, but
+// across the whole screen, a copy that would reach past its right or bottom edge cut there. The
+// cut pieces are taken from the tile before any copy lands on its shared column.
+void TileWholeScreen(context::Shell& shell, int w, int h) {
+  platform::Platform& services = shell.platform;
+  platform::BlockBuffer& tile = shell.state.TileImage;
+  services.SaveBlock(0, 0, w, h, tile);
+  const int step_x = w, step_y = h + 1;
+  const int last_x = (machine::kScreenWidth - 1) / step_x * step_x;
+  const int last_y = (machine::kScreenHeight - 1) / step_y * step_y;
+  const int cut_w = std::min(w + 1, machine::kScreenWidth - last_x);
+  const int cut_h = std::min(h + 1, machine::kScreenHeight - last_y);
+  const auto piece = [&](int width, int height) {
+    platform::BlockBuffer buffer(platform::SavedBlockBytes(width, height) / 4 + 1);
+    services.SaveBlock(0, 0, width - 1, height - 1, buffer);
+    return buffer;
+  };
+  const platform::BlockBuffer right = piece(cut_w, h + 1), bottom = piece(w + 1, cut_h),
+                              corner = piece(cut_w, cut_h);
+  for (int y = 0; y <= last_y; y += step_y) {
+    for (int x = 0; x <= last_x; x += step_x) {
+      if (x == 0 && y == 0) continue;  // the tile itself
+      const bool at_right = x == last_x, at_bottom = y == last_y;
+      const platform::BlockBuffer& copy = at_right && at_bottom ? corner
+                                          : at_right            ? right
+                                          : at_bottom           ? bottom
+                                                                : tile;
+      services.PutBlock(x, y, copy, platform::PutMode::Replace);
+    }
+  }
+}
+
+void DrawLoadingText(context::Shell& shell) {
+  draw::DrawText(shell.platform, kLoadingText, kLoadingX, kLoadingY, kLoadingColour,
+                 kLoadingShadow);
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    return lower(x) == lower(y);
+  });
 }
 
 }  // namespace
@@ -148,33 +221,39 @@ void DrawWholePicture(platform::Platform& screen, const WholePicture& picture, i
 void LoadBackground(context::Shell& shell) {
   platform::Platform& services = shell.platform;
   const PictureSize size = ReadPictureSize(services, PictureFile(kBackgroundPicture));
-  const int w = size.highest_column;
-  const int h = size.highest_row;
-
-  draw::DrawText(shell.platform, kLoadingText, kLoadingX, kLoadingY, kLoadingColour,
-                 kLoadingShadow);
+  DrawLoadingText(shell);
   DrawIcon(shell, kBackgroundPicture, 0, 0);
-  // The tile is taken from the screen, so its transparent pixels keep what lay under them. A tile
-  // too large for its buffer fails at this save either way; standard error also learns why.
-  const platform::Where save = platform::Where::current();
-  if (const auto why = TileTooLarge(w, h, shell.state.TileImage))
-    platform::Fail(platform::message::kIllegalFunctionCall, save, *why,
-                   platform::WhyKind::NamesFile);
-  services.SaveBlock(0, 0, w, h, shell.state.TileImage, save);
+  TileFromCorner(shell, PictureFile(kBackgroundPicture), size.highest_column, size.highest_row,
+                 platform::Where::current());
+}
 
-  // The horizontal step is W while a copy is W + 1 wide: neighbours share one column.
-  // That shared column is intended, as the shell has always tiled.
-  int tile_x = 0;
-  int tile_y = 0;
-  for (int copy = 1; copy <= kMaxTileCopies; ++copy) {
-    tile_x += w;
-    if (tile_x > kTileColumnLimit) {
-      tile_x = 0;
-      tile_y += h + 1;
-    }
-    if (tile_y > kTileRowLimit) break;
-    services.PutBlock(tile_x, tile_y, shell.state.TileImage, platform::PutMode::Replace);
+std::optional<std::string> WhyNoTile(std::string_view name, const PictureReading& reading,
+                                     const platform::BlockBuffer& tile) {
+  if (!reading.picture) return reading.why;
+  const WholePicture& picture = *reading.picture;
+  const int w = picture.highest_column, h = picture.highest_row;
+  // One column wide, a tile would never step on (see TileFromCorner).
+  if (w < 1 || h < 0)
+    return PictureFile(name) + " is " + PixelSize(w + 1, h + 1) +
+           ", and a tile needs at least 2 x 1 pixels";
+  if (const auto why = TileTooLarge(w, h, tile)) return PictureFile(name) + " " + *why;
+  return std::nullopt;
+}
+
+void LoadFullBackground(context::Shell& shell, std::string_view name) {
+  if (name.empty() || SameName(name, kBackgroundPicture)) return LoadBackground(shell);
+  platform::Platform& services = shell.platform;
+  const PictureReading reading = ReadWholePicture(services, name);
+  if (const auto why = WhyNoTile(name, reading, shell.state.TileImage)) {
+    services.Warn("OS.INI: the BACKGROUND value " + platform::Quoted(name) +
+                  " gives no background (" + *why + "), so the desktop is tiled with " +
+                  PictureFile(kBackgroundPicture));
+    return LoadBackground(shell);
   }
+  const WholePicture& picture = *reading.picture;
+  DrawLoadingText(shell);
+  DrawWholePicture(services, picture, 0, 0);
+  TileWholeScreen(shell, picture.highest_column, picture.highest_row);
 }
 
 }  // namespace bevel::desktop

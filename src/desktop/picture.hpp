@@ -13,6 +13,8 @@
 namespace bevel::desktop {
 
 inline constexpr int kTransparent = 99;
+// What a picture's file name adds to the picture's name.
+inline constexpr std::string_view kPictureExtension = ".ico";
 
 // Draws the picture `name` (without ".ico") with its top-left pixel at (x, y), one pixel at a
 // time as it is read. Uses file channels 1 and 2; the caller must not hold them open.
@@ -42,5 +44,16 @@ void DrawWholePicture(platform::Platform& screen, const WholePicture& picture, i
 
 // Draws "bg8" at the top-left corner, keeps it in TileImage and copies it across the screen.
 void LoadBackground(context::Shell& shell);
+
+// Why a picture read whole cannot be the background tile (too narrow to step on, too large for
+// TileImage's buffer `tile`, or no picture at all), or nothing when it can.
+std::optional<std::string> WhyNoTile(std::string_view name, const PictureReading& reading,
+                                     const platform::BlockBuffer& tile);
+
+// The full desktop's background: the picture `name` (OS.INI's BACKGROUND) tiled with bg8's steps
+// across the whole screen, the copies at its right and bottom edges cut there; or bg8 itself,
+// as the classic desktop tiles it, when no name is given. A picture that cannot be tiled is
+// named on standard error with why, and bg8 is tiled instead.
+void LoadFullBackground(context::Shell& shell, std::string_view name);
 
 }  // namespace bevel::desktop

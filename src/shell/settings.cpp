@@ -95,6 +95,10 @@ void ApplyModeItem(std::string_view item, SettingsReading& reading) {
                              " gives the full desktop)");
 }
 
+// The full desktop's background is named by an item that is exactly BACKGROUND= and a name, as
+// the mode is; the classic desktop never looks at it.
+constexpr std::string_view kBackgroundPrefix = "BACKGROUND=";
+
 }  // namespace
 
 void ApplySettingsItem(std::string_view item, SettingsReading& reading,
@@ -102,6 +106,10 @@ void ApplySettingsItem(std::string_view item, SettingsReading& reading,
   if (item.find(';') != std::string_view::npos) return;  // a comment
   if (item.starts_with(kModePrefix)) reading.named_a_setting = true;
   ApplyModeItem(item, reading);
+  if (item.starts_with(kBackgroundPrefix)) {
+    reading.named_a_setting = true;
+    reading.fields.Background = item.substr(kBackgroundPrefix.size());
+  }
   // An item sets every key it holds, TEXTHIGHLT= TEXT too: intended, as the shell has always done.
   for (const KeyRule& rule : kKeys) {
     if (item.find(rule.name) == std::string_view::npos) continue;
@@ -149,9 +157,11 @@ void ReadSettings(context::Shell& shell, const RunCommandLineFn& run_command) {
     run_command(line);
   };
   p.OpenForReading(kSettingsFile, 1);
-  // The mode is the file's as it is now: a MODE line taken out is the classic desktop again. A
-  // file that cannot be opened is no reading, and the mode stays the last reading's.
+  // The mode and the background are the file's as it is now: a MODE line taken out is the
+  // classic desktop again, a BACKGROUND line taken out bg8 again. A file that cannot be opened is
+  // no reading, and both stay the last reading's.
   reading.fields.Mode = context::DesktopMode::Classic;
+  reading.fields.Background.clear();
   do {
     const std::string item = p.ReadItem(1);
     ApplySettingsItem(item, reading, counted);

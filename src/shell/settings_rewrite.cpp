@@ -24,7 +24,8 @@ struct Reading {
           f.BorderLight2Value, f.TitleBarValue,       f.ScreenSaverCommand, f.ScreenSaverTimeout,
           r.text_value,        r.text_highlight_value};
     };
-    return values(a) == values(b) && a.fields.Mode == b.fields.Mode && a.commands == b.commands &&
+    return values(a) == values(b) && a.fields.Mode == b.fields.Mode &&
+           a.fields.Background == b.fields.Background && a.commands == b.commands &&
            a.failed == b.failed;
   }
 };
@@ -56,6 +57,7 @@ std::string* ValueOf(Reading& reading, std::string_view key) {
   if (key == "SCRTIMEOUT") return &f.ScreenSaverTimeout;
   if (key == "TEXT") return &reading.text_value;
   if (key == "TEXTHIGHLT") return &reading.text_highlight_value;
+  if (key == "BACKGROUND") return &f.Background;
   return nullptr;
 }
 

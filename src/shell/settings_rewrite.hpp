@@ -12,7 +12,7 @@
 namespace bevel::shell {
 
 struct SettingsChange {
-  std::string_view key;  // FOREGROUND, TEXT, SCREENSAVER, ...
+  std::string_view key;  // FOREGROUND, TEXT, SCREENSAVER, BACKGROUND, ...
   std::string value;
 };
 

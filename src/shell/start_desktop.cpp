@@ -14,7 +14,10 @@ namespace {
 
 void BuildDesktop(context::Shell& shell) {
   ReadSettings(shell);
-  desktop::LoadBackground(shell);
+  if (context::FullDesktop(shell.state.ShellSettings))
+    desktop::LoadFullBackground(shell, shell.state.ShellSettings.Background);
+  else
+    desktop::LoadBackground(shell);
   // The icon list is optional: without it the desktop simply has no icons.
   if (context::FullDesktop(shell.state.ShellSettings))
     desktop::LoadFullDesktopIcons(shell);

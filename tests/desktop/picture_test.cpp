@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 
 #include "machine/host_file.hpp"
@@ -331,6 +332,93 @@ TEST_F(Background, TileTooLargeForTheBufferSaysWhyForStandardError) {
 TEST_F(Background, MissingPictureFailsBeforeAnythingIsDrawn) {
   EXPECT_EQ(FailureOf([&] { LoadBackground(shell); }), platform::message::kFileNotFound);
   EXPECT_EQ(rig.Pixel(200, 199), kPaper);
+}
+
+// The full desktop's background: the picture OS.INI names is tiled with bg8's steps (a copy
+// every W columns, sharing one with the copy before, and every H + 1 rows), and the copies at
+// the screen's right and bottom edges are cut there, so every pixel is the tile's.
+struct Screens {
+  Screens() {
+    for (testing::TestRig* rig : {&tiled, &named}) {
+      rig->platform.SelectGraphicsScreen();
+      rig->platform.FilledBox(0, 0, 639, 479, kPaper);
+      rig->platform.SetPixel(5, 5, 14);
+    }
+  }
+  testing::TestRig tiled, named;
+};
+
+TEST(FullBackground, TheNamedPictureCoversTheWholeScreen) {
+  // 30 x 30 and 10 x 10 fit the classic steps; 21 x 21 would reach past the edge there.
+  for (const int w : {29, 9, 20}) {
+    SCOPED_TRACE(w);
+    testing::TestRig rig;
+    rig.platform.SelectGraphicsScreen();
+    rig.platform.FilledBox(0, 0, 639, 479, kPaper);
+    rig.platform.SetPixel(5, 5, 14);
+    rig.WriteFile("bg8.ico", PictureText(9, 9, [](int, int) { return 2; }));
+    rig.WriteFile("Tiles.ico", PictureText(w, w, TileColour));
+    context::Shell shell{rig.platform};
+    LoadFullBackground(shell, "TILES");
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x)
+        ASSERT_EQ(rig.Pixel(x, y),
+                  (x % w == 5 && y % (w + 1) == 5) ? 14 : TileColour(x % w, y % (w + 1)))
+            << "(" << x << ", " << y << ")";
+  }
+}
+
+TEST(FullBackground, APictureThatCannotBeTiledGivesBg8AndSaysWhy) {
+  const struct Case {
+    const char* name;
+    std::string picture;  // empty: no such file
+    std::string warning;  // empty: none, bg8 asked for
+  } cases[] = {
+      {"", "", ""},
+      {"BG8", "", ""},
+      {"gone", "",
+       "OS.INI: the BACKGROUND value 'gone' gives no background (gone.ico: File not found"},
+      {"text", "a picture\n",
+       "OS.INI: the BACKGROUND value 'text' gives no background (text.ico: its size is no pair "
+       "of numbers, so it is no picture), so the desktop is tiled with bg8.ico"},
+      {"thin", PictureText(0, 9, TileColour),
+       "OS.INI: the BACKGROUND value 'thin' gives no background (thin.ico is 1 x 10 pixels, and "
+       "a tile needs at least 2 x 1 pixels), so the desktop is tiled with bg8.ico"},
+      {"none", "-1,-1\n",
+       "OS.INI: the BACKGROUND value 'none' gives no background (none.ico is 0 x 0 pixels, and a "
+       "tile needs at least 2 x 1 pixels), so the desktop is tiled with bg8.ico"},
+      {"large", PictureText(40, 40, TileColour),
+       "OS.INI: the BACKGROUND value 'large' gives no background (large.ico is 41 x 41 pixels "
+       "and takes 988 bytes, but the tile buffer holds 804 (a square tile of at most 40 x 40 "
+       "pixels)), so the desktop is tiled with bg8.ico"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Screens screens;
+    screens.tiled.WriteFile("bg8.ico", PictureText(9, 9, TileColour));
+    context::Shell as_bg8{screens.tiled.platform};
+    LoadBackground(as_bg8);
+    screens.named.WriteFile("bg8.ico", PictureText(9, 9, TileColour));
+    if (!c.picture.empty()) screens.named.WriteFile(std::string(c.name) + ".ico", c.picture);
+    std::ostringstream err;
+    platform::Platform platform(screens.named.machine, &err);
+    context::Shell named{platform};
+    LoadFullBackground(named, c.name);
+    EXPECT_EQ(screens.named.machine.graphics().pixels(), screens.tiled.machine.graphics().pixels());
+    const std::string said = c.warning.empty() ? "" : "bevel: " + c.warning;
+    EXPECT_EQ(err.str().substr(0, said.size()), said);
+    EXPECT_EQ(err.str().empty(), said.empty()) << err.str();
+  }
+}
+
+TEST(FullBackground, Bg8ItselfFailsAsOnTheClassicDesktop) {
+  for (const char* name : {"", "gone"}) {
+    testing::TestRig rig;
+    context::Shell shell{rig.platform};
+    rig.platform.SelectGraphicsScreen();
+    EXPECT_EQ(FailureOf([&] { LoadFullBackground(shell, name); }), platform::message::kFileNotFound)
+        << name;
+  }
 }
 
 }  // namespace

@@ -121,6 +121,33 @@ TEST(SettingsItems, TheModeItemAndOnlyItChoosesTheFullDesktop) {
   EXPECT_EQ(full.fields.TextColour, none.fields.TextColour);
 }
 
+// BACKGROUND= names the full desktop's picture as MODE= names the mode: only an item that is
+// exactly the key and a value does, and it sets no other key.
+TEST(SettingsItems, TheBackgroundItemAndOnlyItNamesThePicture) {
+  struct Case {
+    std::vector<std::string> items;
+    std::string background;
+    std::vector<std::string> commands;
+  } cases[] = {
+      {{"BACKGROUND=sunset"}, "sunset", {}},
+      {{"BACKGROUND=sunset", "BACKGROUND=Tiles"}, "Tiles", {}},
+      {{"BACKGROUND=sunset", "BACKGROUND="}, "", {}},
+      {{"; BACKGROUND=sunset", "XBACKGROUND=sunset", "background=sunset"}, "", {}},
+      {{"DOS=BACKGROUND=sunset"}, "", {"BACKGROUND=sunset"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.items.front());
+    const Applied applied = Apply(c.items);
+    EXPECT_EQ(applied.fields.Background, c.background);
+    EXPECT_EQ(applied.commands, c.commands);
+  }
+  const Applied named = Apply({"BACKGROUND=sunset"});
+  EXPECT_EQ(named.fields.ForegroundValue + named.fields.ScreenSaverCommand +
+                named.fields.ScreenSaverTimeout + named.fields.TitleBarValue,
+            "");
+  EXPECT_EQ(named.fields.Mode, context::DesktopMode::Classic);
+}
+
 TEST(SettingsItems, TextHighlightAlsoMatchesText) {
   const Applied a = Apply({"TEXT=15", "TEXTHIGHLT=14"});
   EXPECT_EQ(a.fields.TextColour, 0);
@@ -218,6 +245,15 @@ TEST_F(ReadSettingsTest, TheModeIsTheFilesAsItIsNow) {
   std::filesystem::remove(rig.folder.path() / "OS.INI");
   EXPECT_THROW(ReadSettings(shell, [](std::string_view) {}), platform::Failure);
   EXPECT_EQ(shell.state.ShellSettings.Mode, context::DesktopMode::Full);
+}
+
+TEST_F(ReadSettingsTest, TheBackgroundIsTheFilesAsItIsNow) {
+  rig.WriteFile("OS.INI", "MODE=FULL\nBACKGROUND=sunset\n");
+  ReadSettings(shell, [](std::string_view) {});
+  EXPECT_EQ(shell.state.ShellSettings.Background, "sunset");
+  rig.WriteFile("OS.INI", "MODE=FULL\n");
+  ReadSettings(shell, [](std::string_view) {});
+  EXPECT_EQ(shell.state.ShellSettings.Background, "") << "a line taken out is bg8 again";
 }
 
 TEST_F(ReadSettingsTest, MoreThanAThousandDosLinesAllRunWithOneWarning) {

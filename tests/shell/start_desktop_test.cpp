@@ -108,6 +108,27 @@ TEST_F(StartDesktopTest, WithEveryFrameColourZeroOnlyIconsAndBackgroundShow) {
   EXPECT_EQ(rig.Pixel(300, 200), scheme::kBackground);
 }
 
+// BACKGROUND names the full desktop's tile; the classic desktop always tiles bg8.
+TEST_F(StartDesktopTest, TheFullDesktopTilesTheBackgroundNamedAndTheClassicOneBg8) {
+  rig.WriteFile("sunset.ico", testing::SolidPicture(20, 20, 12));
+  const struct Case {
+    const char* lines;
+    int background;
+  } cases[] = {
+      {"MODE=FULL\nBACKGROUND=sunset\n", 12},
+      {"BACKGROUND=sunset\n", scheme::kBackground},
+      {"MODE=FULL\n", scheme::kBackground},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    rig.WriteFile("OS.INI", testing::TestDesktopSettings() + c.lines);
+    rig.host.idle_waits = 0;
+    RunShell();
+    EXPECT_EQ(rig.Pixel(300, 200), c.background);
+    EXPECT_EQ(rig.Pixel(0, 0), c.background);
+  }
+}
+
 TEST_F(StartDesktopTest, ClockModeOneBeforeARebuildShowsTheDateAtOnce) {
   // As a loop that had switched to the date leaves the state.
   shell.state.ClockMode = 1;
