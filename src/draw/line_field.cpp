@@ -3,6 +3,7 @@
 #include <string>
 
 #include "machine/console_font.hpp"
+#include "machine/keyboard_buffer.hpp"
 
 namespace bevel::draw {
 
@@ -45,9 +46,11 @@ EditEnding EditInCells(context::Shell& shell, LineEditor& editor, int row, int c
   for (;;) {
     context::Mouse(shell, "get");
     if (shell.state.MouseButtons != 0) break;
-    const std::string key = shell.platform.ReadKey();
+    const platform::Platform::HeldKey held = shell.platform.ReadHeldKey();
+    const std::string& key = held.key;
     if (tab == TabKey::Ends && key == std::string(1, kTab)) {
-      ending = EditEnding::Tab;
+      const bool shifted = (held.modifiers & machine::modifier::kShift) != 0;
+      ending = shifted ? EditEnding::BackTab : EditEnding::Tab;
       break;
     }
     const KeyEffect effect = editor.Press(key);

@@ -22,9 +22,9 @@ void DrawLineText(context::Shell& shell, const LineEditor& editor, int row, int 
 enum class TabKey { Ignored, Ends };
 
 // Edits until Enter, Escape or a mouse button (EditEnding::Enter, Escape or MouseButton), or Tab
-// when asked (EditEnding::Tab). A button is only observed, as in the classic field: the press
-// stays in the mouse state for the caller. EntryText holds the text on every return; the cursor
-// stays drawn.
+// when asked (EditEnding::Tab, or BackTab for Shift+Tab). A button is only observed, as in the
+// classic field: the press stays in the mouse state for the caller. EntryText holds the text on
+// every return; the cursor stays drawn.
 EditEnding EditInCells(context::Shell& shell, LineEditor& editor, int row, int column,
                        TabKey tab = TabKey::Ignored);
 

@@ -13,6 +13,7 @@ enum class EditEnding {
   ButtonDown,   // the left button was already down when the editing began
   Escape,       // Escape was read: the caller treats it as a cancel
   Tab,          // Tab was read where it moves the focus on (the full desktop's fields only)
+  BackTab,      // Shift+Tab was read there: the focus goes back
   NoRoom,       // the field would reach past column 80; nothing was drawn
 };
 

@@ -1,6 +1,6 @@
 // Where the Control Panel's parts stand on the screen, and which part a click finds. The window
-// sits above the taskbar; its two fields lie on the screen's 8 x 16 text cells, since the line
-// editor writes through them.
+// sits above the taskbar; its two fields and the display part's choosers lie on the screen's
+// 8 x 16 text cells, since the line editor writes through them.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +10,7 @@
 
 namespace bevel::shell::panel {
 
-inline constexpr draw::Rect kWindow = draw::Rect::Sized(64, 56, 512, 325);
+inline constexpr draw::Rect kWindow = draw::Rect::Sized(64, 56, 512, 385);
 inline constexpr int kLeftColumn = 80;    // the role list's header, the field labels, the hint
 inline constexpr int kRightColumn = 316;  // the palette, the colour's name, the preview
 inline constexpr int kHeaderY = 88;
@@ -62,19 +62,56 @@ inline constexpr draw::Rect kTimeoutField = FieldFrame(kTimeoutRow, kTimeoutCell
 inline constexpr int kFieldLabelOffsetY = 8;  // the label's top under the frame's
 inline constexpr int kTimeoutNoteX = kTimeoutField.x2 + 11;
 
-inline constexpr int kHintY = 336;
-inline constexpr draw::Rect kOkButton = draw::Rect::Sized(370, 350, 87, 21);
-inline constexpr draw::Rect kCancelButton = draw::Rect::Sized(463, 350, 87, 21);
+// The display part, on two text rows under the fields: the window's scale and full screen, then
+// the background picture with a preview of it tiled. A chooser is a strip of cells framed as the
+// fields are: its value after a blank, between a left and a right arrow, which step it back and
+// on.
+constexpr draw::Rect CellsFrame(int row, int column, int cells) {
+  const int left = (column - 1) * 8, top = (row - 1) * 16;
+  return {left - 4, top - 3, left + cells * 8 + 3, top + 18};
+}
+inline constexpr int kScaleRow = 22, kBackgroundRow = 24;
+inline constexpr int kScaleValueCells = 5, kBackgroundValueCells = 17;  // with the blank
+inline constexpr draw::Rect kScaleField = CellsFrame(kScaleRow, kFieldColumn, kScaleValueCells + 2);
+inline constexpr draw::Rect kBackgroundField =
+    CellsFrame(kBackgroundRow, kFieldColumn, kBackgroundValueCells + 2);
+// A click left of the value, on the left arrow, steps back; anywhere else on a chooser, on.
+inline constexpr int kStepBackBefore = kFieldColumn * 8;
+// Full screen: its label, then a box of one cell that shows X when it is on.
+inline constexpr int kFullScreenLabelX = 264, kFullScreenColumn = 46;
+inline constexpr draw::Rect kFullScreenBox = CellsFrame(kScaleRow, kFullScreenColumn, 1);
+inline constexpr draw::Rect kFullScreenArea{kFullScreenLabelX - 4, kFullScreenBox.y1,
+                                            kFullScreenBox.x2, kFullScreenBox.y2};
+inline constexpr draw::Rect kBackgroundPreview{392, kScaleField.y1, 553, kBackgroundField.y2};
+
+inline constexpr int kHintY = 398;
+inline constexpr draw::Rect kOkButton = draw::Rect::Sized(370, 410, 87, 21);
+inline constexpr draw::Rect kCancelButton = draw::Rect::Sized(463, 410, 87, 21);
 
 static_assert(kWindow.y2 < 455, "the window stands above the taskbar");
 static_assert(kScreenSaverField.x2 < kWindow.x2 - 2 && kScreenSaverField.y1 > kRoleWell.y2);
+static_assert(kScaleField.y1 > kTimeoutField.y2 && kBackgroundField.y1 > kScaleField.y2);
+static_assert(kScaleField.x2 < kFullScreenArea.x1 && kFullScreenArea.x2 < kBackgroundPreview.x1 &&
+              kBackgroundField.x2 < kBackgroundPreview.x1);
+static_assert(kHintY > kBackgroundPreview.y2 && kOkButton.y1 > kHintY + 7);
 static_assert(kOkButton.y2 + 10 == kWindow.y2);
 
-enum class Part { None, Role, Swatch, ScreenSaverField, TimeoutField, Ok, Cancel };
+enum class Part {
+  None,
+  Role,
+  Swatch,
+  ScreenSaverField,
+  TimeoutField,
+  Scale,
+  FullScreen,
+  Background,
+  Ok,
+  Cancel
+};
 
 struct Hit {
   Part part = Part::None;
-  int index = 0;  // the role or the colour
+  int index = 0;  // the role or the colour; on a chooser, the step (-1 back, 1 on)
 };
 
 // A role's row takes the gap below it too, and a swatch the ring around it, so no click between
@@ -89,6 +126,9 @@ constexpr Hit HitTest(int x, int y) {
     if (Grown(Swatch(colour), kMarkGap).Contains(x, y)) return {Part::Swatch, colour};
   if (kScreenSaverField.Contains(x, y)) return {Part::ScreenSaverField};
   if (kTimeoutField.Contains(x, y)) return {Part::TimeoutField};
+  if (kScaleField.Contains(x, y)) return {Part::Scale, x < kStepBackBefore ? -1 : 1};
+  if (kFullScreenArea.Contains(x, y)) return {Part::FullScreen};
+  if (kBackgroundField.Contains(x, y)) return {Part::Background, x < kStepBackBefore ? -1 : 1};
   if (kOkButton.Contains(x, y)) return {Part::Ok};
   if (kCancelButton.Contains(x, y)) return {Part::Cancel};
   return {};

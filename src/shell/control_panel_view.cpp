@@ -1,5 +1,7 @@
 #include "shell/control_panel_view.hpp"
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 #include "draw/bevel.hpp"
@@ -16,8 +18,15 @@ constexpr std::string_view kRolesLabel = "Colours";
 constexpr std::string_view kScreenSaverLabel = "Screen saver";
 constexpr std::string_view kTimeoutLabel = "Timeout";
 constexpr std::string_view kTimeoutNote = "seconds idle. Empty: never";
-constexpr std::string_view kHint = "Up, Down: role   Left, Right: colour   Tab: next";
+constexpr std::string_view kScaleLabel = "Window scale";
+constexpr std::string_view kFullScreenLabel = "Full screen";
+constexpr std::string_view kBackgroundLabel = "Background";
+constexpr std::string_view kNoPreview = "No picture";
 constexpr int kTitleLength = 45;
+constexpr int kButtonFocusInset = 3;  // inside the button's two edge lines and a pixel of face
+
+// Code page 437's arrows, which the choosers' ends show.
+constexpr char kLeftArrow = 0x11, kRightArrow = 0x10;
 
 void Text(context::Shell& shell, std::string_view text, int x, int y, int colour) {
   draw::DrawText(shell.platform, text, x, y, colour, draw::kNoShadow);
@@ -95,20 +104,116 @@ void DrawLabels(context::Shell& shell, const View& view) {
         view.focus == Focus::ScreenSaver);
   Label(shell, kTimeoutLabel, kLeftColumn, kTimeoutField.y1 + kFieldLabelOffsetY,
         view.focus == Focus::Timeout);
+  Label(shell, kScaleLabel, kLeftColumn, kScaleField.y1 + kFieldLabelOffsetY,
+        view.focus == Focus::Scale);
+  Label(shell, kFullScreenLabel, kFullScreenLabelX, kFullScreenBox.y1 + kFieldLabelOffsetY,
+        view.focus == Focus::FullScreen);
+  Label(shell, kBackgroundLabel, kLeftColumn, kBackgroundField.y1 + kFieldLabelOffsetY,
+        view.focus == Focus::Background);
+}
+
+void DrawHint(context::Shell& shell, const View& view) {
+  const context::Settings& s = shell.state.ShellSettings;
+  shell.platform.FilledBox(kLeftColumn, kHintY, kWindow.x2 - 4, kHintY + 6, s.ForegroundColour);
+  Text(shell, HintFor(view.focus), kLeftColumn, kHintY, s.TextColour);
+}
+
+// A chooser's strip: the left arrow, a blank and the value (cut short with ~ when it is longer
+// than the strip, in UTF-8 as host names are), the right arrow.
+void DrawChooser(context::Shell& shell, int row, std::string_view value, int cells) {
+  platform::Platform& p = shell.platform;
+  std::string shown = " ";
+  int count = 1;
+  std::size_t at = 0;
+  while (at < value.size() && count < cells) {
+    const std::size_t bytes = platform::NextUtf8Character(value, at).bytes;
+    shown.append(value.substr(at, bytes));
+    at += bytes;
+    ++count;
+  }
+  if (at < value.size()) {
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < shown.size(); i += platform::NextUtf8Character(shown, i).bytes)
+      last = i;
+    shown.replace(last, std::string::npos, "~");
+  }
+  p.SetColour(shell.state.ShellSettings.TextColour);
+  p.SetTextPosition(row, kFieldColumn);
+  p.WriteText(std::string(1, kLeftArrow), false);
+  p.WriteHostText(shown, false);
+  p.WriteText(std::string(static_cast<std::size_t>(cells - count), ' ') + kRightArrow, false);
+}
+
+// The background as the desktop would tile it from the preview's top-left corner, its
+// transparent pixels black as on the screen it is taken from.
+void DrawBackgroundPreview(context::Shell& shell, const View& view) {
+  platform::Platform& p = shell.platform;
+  const context::Settings& s = shell.state.ShellSettings;
+  draw::PaintBevel(p, draw::FrameColours(s), kBackgroundPreview, draw::Bevel::Pressed);
+  const draw::Rect inside = Grown(kBackgroundPreview, -2);
+  p.FilledBox(inside.x1, inside.y1, inside.x2, inside.y2, 0);
+  const desktop::PictureReading* reading = view.background;
+  if (reading == nullptr) return;
+  if (desktop::WhyNoTile(BackgroundPicture(view.chosen.background), *reading,
+                         shell.state.TileImage)) {
+    const int width = static_cast<int>(kNoPreview.size()) * draw::kCharacterAdvance;
+    Text(shell, kNoPreview, (inside.x1 + inside.x2 - width) / 2, (inside.y1 + inside.y2) / 2 - 3,
+         s.TextColour);
+    return;
+  }
+  const desktop::WholePicture& picture = *reading->picture;
+  const int w = picture.highest_column, h = picture.highest_row;
+  for (int top = inside.y1; top <= inside.y2; top += h + 1) {
+    for (int left = inside.x1; left <= inside.x2; left += w) {
+      for (int i = 0; i <= w && left + i <= inside.x2; ++i) {
+        for (int k = 0; k <= h && top + k <= inside.y2; ++k) {
+          const std::uint8_t colour = picture.pixels[static_cast<std::size_t>(i * (h + 1) + k)];
+          p.SetPixel(left + i, top + k, colour == desktop::kTransparent ? 0 : colour);
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
 
-Focus NextFocus(Focus focus) {
+namespace {
+constexpr std::array<Focus, 8> kTabOrder = {Focus::Roles, Focus::ScreenSaver, Focus::Timeout,
+                                            Focus::Scale, Focus::FullScreen,  Focus::Background,
+                                            Focus::Ok,    Focus::Cancel};
+Focus StepFocus(Focus focus, int step) {
+  const auto at = std::find(kTabOrder.begin(), kTabOrder.end(), focus) - kTabOrder.begin();
+  const auto count = static_cast<long>(kTabOrder.size());
+  return kTabOrder[static_cast<std::size_t>((at + step + count) % count)];
+}
+}  // namespace
+
+std::string_view HintFor(Focus focus) {
   switch (focus) {
     case Focus::Roles:
-      return Focus::ScreenSaver;
+      return "Up/Down: role  Left/Right: colour  Tab: next  Enter: OK  Esc: Cancel";
     case Focus::ScreenSaver:
-      return Focus::Timeout;
     case Focus::Timeout:
-      return Focus::Roles;
+      return "Tab: next  Shift-Tab: back  Enter: OK  Esc: Cancel";
+    case Focus::Scale:
+    case Focus::Background:
+      return "Left/Right: choose  Tab: next  Enter: OK  Esc: Cancel";
+    case Focus::FullScreen:
+      return "Space: on or off  Tab: next  Enter: OK  Esc: Cancel";
+    case Focus::Ok:
+      return "Enter: OK  Space: press  Tab: next  Esc: Cancel";
+    case Focus::Cancel:
+      return "Enter, Space, Esc: Cancel  Tab: next";
   }
-  return Focus::Roles;
+  return {};
+}
+
+Focus NextFocus(Focus focus) {
+  return StepFocus(focus, 1);
+}
+
+Focus PreviousFocus(Focus focus) {
+  return StepFocus(focus, -1);
 }
 
 void DrawPanel(context::Shell& shell, const View& view) {
@@ -118,14 +223,16 @@ void DrawPanel(context::Shell& shell, const View& view) {
   draw::DrawWindow(p, s, kWindow.x1, kWindow.y1, kWindow.x2 - kWindow.x1, kWindow.y2 - kWindow.y1,
                    kTitle, "", kTitleLength);
   Text(shell, "Palette", kRightColumn, kHeaderY, s.TextColour);
-  for (const draw::Rect& field : {kScreenSaverField, kTimeoutField})
+  for (const draw::Rect& field :
+       {kScreenSaverField, kTimeoutField, kScaleField, kFullScreenBox, kBackgroundField})
     draw::PaintBevel(p, {}, field, draw::Bevel::SunkenField);
   Text(shell, kTimeoutNote, kTimeoutNoteX, kTimeoutField.y1 + kFieldLabelOffsetY, s.TextColour);
-  Text(shell, kHint, kLeftColumn, kHintY, s.TextColour);
-  DrawPanelButton(shell, Button::Ok, draw::kButtonRaised);
-  DrawPanelButton(shell, Button::Cancel, draw::kButtonRaised);
+  DrawPanelButton(shell, view, Button::Ok, draw::kButtonRaised);
+  DrawPanelButton(shell, view, Button::Cancel, draw::kButtonRaised);
   DrawColours(shell, view);
+  DrawDisplay(shell, view);
   DrawLabels(shell, view);
+  DrawHint(shell, view);
   context::Mouse(shell, "show");
 }
 
@@ -137,18 +244,39 @@ void DrawColours(context::Shell& shell, const View& view) {
   context::Mouse(shell, "show");
 }
 
+void DrawDisplay(context::Shell& shell, const View& view) {
+  context::Mouse(shell, "hide");
+  DrawChooser(shell, kScaleRow, ScaleName(view.chosen.window.scale), kScaleValueCells);
+  shell.platform.SetTextPosition(kScaleRow, kFullScreenColumn);
+  shell.platform.WriteText(view.chosen.window.fullscreen ? "X" : " ", false);
+  DrawChooser(shell, kBackgroundRow, BackgroundPicture(view.chosen.background),
+              kBackgroundValueCells);
+  DrawBackgroundPreview(shell, view);
+  context::Mouse(shell, "show");
+}
+
 void DrawFocus(context::Shell& shell, const View& view) {
   context::Mouse(shell, "hide");
   DrawRoles(shell, view);
   DrawLabels(shell, view);
+  DrawHint(shell, view);
+  DrawPanelButton(shell, view, Button::Ok, draw::kButtonRaised);
+  DrawPanelButton(shell, view, Button::Cancel, draw::kButtonRaised);
   context::Mouse(shell, "show");
 }
 
-void DrawPanelButton(context::Shell& shell, Button button, int state) {
+void DrawPanelButton(context::Shell& shell, const View& view, Button button, int state) {
   const bool ok = button == Button::Ok;
   const draw::Rect& r = ok ? kOkButton : kCancelButton;
-  draw::DrawButton(shell.platform, shell.state.ShellSettings, ok ? "   OK" : " Cancel", r.x1, r.y1,
-                   r.x2 - r.x1, r.y2 - r.y1, state);
+  const context::Settings& s = shell.state.ShellSettings;
+  draw::DrawButton(shell.platform, s, ok ? "   OK" : " Cancel", r.x1, r.y1, r.x2 - r.x1,
+                   r.y2 - r.y1, state);
+  // The focus rings the label inside the button's edges, in the colour the role list's focus
+  // is marked in.
+  if (view.focus == (ok ? Focus::Ok : Focus::Cancel)) {
+    const draw::Rect ring = Grown(r, -kButtonFocusInset);
+    shell.platform.Box(ring.x1, ring.y1, ring.x2, ring.y2, s.TextHighlightColour);
+  }
 }
 
 }  // namespace bevel::shell::panel

@@ -1,5 +1,6 @@
 // What the Control Panel lets the user choose, kept apart from its screen: the colour roles and
-// their colours, stepping through the palette, and the settings changes the choices make.
+// their colours, stepping through the palette, the window's scale and the background picture,
+// and the settings changes the choices make.
 #pragma once
 
 #include <array>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "context/shell_context.hpp"
+#include "platform/window_settings.hpp"
 #include "shell/settings_rewrite.hpp"
 
 namespace bevel::shell {
@@ -51,19 +53,40 @@ void SetRoleColour(context::Settings& settings, std::size_t role, int colour);
 inline constexpr int kLongestScreenSaver = static_cast<int>(platform::kLongestCommandLine);
 inline constexpr int kLongestTimeout = 5;
 
-// What the user has chosen: every colour role and the screen saver's two texts.
+// What the user has chosen: every colour role, the screen saver's two texts, the background
+// picture (OS.INI's) and the window's settings (its own file's).
 struct PanelChoices {
   std::array<int, kColourRoleCount> colours{};
   std::string screen_saver;
   std::string timeout;
+  std::string background;  // as OS.INI names it; empty: none named, so bg8
+  platform::WindowSettings window;
 };
 
-// The choices the panel opens with: the desktop's settings as they are.
-PanelChoices ChoicesFrom(const context::Settings& settings);
+// The choices the panel opens with: the desktop's settings as they are, and the window's.
+PanelChoices ChoicesFrom(const context::Settings& settings,
+                         const platform::WindowSettings& window = {});
 
 // The settings changes the choices make, for the values the user changed only: a colour number
-// that the file holds out of range, or as text that reads as no number, stays as it is.
+// that the file holds out of range, or as text that reads as no number, stays as it is; so does
+// a background named in another case.
 std::vector<SettingsChange> ChangesMade(const PanelChoices& opened, const PanelChoices& chosen);
+
+// The picture a background stands for: bg8 when none is named.
+std::string_view BackgroundPicture(std::string_view background);
+// True when the two backgrounds are the same picture (names match in any case, as DOS names do).
+bool SamePicture(std::string_view a, std::string_view b);
+// The picture before (step -1) or after (step 1) the background among `pictures` (in their
+// order), round from the last to the first; one that is none of them steps to the first or the
+// last. With no pictures, the background as it is.
+std::string StepPicture(const std::vector<std::string>& pictures, std::string_view background,
+                        int step);
+
+// The scales the panel steps through, round: 1x, 2x, 3x and fit. A scale of the file's that is
+// none of them steps to its neighbours by size, fit being the largest.
+int StepScale(int scale, int step);
+// "2x", or "Fit".
+std::string ScaleName(int scale);
 
 // The text role's place in kColourRoles.
 inline constexpr std::size_t kTextRole = 6;

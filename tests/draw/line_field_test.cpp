@@ -132,6 +132,23 @@ TEST_F(LineFieldTest, EditingEndsOnEnterEscapeOrAButtonAndLeavesTheText) {
   }
 }
 
+// Shift+Tab ends the editing the other way where Tab moves the focus, and is Tab elsewhere.
+TEST_F(LineFieldTest, ShiftTabEndsTheEditingBackWhereTabEndsIt) {
+  for (const TabKey tab : {TabKey::Ends, TabKey::Ignored}) {
+    testing::TestRig case_rig;
+    context::Shell case_shell(case_rig.platform);
+    platform::PlaceInterruptRoutine(case_shell.state.InterruptRoutine);
+    case_rig.platform.SelectGraphicsScreen();
+    case_rig.Type("d");
+    case_rig.Then([](machine::Machine& m) { m.KeyTyped({9, 0, machine::modifier::kShift}); });
+    case_rig.Type("ir\r");
+    LineEditor case_editor(124, 37, {});
+    EXPECT_EQ(EditInCells(case_shell, case_editor, kRow, kColumn, tab),
+              tab == TabKey::Ends ? EditEnding::BackTab : EditEnding::Enter);
+    EXPECT_EQ(case_shell.state.EntryText, tab == TabKey::Ends ? "d" : "dir");
+  }
+}
+
 // Modifiers change nothing in a field: a key edits as it does alone, and keys that have no place
 // here (a character beyond Latin-1, Ctrl+Space) do nothing.
 TEST_F(LineFieldTest, KeysWithModifiersEditAsThePlainKeys) {

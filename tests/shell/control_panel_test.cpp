@@ -16,7 +16,10 @@
 #include "desktop/message_window.hpp"
 #include "machine/keyboard_buffer.hpp"
 #include "platform/mouse.hpp"
+#include "platform/window_settings.hpp"
 #include "shell/control_panel_layout.hpp"
+#include "shell/control_panel_view.hpp"
+#include "support/test_desktop.hpp"
 #include "support/test_rig.hpp"
 
 namespace bevel::shell {
@@ -61,6 +64,11 @@ class ControlPanelTest : public ::testing::Test {
     s.ScreenSaverCommand = "bevel-saver";
     s.ScreenSaverTimeout = "120";
     rig.WriteFile("OS.INI", std::string(kSettings));
+    // The pictures the background steps through, in their order: bg8 is the desktop's now.
+    rig.WriteFile("bg8.ico", testing::SolidPicture(30, 30, 3));
+    rig.WriteFile("broken.ico", "no picture\n");
+    rig.WriteFile("sunset.ico", testing::SolidPicture(20, 20, 10));
+    rig.WriteFile("Tiles.ico", testing::SolidPicture(10, 10, 13));
     rig.platform.FilledBox(0, 0, 639, 479, 3);
     rig.platform.FilledBox(100, 100, 300, 300, 5);
     before = Screen();
@@ -71,6 +79,20 @@ class ControlPanelTest : public ::testing::Test {
   std::string File() const {
     std::ifstream in(rig.folder.path() / "OS.INI", std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
+  }
+  // The window's own settings file; empty when there is none.
+  std::string WindowFile() const {
+    std::ifstream in(rig.WindowSettingsFile(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  void WriteWindowFile(const std::string& text) const {
+    std::filesystem::create_directories(rig.WindowSettingsFile().parent_path());
+    std::ofstream(rig.WindowSettingsFile(), std::ios::binary) << text;
+  }
+  void RemoveWindowFile() const {
+    std::error_code ec;
+    std::filesystem::permissions(rig.WindowSettingsFile(), std::filesystem::perms(0644), ec);
+    std::filesystem::remove(rig.WindowSettingsFile(), ec);
   }
   // The file with these items changed, every other byte as it was.
   struct Replaced {
@@ -128,7 +150,19 @@ At SwatchAt(int colour) {
 At TimeoutCellAt(int cell) {
   return {(kFieldColumn - 1 + cell) * 8 + 3, (panel::kTimeoutRow - 1) * 16 + 8};
 }
-constexpr At kOk{413, 360}, kCancel{506, 360};
+// A chooser's left arrow (step -1) or its value (step 1).
+At ChooserAt(const draw::Rect& field, int step) {
+  return {step < 0 ? panel::kStepBackBefore - 4 : panel::kStepBackBefore + 12,
+          (field.y1 + field.y2) / 2};
+}
+constexpr At Middle(const draw::Rect& r) {
+  return {(r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2};
+}
+constexpr At kOk = Middle(panel::kOkButton), kCancel = Middle(panel::kCancelButton);
+
+// Tab's whole round: the roles, the two fields, the scale, full screen, the background, OK and
+// Cancel, and the roles again.
+const std::string kTabRound(8, '\t');
 
 // Scripted input, one step after another.
 using Script = std::function<void(testing::TestRig&)>;
@@ -142,6 +176,15 @@ Script ClickOn(At at) {
 }
 Script Typed(std::string text) {
   return [text](testing::TestRig& rig) { rig.Type(text); };
+}
+Script Tabs(int count) {
+  return Typed(std::string(static_cast<std::size_t>(count), '\t'));
+}
+Script ShiftTabs(int count) {
+  return [count](testing::TestRig& rig) {
+    for (int i = 0; i < count; ++i)
+      rig.Then([](machine::Machine& m) { m.KeyTyped({9, 0, machine::modifier::kShift}); });
+  };
 }
 
 // Each case starts from the same file and the same screen; what the panel writes is the whole
@@ -177,7 +220,7 @@ TEST_F(ControlPanelTest, WhatTheUserChoosesIsWrittenAndNothingElse) {
        {Typed("\t\t\b\b\b"), ClickOn(kOk)},
        With({{"SCRTIMEOUT=120", "SCRTIMEOUT="}})},
       {"Tab comes round to the roles",
-       {Typed("\t\t\t"), Keys({scan::kRight}), Typed("\r")},
+       {Typed(kTabRound), Keys({scan::kRight}), Typed("\r")},
        With({{"FOREGROUND=7", "FOREGROUND=8"}})},
       {"several values at once",
        {Keys({scan::kRight, scan::kDown, scan::kRight}), Typed("\t2\r")},
@@ -253,6 +296,7 @@ TEST_F(ControlPanelTest, WhatCannotBeWrittenIsSaidAndThePanelStaysOpen) {
     std::function<void()> setup;
     std::vector<Script> change;
     std::string message;
+    std::string window = {};  // the window's file as the setup leaves it, and after
   } cases[] = {
       {"a read-only file",
        [&] { fs::permissions(folder / "OS.INI", fs::perms(0444)); },
@@ -281,10 +325,36 @@ TEST_F(ControlPanelTest, WhatCannotBeWrittenIsSaidAndThePanelStaysOpen) {
        {Typed("\t\t"), Keys({scan::kHome}), Typed("0")},
        "The screen saver's timeout is a number of seconds from 1, with no 0 in front, or empty "
        "to turn the screen saver off."},
+      {"a background that cannot be tiled",
+       [] {},
+       {Tabs(5), Keys({scan::kRight})},
+       "This picture cannot be the background: broken.ico: its size is no pair of numbers, so it "
+       "is no picture."},
+      {"a background whose name reads as another key",
+       [&] { rig.WriteFile("zTEXT.ico", testing::SolidPicture(4, 4, 2)); },
+       {Tabs(5), Keys({scan::kLeft})},
+       "OS.INI would read this picture's name as something else: choose a picture whose name "
+       "holds no comma, semicolon or key's name such as DOS or TEXT."},
+      {"a window file with a mistake",
+       [&] { WriteWindowFile("SCALE=big\n"); },
+       {Tabs(3), Keys({scan::kRight})},
+       rig.WindowSettingsFile().string() +
+           " holds a mistake (line 1: SCALE is 1 to 16 or FIT, not 'big'): mend it or delete "
+           "it, and choose again.",
+       "SCALE=big\n"},
+      {"a read-only window file",
+       [&] {
+         WriteWindowFile("SCALE=2\n");
+         fs::permissions(rig.WindowSettingsFile(), fs::perms(0444));
+       },
+       {Tabs(4), Typed(" ")},
+       rig.WindowSettingsFile().string() + " cannot be written: it is read-only.",
+       "SCALE=2\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     rig.WriteFile("OS.INI", std::string(kSettings));
+    RemoveWindowFile();
     c.setup();
     rig.host.inputs.clear();
     for (const Script& step : c.change) step(rig);
@@ -302,6 +372,9 @@ TEST_F(ControlPanelTest, WhatCannotBeWrittenIsSaidAndThePanelStaysOpen) {
       fs::permissions(folder / "OS.INI", fs::perms(0644));
       EXPECT_EQ(File(), kSettings) << "the file is as it was";
     }
+    EXPECT_EQ(WindowFile(), c.window) << "the window's file is as it was";
+    EXPECT_TRUE(rig.host.window_wishes.empty());
+    fs::remove(folder / "zTEXT.ico");
   }
 }
 
@@ -327,7 +400,7 @@ TEST_F(ControlPanelTest, ValuesThePanelWouldNotMakeShowAsTheyDrawAndStayUntilCha
       face = rig.Pixel(panel::kWindow.x1 + 3, panel::kWindow.y2 - 5);
       m.KeyTyped({9, 0});
     });
-    Typed("\t\t")(rig);
+    Typed(kTabRound.substr(1))(rig);
     if (change_face) Keys({scan::kRight})(rig);
     Keys({scan::kDown, scan::kRight})(rig);
     Typed("\r")(rig);
@@ -340,6 +413,264 @@ TEST_F(ControlPanelTest, ValuesThePanelWouldNotMakeShowAsTheyDrawAndStayUntilCha
     EXPECT_EQ(s.ForegroundColour, settings.ForegroundColour) << "the desktop's numbers kept";
     EXPECT_EQ(s.TextHighlightColour, settings.TextHighlightColour);
   }
+}
+
+// Which parts show the focus: a label lit in the highlight colour (12 here), or a button ringed
+// in it.
+std::string FocusShown(const Pixels& screen) {
+  const auto at = [&screen](int x, int y) { return screen[static_cast<std::size_t>(y * 640 + x)]; };
+  struct Label {
+    const char* name;
+    int x, y;
+  };
+  using namespace panel;
+  const Label labels[] = {
+      {"Colours", kLeftColumn, kHeaderY},
+      {"Screen saver", kLeftColumn, kScreenSaverField.y1 + kFieldLabelOffsetY},
+      {"Timeout", kLeftColumn, kTimeoutField.y1 + kFieldLabelOffsetY},
+      {"Window scale", kLeftColumn, kScaleField.y1 + kFieldLabelOffsetY},
+      {"Full screen", kFullScreenLabelX, kFullScreenBox.y1 + kFieldLabelOffsetY},
+      {"Background", kLeftColumn, kBackgroundField.y1 + kFieldLabelOffsetY},
+  };
+  std::string shown;
+  const auto add = [&shown](const char* name) {
+    shown += (shown.empty() ? "" : ", ") + std::string(name);
+  };
+  for (const Label& label : labels) {
+    const int width = static_cast<int>(std::string_view(label.name).size()) * 7;
+    bool lit = false;
+    for (int y = label.y; y <= label.y + 6; ++y)
+      for (int x = label.x; x < label.x + width; ++x) lit = lit || at(x, y) == 12;
+    if (lit) add(label.name);
+  }
+  for (const auto& [name, button] :
+       {std::pair{"OK", kOkButton}, std::pair{"Cancel", kCancelButton}})
+    if (at(button.x1 + 3, (button.y1 + button.y2) / 2) == 12) add(name);
+  return shown;
+}
+
+// Tab's order runs through every part and round; Shift+Tab goes back, out of a field too; Left and
+// Right go between the buttons; a click on a part takes the focus there. Only one part shows it.
+TEST_F(ControlPanelTest, TabReachesEveryPartAndTheButtonsAndShiftTabGoesBack) {
+  const struct Case {
+    const char* what;
+    std::vector<Script> script;
+    const char* focus;
+  } cases[] = {
+      {"at the start", {}, "Colours"},
+      {"Tab", {Tabs(1)}, "Screen saver"},
+      {"Tab twice", {Tabs(2)}, "Timeout"},
+      {"Tab 3 times", {Tabs(3)}, "Window scale"},
+      {"Tab 4 times", {Tabs(4)}, "Full screen"},
+      {"Tab 5 times", {Tabs(5)}, "Background"},
+      {"Tab 6 times", {Tabs(6)}, "OK"},
+      {"Tab 7 times", {Tabs(7)}, "Cancel"},
+      {"Tab 8 times: round", {Tabs(8)}, "Colours"},
+      {"Shift+Tab from the roles", {ShiftTabs(1)}, "Cancel"},
+      {"Shift+Tab twice", {ShiftTabs(2)}, "OK"},
+      {"Shift+Tab out of a field", {Tabs(2), ShiftTabs(1)}, "Screen saver"},
+      {"Shift+Tab from the first field", {Tabs(1), ShiftTabs(1)}, "Colours"},
+      {"Shift+Tab into a field", {Tabs(3), ShiftTabs(1)}, "Timeout"},
+      {"Right on OK, then Left", {Tabs(6), Keys({scan::kRight})}, "Cancel"},
+      {"Left on Cancel", {Tabs(7), Keys({scan::kLeft})}, "OK"},
+      {"a click on the scale", {ClickOn(ChooserAt(panel::kScaleField, 1))}, "Window scale"},
+      {"a click on the full screen box", {ClickOn(Middle(panel::kFullScreenBox))}, "Full screen"},
+      {"a click on the background from a field",
+       {Tabs(1), ClickOn(ChooserAt(panel::kBackgroundField, 1))},
+       "Background"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rig.host.inputs.clear();
+    for (const Script& step : c.script) step(rig);
+    Pixels shown{};
+    Look(shown, [](machine::Machine& m) { m.KeyTyped({27, 0}); });
+    EXPECT_FALSE(ControlPanel(shell));
+    EXPECT_EQ(FocusShown(shown), c.focus);
+    EXPECT_EQ(File(), kSettings);
+    EXPECT_EQ(WindowFile(), "");
+    EXPECT_EQ(Screen(), before);
+  }
+}
+
+// Enter is OK wherever the focus is but on Cancel, which Enter presses as Space does; Space on OK
+// is OK. The role list's Right changes FOREGROUND first each time.
+TEST_F(ControlPanelTest, EnterIsOkButOnCancelAndSpacePressesAButton) {
+  const struct Case {
+    const char* what;
+    std::vector<Script> keys;
+    bool written;
+  } cases[] = {
+      {"Enter on Cancel", {Tabs(7), Typed("\r")}, false},
+      {"Space on Cancel", {ShiftTabs(1), Typed(" ")}, false},
+      {"Enter on OK", {Tabs(6), Typed("\r")}, true},
+      {"Space on OK", {ShiftTabs(2), Typed(" ")}, true},
+      {"Enter on a chooser", {Tabs(3), Typed("\r")}, true},
+      {"Enter on the full screen box, which Space alone sets", {Tabs(4), Typed("\r")}, true},
+      {"Escape on OK", {Tabs(6), Typed("\x1b")}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rig.WriteFile("OS.INI", std::string(kSettings));
+    rig.host.inputs.clear();
+    Keys({scan::kRight})(rig);
+    for (const Script& step : c.keys) step(rig);
+    EXPECT_EQ(ControlPanel(shell), c.written);
+    EXPECT_EQ(File(),
+              c.written ? With({{"FOREGROUND=7", "FOREGROUND=8"}}) : std::string(kSettings));
+    EXPECT_EQ(WindowFile(), "");
+    EXPECT_TRUE(rig.host.window_wishes.empty());
+    EXPECT_TRUE(rig.host.inputs.empty());
+  }
+}
+
+// The hint line says what Enter and Escape do wherever the focus is, in words that fit it.
+TEST(ControlPanelHint, EveryHintSaysEnterAndEscapeAndFitsTheWindow) {
+  using panel::Focus;
+  for (const Focus focus : {Focus::Roles, Focus::ScreenSaver, Focus::Timeout, Focus::Scale,
+                            Focus::FullScreen, Focus::Background, Focus::Ok, Focus::Cancel}) {
+    const std::string_view hint = panel::HintFor(focus);
+    SCOPED_TRACE(hint);
+    EXPECT_LE(panel::kLeftColumn + static_cast<int>(hint.size()) * 7, panel::kWindow.x2 - 4);
+    if (focus == Focus::Cancel) {
+      EXPECT_NE(hint.find("Enter"), std::string_view::npos);
+      EXPECT_EQ(hint.find("Enter: OK"), std::string_view::npos);
+    } else {
+      EXPECT_NE(hint.find("Enter: OK"), std::string_view::npos);
+    }
+    EXPECT_NE(hint.find("Esc"), std::string_view::npos);
+    EXPECT_NE(hint.find("Cancel"), std::string_view::npos);
+  }
+}
+
+// The display part: the scale and full screen go to the window's own file (made when there is
+// none, changed in place when there is) and to the window at once; the background to OS.INI.
+// Nothing else of either file changes, and a choice put back writes nothing.
+TEST_F(ControlPanelTest, TheDisplayChoicesAreWrittenAndNothingElse) {
+  using platform::kFitScale;
+  using platform::RewriteWindowSettings;
+  struct Wish {
+    std::optional<int> scale;
+    std::optional<bool> fullscreen;
+    bool operator==(const Wish&) const = default;
+  };
+  const struct Case {
+    const char* what;
+    std::string window_before;  // empty: no file
+    std::vector<Script> script;
+    std::string settings;  // OS.INI as written
+    std::string window;    // the window's file as written
+    std::vector<Wish> wishes;
+    bool rebuilt;
+  } cases[] = {
+      {"Right on the scale steps fit round to 1x, in a new file",
+       "",
+       {Tabs(3), Keys({scan::kRight}), Typed("\r")},
+       std::string(kSettings),
+       RewriteWindowSettings("", {1, false}),
+       {{1, std::nullopt}},
+       false},
+      {"Left twice gives 2x, and Space sets full screen on",
+       "",
+       {Tabs(3), Keys({scan::kLeft, scan::kLeft}), Tabs(1), Typed(" \r")},
+       std::string(kSettings),
+       RewriteWindowSettings("", {2, true}),
+       {{2, true}},
+       false},
+      {"the user's file keeps its comment and its other line",
+       "; mine\r\nFULLSCREEN=YES\r\nSCALE=3\r\n",
+       {Tabs(3), Keys({scan::kRight}), Typed("\r")},
+       std::string(kSettings),
+       "; mine\r\nFULLSCREEN=YES\r\nSCALE=FIT\r\n",
+       {{kFitScale, std::nullopt}},
+       false},
+      {"clicks: the scale's left arrow, the box and OK",
+       "",
+       {ClickOn(ChooserAt(panel::kScaleField, -1)), ClickOn(Middle(panel::kFullScreenBox)),
+        ClickOn(kOk)},
+       std::string(kSettings),
+       RewriteWindowSettings("", {3, true}),
+       {{3, true}},
+       false},
+      {"Right steps the background on past a broken picture",
+       "",
+       {Tabs(5), Keys({scan::kRight, scan::kRight}), Typed("\r")},
+       std::string(kSettings) + "BACKGROUND=sunset\r\n",
+       "",
+       {},
+       true},
+      {"a click on the background's left arrow goes round to the last picture",
+       "",
+       {ClickOn(ChooserAt(panel::kBackgroundField, -1)), ClickOn(kOk)},
+       std::string(kSettings) + "BACKGROUND=Tiles\r\n",
+       "",
+       {},
+       true},
+      {"choices put back write nothing",
+       "SCALE=2\n",
+       {Tabs(3), Keys({scan::kRight, scan::kLeft}), Tabs(1), Typed("  "), Tabs(1),
+        Keys({scan::kRight, scan::kLeft}), Typed("\r")},
+       std::string(kSettings),
+       "SCALE=2\n",
+       {},
+       false},
+      {"a colour and the window at once",
+       "",
+       {Keys({scan::kRight}), Tabs(3), Keys({scan::kRight}), Typed("\r")},
+       With({{"FOREGROUND=7", "FOREGROUND=8"}}),
+       RewriteWindowSettings("", {1, false}),
+       {{1, std::nullopt}},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rig.WriteFile("OS.INI", std::string(kSettings));
+    RemoveWindowFile();
+    if (!c.window_before.empty()) WriteWindowFile(c.window_before);
+    rig.host.inputs.clear();
+    rig.host.window_wishes.clear();
+    for (const Script& step : c.script) step(rig);
+    EXPECT_EQ(ControlPanel(shell), c.rebuilt);
+    EXPECT_EQ(File(), c.settings);
+    EXPECT_EQ(WindowFile(), c.window);
+    std::vector<Wish> wishes;
+    for (const machine::WindowWish& wish : rig.host.window_wishes)
+      wishes.push_back({wish.scale, wish.fullscreen});
+    EXPECT_EQ(wishes, c.wishes);
+    EXPECT_EQ(Screen(), before);
+    EXPECT_TRUE(rig.host.inputs.empty());
+  }
+}
+
+// The panel opens on what the files hold: the window's file's scale and full screen, and the
+// background OS.INI names (in any case) is where stepping starts.
+TEST_F(ControlPanelTest, ThePanelOpensOnWhatTheFilesHold) {
+  WriteWindowFile("SCALE=2\nFULLSCREEN=YES\n");
+  rig.WriteFile("OS.INI", std::string(kSettings) + "BACKGROUND=SUNSET\r\n");
+  shell.state.ShellSettings.Background = "SUNSET";
+  std::string cells;
+  Pixels shown{};
+  rig.Then([&](machine::Machine& m) {
+    for (const int row : {panel::kScaleRow, panel::kBackgroundRow})
+      for (int column = panel::kFieldColumn - 1; column < 47; ++column) {
+        const char32_t c = m.graphics().CellCharacter(row - 1, column);
+        cells += c < 0x80 ? static_cast<char>(c) : '*';
+      }
+    shown = Screen();
+    m.KeyTyped({9, 0});
+  });
+  Tabs(4)(rig);
+  Keys({scan::kRight})(rig);
+  Typed("\r")(rig);
+  EXPECT_TRUE(ControlPanel(shell));
+  EXPECT_EQ(cells.substr(0, 7), "* 2x  *");
+  EXPECT_EQ(cells[46 - panel::kFieldColumn], 'X');
+  EXPECT_EQ(cells.substr(24, 11), "* SUNSET   ");
+  // The preview shows the picture tiled: sunset is all colour 10.
+  const draw::Rect& preview = panel::kBackgroundPreview;
+  EXPECT_EQ(shown[static_cast<std::size_t>((preview.y1 + 10) * 640 + preview.x1 + 10)], 10);
+  EXPECT_EQ(File(), std::string(kSettings) + "BACKGROUND=Tiles\r\n");
+  EXPECT_EQ(WindowFile(), "SCALE=2\nFULLSCREEN=YES\n");
 }
 
 }  // namespace
