@@ -94,6 +94,12 @@ std::optional<fs::path> UserDesktopFolder(const GetEnvironment& env) {
   return *config / "bevel" / "desktop";
 }
 
+std::optional<fs::path> UserWindowSettingsFile(const GetEnvironment& env) {
+  const auto config = ConfigHome(env);
+  if (!config) return std::nullopt;
+  return *config / "bevel" / "window.ini";
+}
+
 bool HoldsSettings(const fs::path& folder) {
   const machine::DosDrives drives(folder, folder);
   return drives.ResolveFile("OS.INI").error == machine::DosError::None;

@@ -29,6 +29,8 @@ std::filesystem::path WindowIconIn(const std::filesystem::path& data_folder);
 
 // CONFIG/bevel/desktop.
 std::optional<std::filesystem::path> UserDesktopFolder(const GetEnvironment& env);
+// CONFIG/bevel/window.ini, beside it: the window's own settings, whichever desktop a run is on.
+std::optional<std::filesystem::path> UserWindowSettingsFile(const GetEnvironment& env);
 
 // True when the shell would find OS.INI in `folder` (in any case, as DOS names match).
 bool HoldsSettings(const std::filesystem::path& folder);

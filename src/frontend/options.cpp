@@ -89,8 +89,9 @@ Options:
       --clock "HH:MM:SS MM-DD-YYYY"
                        headless: the virtual clock's start (default: now)
       --scale N        window: N screen pixels per emulated pixel (default:
-                       the largest that fits)
-      --fullscreen     window: start full screen
+                       window.ini's, else the largest that fits)
+      --fullscreen     window: start full screen (also FULLSCREEN=YES in
+                       window.ini)
   -h, --help           show this help and exit
   -V, --version        show the version and exit
 
@@ -103,8 +104,10 @@ Files:
   The desktop folder is the one given with --desktop, else the current folder
   when it holds OS.INI, else ~/.config/bevel/desktop (in $XDG_CONFIG_HOME when
   set), which the first start makes as a copy of the installed default desktop.
-  There the shell reads OS.INI (colours, the screen saver, command lines to run
-  at every start), its pictures NAME.ico and Desk.ini (the desktop icons).
+  There the shell reads OS.INI (colours, the screen saver, the background,
+  command lines to run at every start), its pictures NAME.ico and Desk.ini (the
+  desktop icons). Beside it, window.ini keeps the window's scale and full
+  screen, which the Control Panel sets; the window reads it as it opens.
 
 Environment:
   COMSPEC              the command interpreter that runs command lines

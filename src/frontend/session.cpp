@@ -51,13 +51,14 @@ Result<SettledRun> SettleDesktop(const Options& options, const GetEnvironment& e
   run.current_folder = options.current_folder;
   run.display = options.headless ? machine::HostDisplay::None : machine::HostDisplay::Window;
   run.clock = options.clock;
+  run.window_settings_file = UserWindowSettingsFile(env).value_or(std::filesystem::path());
   return run;
 }
 
 int RunShellSession(machine::Host& host, const SettledRun& run, std::ostream& err,
                     std::function<void(machine::Machine&)> at_end) {
-  machine::Machine machine(
-      host, {run.drive_c, run.desktop_folder, OwnInterpreter(), run.display, ProcessEnvironment()});
+  machine::Machine machine(host, {run.drive_c, run.desktop_folder, OwnInterpreter(), run.display,
+                                  ProcessEnvironment(), run.window_settings_file});
   if (run.display == machine::HostDisplay::None)
     machine.clock().SetVirtual(run.clock.value_or(machine::HostLocalTime()), 0);
   platform::Platform platform(machine, &err);

@@ -22,6 +22,8 @@ struct SettledRun {
   std::filesystem::path current_folder;  // the process's folder at start-up
   machine::HostDisplay display = machine::HostDisplay::Window;  // None: headless
   std::optional<machine::CivilTime> clock;  // headless: the virtual clock's start, else now
+  // The user's window settings, which the Control Panel writes; empty: no folder of theirs.
+  std::filesystem::path window_settings_file;
 };
 
 // Chooses the run's desktop folder (see desktop_folder), making the user's own when it is

@@ -549,8 +549,12 @@ for _ in $(seq 100); do pgrep -f "sleep 321.$$" >/dev/null || break; sleep 0.1; 
 if pgrep -f "sleep 321.$$" >/dev/null; then fail "the running command was not hung up"; fi
 # --- Stop signals end Bevel as closing the window does, with status 128 + the signal's number:
 # TERM on the desktop, and HUP while the prompt holds a job that ignores the hang-up.
+# The starts from here on read the window's settings from a folder of the test's own, and
+# open at scale 1 unless scale_option says otherwise.
+scale_option=(--scale 1)
 start_bevel() {
-  ( cd "$desk" && COMSPEC="$desk/record.sh" TMPDIR="$work/tmp" exec "$bevel" --scale 1 --drive-c "$desk" ) \
+  ( cd "$desk" && COMSPEC="$desk/record.sh" TMPDIR="$work/tmp" XDG_CONFIG_HOME="$work/config" \
+      exec "$bevel" "${scale_option[@]}" --drive-c "$desk" ) \
     >"$work/bevel.out" 2>"$work/bevel.err" &
   bevel_pid=$!
   window=""
@@ -694,4 +698,46 @@ expect_pixel 300 230 "$(tile 300)" "the desktop rebuilt from the desktop folder"
 "$work/close_window" "$window"
 wait_for_end "its window was closed on the full desktop"
 [[ "$status" == 0 ]] || fail "the full desktop rebuilt from its folder ended with status $status"
+# --- The Control Panel's window scale: 1x chosen there sizes the window so at once, and the
+# user's window.ini keeps it for the next start; --scale on the command line wins over it.
+# (This screen fits 2x, the largest, so a start without either opens at 2x.)
+window_size() {
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  echo "${WIDTH}x${HEIGHT}"
+}
+expect_size() {  # size what
+  local got=""
+  for _ in $(seq 100); do
+    got="$(window_size)"
+    [[ "$got" == "$1" ]] && return 0
+    sleep 0.1
+  done
+  fail "$2: the window is $got, expected $1"
+}
+close_and_wait() {  # what
+  "$work/close_window" "$window"
+  wait_for_end "$1"
+  [[ "$status" == 0 ]] || fail "$1: status $status"
+}
+scale_option=()
+start_bevel
+expect_size 1280x960 "a start without --scale or window.ini"
+xdotool mousemove --window "$window" 400 930 click 1
+sleep 0.5
+xdotool key Tab Tab Tab Right Return
+expect_size 640x480 "1x chosen in the Control Panel"
+grep -qx "SCALE=1" "$work/config/bevel/window.ini" ||
+  fail "window.ini after 1x was chosen: $(cat "$work/config/bevel/window.ini" 2>&1)"
+grab
+expect_pixel 300 230 "$(tile 300)" "the desktop in the window at its new size"
+close_and_wait "its window was closed after 1x was chosen"
+start_bevel
+expect_size 640x480 "the next start, with SCALE=1 in window.ini"
+close_and_wait "its window was closed at the scale window.ini gives"
+scale_option=(--scale 2)
+start_bevel
+expect_size 1280x960 "--scale 2 with SCALE=1 in window.ini"
+close_and_wait "its window was closed at the scale --scale gives"
+scale_option=(--scale 1)
+
 echo "PASS: window end to end"

@@ -13,6 +13,7 @@
 #include "frontend/window/sdl_host.hpp"
 #include "frontend/window/sdl_video.hpp"
 #include "frontend/window/window_icon.hpp"
+#include "frontend/window_settings_file.hpp"
 
 using bevel::frontend::Options;
 
@@ -50,7 +51,13 @@ extern "C" int BevelRunWindow(const Options& options, bevel::frontend::StopSigna
   // TERM and INT come through our own descriptor, as HUP does: SDL must not turn them into a
   // plain window close.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  auto opened = Video::Open({options.scale.value_or(0), options.fullscreen, *path});
+  // Read before the window opens, since it says how: a file that cannot be used is said and
+  // left out, and the window opens as it would without one.
+  const GetEnvironment env = ProcessEnvironment();
+  bevel::platform::WindowSettings saved;
+  if (const auto file = UserWindowSettingsFile(env)) saved = LoadWindowSettings(*file, std::cerr);
+  const bevel::platform::WindowSettings start = WindowAtStart(options, saved);
+  auto opened = Video::Open({start.scale, start.fullscreen, *path});
   if (!opened) {
     Report(std::cerr, opened.problem());
     return 1;
@@ -59,7 +66,6 @@ extern "C" int BevelRunWindow(const Options& options, bevel::frontend::StopSigna
   const std::filesystem::path executable_folder = ExecutableFolder();
   SetWindowIcon(video->window(), executable_folder);
   // Only once the window stands, so a start that cannot show one makes no desktop folder.
-  const GetEnvironment env = ProcessEnvironment();
   const auto run = SettleDesktop(options, env, executable_folder);
   if (!run) {
     Report(std::cerr, run.problem());

@@ -11,6 +11,7 @@
 #include "frontend/problem.hpp"
 #include "frontend/window/screen_picture.hpp"
 #include "frontend/window/sdl_keys.hpp"
+#include "frontend/window/sdl_video.hpp"
 #include "frontend/window/text_input.hpp"
 #include "machine/machine.hpp"
 
@@ -246,6 +247,22 @@ bool SdlHost::HandleKey(const machine::HostTurn& turn, const SDL_KeyboardEvent& 
 void SdlHost::ToggleFullScreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  presenter_->Resized();
+  whole_ = true;
+}
+
+void SdlHost::WindowWished(const machine::WindowWish& wish) {
+  if (wish.scale) {
+    const int scale = WindowScale(*wish.scale);
+    SDL_SetWindowSize(window_, machine::kScreenWidth * scale, machine::kScreenHeight * scale);
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0) {
+      const int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+      SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                            SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    }
+  }
+  if (wish.fullscreen)
+    SDL_SetWindowFullscreen(window_, *wish.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   presenter_->Resized();
   whole_ = true;
 }

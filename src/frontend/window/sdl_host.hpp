@@ -46,6 +46,9 @@ class SdlHost final : public machine::Host {
   // Inside the window, over the emulated screen's area, when DOSBox's window can be taken in;
   // with a new class for each command.
   std::optional<machine::DosScreenPlace> DosScreen() override;
+  // The window takes the chosen size at once, centred where it is; in full screen the size is
+  // kept for when it leaves full screen.
+  void WindowWished(const machine::WindowWish& wish) override;
 
   // Presents now if anything shown changed since the last time.
   void PresentIfChanged(const machine::DisplayView& display);

@@ -13,14 +13,14 @@ namespace {
 // Room the window manager's title bar may take from the desktop's usable height.
 constexpr int kTitleBarAllowance = 32;
 
-int ChosenScale(int requested) {
+}  // namespace
+
+int WindowScale(int requested) {
   if (requested > 0) return requested;
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
   return LargestScale(usable.w, usable.h - kTitleBarAllowance);
 }
-
-}  // namespace
 
 Video::~Video() {
   presenter_.reset();
@@ -61,7 +61,7 @@ Result<std::unique_ptr<Video>> Video::Open(const VideoSettings& settings) {
   if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked))
     return Problem{"no display available (SDL: only its '" + driver +
                    "' driver, which shows nothing); use --headless"};
-  const int scale = ChosenScale(settings.scale);
+  const int scale = WindowScale(settings.scale);
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   video->window_ =

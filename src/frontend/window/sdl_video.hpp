@@ -40,6 +40,10 @@ class Video {
   std::unique_ptr<WindowLoss> loss_;
 };
 
+// The scale a window opens at: `requested`, or for 0 the largest whose window fits the usable
+// part of the first display with room for a title bar.
+int WindowScale(int requested);
+
 // The path BEVEL_PRESENT names ("framebuffer" or "renderer"), else the default.
 Result<PresentPath> PresentPathFromEnvironment();
 
