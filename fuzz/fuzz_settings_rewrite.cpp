@@ -15,9 +15,9 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 10> kKeys = {
-    "FOREGROUND", "BORDER1",     "BORDERLIGHT1", "BORDER2", "BORDERLIGHT2",
-    "TITLEBAR",   "SCREENSAVER", "SCRTIMEOUT",   "TEXT",    "TEXTHIGHLT"};
+constexpr std::array<std::string_view, 11> kKeys = {
+    "FOREGROUND",  "BORDER1",    "BORDERLIGHT1", "BORDER2",    "BORDERLIGHT2", "TITLEBAR",
+    "SCREENSAVER", "SCRTIMEOUT", "TEXT",         "TEXTHIGHLT", "BACKGROUND"};
 
 std::vector<std::string_view> Lines(std::string_view text) {
   std::vector<std::string_view> lines;
