@@ -106,10 +106,9 @@ void ApplySettingsItem(std::string_view item, SettingsReading& reading,
   if (item.find(';') != std::string_view::npos) return;  // a comment
   if (item.starts_with(kModePrefix)) reading.named_a_setting = true;
   ApplyModeItem(item, reading);
-  if (item.starts_with(kBackgroundPrefix)) {
-    reading.named_a_setting = true;
+  // Not counted as naming a setting: to the classic desktop such a file is still one without.
+  if (item.starts_with(kBackgroundPrefix))
     reading.fields.Background = item.substr(kBackgroundPrefix.size());
-  }
   // An item sets every key it holds, TEXTHIGHLT= TEXT too: intended, as the shell has always done.
   for (const KeyRule& rule : kKeys) {
     if (item.find(rule.name) == std::string_view::npos) continue;

@@ -152,13 +152,15 @@ TEST(MessagesScenario, AColourThatReadsAsNoNumberIsColourZeroWithOneWarning) {
   EXPECT_EQ(desk.Snapshot().At(300, 460), 0);  // the taskbar's face
 }
 
-// A settings file that names no setting at all (random bytes, the wrong file) gives a black
-// classic desktop as ever, and says why; one that names a setting says nothing of it.
+// A settings file that names no setting at all (random bytes, the wrong file, or only the full
+// desktop's background, which the classic one never reads) gives a black classic desktop as
+// ever, and says why; one that names a setting says nothing of it.
 TEST(MessagesScenario, ASettingsFileThatNamesNoSettingIsSaidOnce) {
   Scenario desk;
   std::string noise;
   for (int i = 0; i < 4000; ++i) noise += static_cast<char>((i * 7919 + 13) % 251 + 1);
-  for (const std::string& settings : {noise, std::string("; only a comment\n")}) {
+  for (const std::string& settings :
+       {noise, std::string("; only a comment\n"), std::string("BACKGROUND=bg8\n")}) {
     desk.Write("OS.INI", settings);
     const Scenario::Result result = desk.Run("wait 0.5\n");
     ASSERT_EQ(result.status, 0) << result.err;
