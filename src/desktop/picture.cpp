@@ -252,6 +252,9 @@ void LoadFullBackground(context::Shell& shell, std::string_view name) {
   }
   const WholePicture& picture = *reading.picture;
   DrawLoadingText(shell);
+  // Drawn on black, so its transparent pixels are black at every build as at the first, and as
+  // the Control Panel's preview shows them, rather than what the last desktop left there.
+  services.FilledBox(0, 0, picture.highest_column, picture.highest_row, 0);
   DrawWholePicture(services, picture, 0, 0);
   TileWholeScreen(shell, picture.highest_column, picture.highest_row);
 }

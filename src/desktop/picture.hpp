@@ -51,7 +51,8 @@ std::optional<std::string> WhyNoTile(std::string_view name, const PictureReading
                                      const platform::BlockBuffer& tile);
 
 // The full desktop's background: the picture `name` (OS.INI's BACKGROUND) tiled with bg8's steps
-// across the whole screen, the copies at its right and bottom edges cut there; or bg8 itself,
+// across the whole screen, the copies at its right and bottom edges cut there, its transparent
+// pixels black; or bg8 itself,
 // as the classic desktop tiles it, when no name is given. A picture that cannot be tiled is
 // named on standard error with why, and bg8 is tiled instead.
 void LoadFullBackground(context::Shell& shell, std::string_view name);

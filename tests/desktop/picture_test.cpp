@@ -336,7 +336,8 @@ TEST_F(Background, MissingPictureFailsBeforeAnythingIsDrawn) {
 
 // The full desktop's background: the picture OS.INI names is tiled with bg8's steps (a copy
 // every W columns, sharing one with the copy before, and every H + 1 rows), and the copies at
-// the screen's right and bottom edges are cut there, so every pixel is the tile's.
+// the screen's right and bottom edges are cut there, so every pixel is the tile's. Its clear
+// pixels are black, whatever the screen showed there before.
 struct Screens {
   Screens() {
     for (testing::TestRig* rig : {&tiled, &named}) {
@@ -363,7 +364,7 @@ TEST(FullBackground, TheNamedPictureCoversTheWholeScreen) {
     for (int y = 0; y < 480; ++y)
       for (int x = 0; x < 640; ++x)
         ASSERT_EQ(rig.Pixel(x, y),
-                  (x % w == 5 && y % (w + 1) == 5) ? 14 : TileColour(x % w, y % (w + 1)))
+                  (x % w == 5 && y % (w + 1) == 5) ? 0 : TileColour(x % w, y % (w + 1)))
             << "(" << x << ", " << y << ")";
   }
 }
