@@ -3,18 +3,19 @@
 #include <string>
 
 #include "desktop/command_return.hpp"
+#include "desktop/help_window.hpp"
 #include "desktop/icon_delete.hpp"
 #include "desktop/programs_menu.hpp"
 #include "desktop/run_dialog.hpp"
 #include "draw/popup_menu.hpp"
 #include "shell/control_panel.hpp"
-#include "shell/shutdown.hpp"
+#include "shell/taskbar_actions.hpp"
 
 namespace bevel::shell {
 
 namespace {
 
-enum class DesktopCommand { Run, Programs, ControlPanel, Refresh, Shutdown };
+enum class DesktopCommand { Run, Programs, ControlPanel, Refresh, Shutdown, Help };
 enum class IconCommand { Open, Delete };
 
 const std::string& IconProgram(const context::SharedState& state, int icon) {
@@ -35,8 +36,10 @@ PassFlow DesktopAction(context::Shell& shell, DesktopCommand command, const draw
     case DesktopCommand::Refresh:
       return PassFlow::Restart;
     case DesktopCommand::Shutdown:
-      ShutdownSequence(shell);
-      return PassFlow::Restart;
+      return FullShutdown(shell);
+    case DesktopCommand::Help:
+      desktop::ShowHelp(shell);
+      return PassFlow::Continue;
   }
   return PassFlow::Continue;
 }
@@ -62,9 +65,12 @@ std::vector<draw::MenuEntry> ContextMenuEntries(const context::SharedState& stat
 }
 
 PassFlow FullContextMenu(context::Shell& shell, int icon) {
+  return FullContextMenuAt(shell, icon, shell.state.MouseX, shell.state.MouseY);
+}
+
+PassFlow FullContextMenuAt(context::Shell& shell, int icon, int x, int y) {
   const std::vector<draw::MenuEntry> entries = ContextMenuEntries(shell.state, icon);
-  const draw::Rect box =
-      draw::MenuAtPointer(shell.state.MouseX, shell.state.MouseY, draw::MeasureMenu(entries));
+  const draw::Rect box = draw::MenuAtPointer(x, y, draw::MeasureMenu(entries));
   const auto taken = draw::RunPopupMenu(shell, box, entries);
   if (!taken) return PassFlow::Continue;
   if (icon != 0) return IconAction(shell, static_cast<IconCommand>(*taken), icon);

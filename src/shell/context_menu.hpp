@@ -14,8 +14,8 @@
 namespace bevel::shell {
 
 // clang-format off
-inline constexpr std::array<std::string_view, 5> kDesktopCommands = {
-    "Run...", "Programs", "Control Panel", "Refresh", "Shutdown"};
+inline constexpr std::array<std::string_view, 6> kDesktopCommands = {
+    "Run...", "Programs", "Control Panel", "Refresh", "Shutdown", "Help"};
 // clang-format on
 
 // The menu's entries for a click on icon `icon`, or away from every icon (0). An icon without a
@@ -26,5 +26,7 @@ std::vector<draw::MenuEntry> ContextMenuEntries(const context::SharedState& stat
 // Refresh, Shutdown, a Control Panel that changed the settings and a Delete that changed the icon
 // list have the desktop rebuilt.
 PassFlow FullContextMenu(context::Shell& shell, int icon);
+// The same menu opened at (x, y), as the keyboard opens it.
+PassFlow FullContextMenuAt(context::Shell& shell, int icon, int x, int y);
 
 }  // namespace bevel::shell

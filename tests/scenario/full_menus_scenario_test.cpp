@@ -204,9 +204,10 @@ TEST(FullMenusScenario, TheDesktopsEntriesDoWhatTheySay) {
        "click " + DesktopMenuRow(2) + "\nsnapshot taken.png\nkey esc\n",
        {},
        Shows::ControlPanel},
-      {"Refresh builds the desktop again", "key up\nkey up\nkey enter\nwait 0.5\n", {"true"}},
-      {"Shutdown: the prompt, then the desktop again",
-       "click " + DesktopMenuRow(4) + "\nwait 0.3\ntype exit\nkey enter\nwait 1\n",
+      {"Refresh builds the desktop again", "key up\nkey up\nkey up\nkey enter\nwait 0.5\n",
+       {"true"}},
+      {"Shutdown: asked, the prompt, then the desktop again",
+       "click " + DesktopMenuRow(4) + "\nkey enter\nwait 0.3\ntype exit\nkey enter\nwait 1\n",
        {"<prompt>", "true"}},
   };
   for (const Case& c : cases) {
@@ -285,7 +286,7 @@ TEST(FullMenusScenario, AReadOnlyListIsLeftAsItWasWithTheReasonShown) {
   ASSERT_NO_FATAL_FAILURE(d.Run(std::string(kOpenFilesMenu) +
                                 "key up\nkey enter\nwait 0.3\nkey enter\nwait 0.3\n"
                                 "snapshot message.png\nkey enter\nwait 0.3\nsnapshot after.png\n" +
-                                kOpenDesktopMenu + "key up\nkey up\nkey enter\nwait 0.5\n"));
+                                kOpenDesktopMenu + "key up\nkey up\nkey up\nkey enter\nwait 0.5\n"));
   EXPECT_EQ(d.desk.Read("Desk.ini"), kIcons);
   const std::string why = "bevel: C:\\Desk.ini (" + (d.desk.path() / "Desk.ini").string() +
                           ") cannot be changed: it is read-only\n";
