@@ -70,10 +70,12 @@ void ShowHelp(context::Shell& shell) {
   platform::Platform& p = shell.platform;
   p.DiscardKeys();
   const std::vector<std::string> lines = HelpLines(p);
-  const int height = kTextTop + kLineHeight * static_cast<int>(lines.size()) + 10 + kButtonHeight + 10;
+  const int height =
+      kTextTop + kLineHeight * static_cast<int>(lines.size()) + 10 + kButtonHeight + 10;
   const int x = (640 - kWidth) / 2, y = std::max((455 - height) / 2, 0);
-  const draw::Rect ok = draw::Rect::Sized(x + (kWidth - kButtonWidth) / 2, y + height - 10 - kButtonHeight,
-                                          kButtonWidth, kButtonHeight);
+  const draw::Rect ok =
+      draw::Rect::Sized(x + (kWidth - kButtonWidth) / 2, y + height - 10 - kButtonHeight,
+                        kButtonWidth, kButtonHeight);
   platform::BlockBuffer saved(platform::SavedBlockBytes(kWidth + 1, height + 1) / 4 + 1);
   context::Mouse(shell, "hide");
   p.SaveBlock(x, y, x + kWidth, y + height, saved);

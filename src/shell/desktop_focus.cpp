@@ -81,7 +81,8 @@ draw::Rect IconFrame(const context::SharedState& state, int icon) {
 draw::Rect ButtonFrame(int button) {
   const TaskbarButton& b = kTaskbarButtons[static_cast<std::size_t>(button)];
   return {b.x + kButtonFrameInset, kTaskbarButtonY + kButtonFrameInset,
-          b.x + b.width - kButtonFrameInset, kTaskbarButtonY + kTaskbarButtonHeight - kButtonFrameInset};
+          b.x + b.width - kButtonFrameInset,
+          kTaskbarButtonY + kTaskbarButtonHeight - kButtonFrameInset};
 }
 
 void Frame(context::Shell& shell, const draw::Rect& r) {

@@ -10,8 +10,8 @@
 #include "shell/loop_state.hpp"
 #include "shell/screen_saver.hpp"
 #include "shell/shutdown.hpp"
-#include "shell/taskbar_actions.hpp"
 #include "shell/taskbar.hpp"
+#include "shell/taskbar_actions.hpp"
 #include "shell/taskbar_clock.hpp"
 
 namespace bevel::shell {

@@ -12,8 +12,8 @@ namespace bevel::shell {
 
 enum class ShutdownChoice { Prompt, Quit, Cancel };
 
-inline constexpr std::array<std::string_view, 3> kShutdownChoices = {
-    "Go to the command prompt", "Quit Bevel", "Cancel"};
+inline constexpr std::array<std::string_view, 3> kShutdownChoices = {"Go to the command prompt",
+                                                                     "Quit Bevel", "Cancel"};
 
 ShutdownChoice AskShutdown(context::Shell& shell);
 

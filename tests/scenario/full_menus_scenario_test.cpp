@@ -204,7 +204,8 @@ TEST(FullMenusScenario, TheDesktopsEntriesDoWhatTheySay) {
        "click " + DesktopMenuRow(2) + "\nsnapshot taken.png\nkey esc\n",
        {},
        Shows::ControlPanel},
-      {"Refresh builds the desktop again", "key up\nkey up\nkey up\nkey enter\nwait 0.5\n",
+      {"Refresh builds the desktop again",
+       "key up\nkey up\nkey up\nkey enter\nwait 0.5\n",
        {"true"}},
       {"Shutdown: asked, the prompt, then the desktop again",
        "click " + DesktopMenuRow(4) + "\nkey enter\nwait 0.3\ntype exit\nkey enter\nwait 1\n",
@@ -286,7 +287,8 @@ TEST(FullMenusScenario, AReadOnlyListIsLeftAsItWasWithTheReasonShown) {
   ASSERT_NO_FATAL_FAILURE(d.Run(std::string(kOpenFilesMenu) +
                                 "key up\nkey enter\nwait 0.3\nkey enter\nwait 0.3\n"
                                 "snapshot message.png\nkey enter\nwait 0.3\nsnapshot after.png\n" +
-                                kOpenDesktopMenu + "key up\nkey up\nkey up\nkey enter\nwait 0.5\n"));
+                                kOpenDesktopMenu +
+                                "key up\nkey up\nkey up\nkey enter\nwait 0.5\n"));
   EXPECT_EQ(d.desk.Read("Desk.ini"), kIcons);
   const std::string why = "bevel: C:\\Desk.ini (" + (d.desk.path() / "Desk.ini").string() +
                           ") cannot be changed: it is read-only\n";

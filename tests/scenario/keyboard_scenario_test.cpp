@@ -46,19 +46,26 @@ TEST(KeyboardScenario, EveryActionIsReachedByKeys) {
       {"Shift+Tab from nothing: Shutdown, then back to the last icon and Space",
        "key shift+tab\nkey shift+tab\nkey shift+tab\nkey shift+tab\nkey shift+tab\nkey space\n",
        {"echo three"}},
-      {"the arrows go by the icons' places", "key down\nkey down\nkey up\nkey down\nkey enter\n",
+      {"the arrows go by the icons' places",
+       "key down\nkey down\nkey up\nkey down\nkey enter\n",
        {"echo two"}},
-      {"Ctrl+Esc, Down, Enter: Programs' first", "key ctrl+esc\nkey down\nkey enter\n",
+      {"Ctrl+Esc, Down, Enter: Programs' first",
+       "key ctrl+esc\nkey down\nkey enter\n",
        {"echo first"}},
-      {"the Super key opens Programs too", "key super\nkey down\nkey down\nkey enter\n",
+      {"the Super key opens Programs too",
+       "key super\nkey down\nkey down\nkey enter\n",
        {"echo second"}},
       {"Shift+F10, Down, Enter: Run... and a line",
-       "key shift+f10\nkey down\nkey enter\ntype echo typed\nkey enter\n", {"echo typed"}},
-      {"the Menu key on a focused icon: its Open", "key tab\nkey menu\nkey down\nkey enter\n",
+       "key shift+f10\nkey down\nkey enter\ntype echo typed\nkey enter\n",
+       {"echo typed"}},
+      {"the Menu key on a focused icon: its Open",
+       "key tab\nkey menu\nkey down\nkey enter\n",
        {"echo one"}},
       {"Alt+R opens Run", "key alt+r\ntype echo run\nkey enter\n", {"echo run"}},
-      {"Enter on the focused Run button", "key down\nkey down\nkey down\nkey down\nkey enter\n"
-                                          "type echo button\nkey enter\n", {"echo button"}},
+      {"Enter on the focused Run button",
+       "key down\nkey down\nkey down\nkey down\nkey enter\n"
+       "type echo button\nkey enter\n",
+       {"echo button"}},
       {"Escape drops the focus: Enter then does nothing", "key tab\nkey esc\nkey enter\n", {}},
   };
   for (const Case& c : cases) {
@@ -74,9 +81,9 @@ TEST(KeyboardScenario, EveryActionIsReachedByKeys) {
 // leaves the screen as it was when it goes.
 TEST(KeyboardScenario, TheFocusIsFramedAndGoesWithoutATrace) {
   KeyDesk d;
-  const Scenario::Result result =
-      d.Run("snapshot none.png\nkey tab\nsnapshot icon.png\nkey shift+tab\nsnapshot button.png\n"
-            "key esc\nsnapshot gone.png\n");
+  const Scenario::Result result = d.Run(
+      "snapshot none.png\nkey tab\nsnapshot icon.png\nkey shift+tab\nsnapshot button.png\n"
+      "key esc\nsnapshot gone.png\n");
   ASSERT_EQ(result.status, 0) << result.err;
   const PngIndices none = d.desk.Snapshot("none.png");
   const PngIndices icon = d.desk.Snapshot("icon.png");
@@ -98,10 +105,10 @@ TEST(KeyboardScenario, TheFocusIsFramedAndGoesWithoutATrace) {
 // entry.
 TEST(KeyboardScenario, HelpComesAndGoesLeavingTheScreenAsItWas) {
   KeyDesk d;
-  const Scenario::Result result =
-      d.Run("snapshot before.png\nkey f1\nsnapshot help.png\nkey esc\nsnapshot after.png\n"
-            "click 400 300 right\nkey up\nkey enter\nsnapshot menu_help.png\nkey enter\n"
-            "snapshot after_menu.png\n");
+  const Scenario::Result result = d.Run(
+      "snapshot before.png\nkey f1\nsnapshot help.png\nkey esc\nsnapshot after.png\n"
+      "click 400 300 right\nkey up\nkey enter\nsnapshot menu_help.png\nkey enter\n"
+      "snapshot after_menu.png\n");
   ASSERT_EQ(result.status, 0) << result.err;
   const PngIndices before = d.desk.Snapshot("before.png");
   EXPECT_FALSE(d.desk.Snapshot("help.png").indices == before.indices);
@@ -115,18 +122,18 @@ TEST(KeyboardScenario, HelpComesAndGoesLeavingTheScreenAsItWas) {
 TEST(KeyboardScenario, ShutdownAsksAndQuitEndsBevelWithStatusZero) {
   {
     KeyDesk d;
-    const Scenario::Result result =
-        d.Run("snapshot before.png\nkey alt+s\nsnapshot asked.png\nkey down\nkey enter\n"
-              "wait 1\nsnapshot never.png\n");
+    const Scenario::Result result = d.Run(
+        "snapshot before.png\nkey alt+s\nsnapshot asked.png\nkey down\nkey enter\n"
+        "wait 1\nsnapshot never.png\n");
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(d.desk.Snapshot("asked.png").At(320, 175), scheme::kTitleBar) << "the question";
     EXPECT_FALSE(d.desk.Exists("never.png")) << "Bevel went on after Quit";
   }
   {
     KeyDesk d;
-    const Scenario::Result result =
-        d.Run("snapshot before.png\nclick 300 465\nkey esc\nsnapshot cancelled.png\n"
-              "click 300 465\nkey up\nkey enter\nsnapshot still.png\n");
+    const Scenario::Result result = d.Run(
+        "snapshot before.png\nclick 300 465\nkey esc\nsnapshot cancelled.png\n"
+        "click 300 465\nkey up\nkey enter\nsnapshot still.png\n");
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_TRUE(d.desk.Snapshot("cancelled.png").indices == d.desk.Snapshot("before.png").indices);
     EXPECT_TRUE(d.desk.Snapshot("still.png").indices == d.desk.Snapshot("before.png").indices)

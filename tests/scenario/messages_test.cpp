@@ -111,8 +111,7 @@ TEST(MessagesScenario, TheFullDesktopsFailureScreenSaysWhatToFix) {
       {"a picture broken at the prompt", "MODE=FULL\n",
        std::string(kFullShutdown) + "type echo 8,8 > run.ico\n" + kLeavePrompt, "", false, true},
       {"no settings where the prompt was left, nor in the desktop folder", "MODE=FULL\n",
-       std::string(kFullShutdown) + "type mv OS.INI gone.ini; mkdir bare; cd bare\n" +
-           kLeavePrompt,
+       std::string(kFullShutdown) + "type mv OS.INI gone.ini; mkdir bare; cd bare\n" + kLeavePrompt,
        "", false, true},
       {"a line that fails after the mode's", "MODE=FULL\nTEXT\n", "wait 0.1\n", "", false, true},
       // Before any reading the desktop is classic.

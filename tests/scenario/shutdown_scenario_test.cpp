@@ -237,10 +237,11 @@ TEST(ShutdownScenario, TheFullDesktopLeftWhereNoSettingsAreIsRebuiltFromTheDeskt
   desk.RecordCommands();
   std::filesystem::create_directory(desk.path() / "bare");
   // Back on the desktop, a command line run from the Run dialog starts in the desktop folder.
-  const Scenario::Result result = desk.Run(
-      std::string("wait 1\n") + kFullShutdown + "type cd bare\nkey enter\nwait 0.3\n" + kLeavePrompt +
-      "snapshot back.png\nclick 20 465\ntype pwd > where.bat\nkey enter\n"
-      "click 220 285\nwait 1\n");
+  const Scenario::Result result =
+      desk.Run(std::string("wait 1\n") + kFullShutdown + "type cd bare\nkey enter\nwait 0.3\n" +
+               kLeavePrompt +
+               "snapshot back.png\nclick 20 465\ntype pwd > where.bat\nkey enter\n"
+               "click 220 285\nwait 1\n");
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.err, "bevel: no OS.INI in " + (desk.path() / "bare").string() +
                             ": the desktop is rebuilt from " + desk.path().string() + "\n");

@@ -23,10 +23,11 @@ TEST(DesktopFocus, TabGoesThroughTheIconsThenTheButtonsAndRound) {
     bool backward;
     Focus to;
   } cases[] = {
-      {{}, 3, false, Icon(1)},       {Icon(1), 3, false, Icon(2)},   {Icon(3), 3, false, Button(0)},
-      {Button(3), 3, false, Icon(1)}, {{}, 3, true, Button(3)},       {Icon(1), 3, true, Button(3)},
-      {Button(0), 3, true, Icon(3)},  {{}, 0, false, Button(0)},      {Button(3), 0, false, Button(0)},
-      {Button(0), 0, true, Button(3)},
+      {{}, 3, false, Icon(1)},          {Icon(1), 3, false, Icon(2)},
+      {Icon(3), 3, false, Button(0)},   {Button(3), 3, false, Icon(1)},
+      {{}, 3, true, Button(3)},         {Icon(1), 3, true, Button(3)},
+      {Button(0), 3, true, Icon(3)},    {{}, 0, false, Button(0)},
+      {Button(3), 0, false, Button(0)}, {Button(0), 0, true, Button(3)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "from " << static_cast<int>(c.from.kind) << "/"
