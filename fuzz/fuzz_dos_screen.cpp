@@ -44,10 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view file(reinterpret_cast<const char*>(data) + 2, size - 2);
   const auto screen = bevel::dos::ReadDosScreen(file);
   if (!screen) return 0;
-  Check(screen->cells.size() ==
-        (bevel::dos::IsTextMode(screen->mode)
-             ? 2 * static_cast<std::size_t>(screen->columns) * screen->rows
-             : 0));
+  Check(screen->cells.size() == (bevel::dos::IsTextMode(screen->mode)
+                                     ? 2 * static_cast<std::size_t>(screen->columns) * screen->rows
+                                     : 0));
   if (!bevel::dos::ShowsAnything(*screen)) return 0;
 
   const std::string text = bevel::dos::TerminalText(*screen, rows, columns);
@@ -58,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Check(at + 1 < text.size() && text[at + 1] == '[');
       std::size_t end = at + 2;
       std::vector<int> numbers{0};
-      while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) ||
-                                   text[end] == ';')) {
+      while (end < text.size() &&
+             (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == ';')) {
         if (text[end] == ';')
           numbers.push_back(0);
         else
