@@ -100,11 +100,14 @@ std::string DosBoxConfiguration(const fs::path& drive_c, const DosLocation& loca
   // go). A batch file is CALLed so that the "exit" after it still runs.
   conf += "[autoexec]\n@echo off\nz:\nmount -u c > nul\n";
   conf += "mount c \"" + root.string() + "\" > nul\n";
-  // The helper runs right after the program, so that the errorlevel it reads is the program's;
-  // the prompt's EXIT ends DOSBox with nothing to keep.
+  // The helper runs right after the program, so that the errorlevel it reads is the program's.
+  // The prompt's EXIT ends DOSBox with nothing to keep; a prompt given a command (/C DIR) ends
+  // as a program does, and what the command showed stays.
   const std::string drive(kOwnDrive);
-  const bool keep = run != DosRun::Prompt && !own_drive.empty() &&
-                    own_drive.string().find('"') == std::string::npos;
+  const bool ends_by_exit =
+      run == DosRun::Prompt && arguments.find_first_not_of(" \t") == std::string_view::npos;
+  const bool keep =
+      !ends_by_exit && !own_drive.empty() && own_drive.string().find('"') == std::string::npos;
   if (keep) {
     conf += "mount -u " + drive + " > nul\n";
     conf += "mount " + drive + " \"" + own_drive.string() + "\" > nul\n";

@@ -33,7 +33,8 @@ DosLocation LocateOnDriveC(const std::filesystem::path& drive_c, const std::file
 // digits and signs DOS allows.
 bool IsDosName(std::string_view name);
 
-// Prompt: DOSBox's own DOS prompt (its COMMAND.COM, with the arguments), until EXIT.
+// Prompt: DOSBox's own DOS prompt (its COMMAND.COM, with the arguments), until EXIT, or until
+// the command that the arguments give it (/C DIR) has run.
 enum class DosRun { Program, Batch, Prompt };
 
 // Where DOSBox's screen is shown.

@@ -89,12 +89,12 @@ TEST(DosPrompt, DosBoxIsToldItsPromptOrTheHelperAfterTheProgram) {
   } cases[] = {
       {"the prompt, in the current folder, ended by EXIT; no screen to keep", games, DosRun::Prompt,
        "", "/tmp/bevel-dosbox-1", start + "c:\ncd \\GAMES\nz:\\command.com\nexit\n"},
-      {"the prompt with arguments, as DOS's COMMAND takes them",
-       games,
-       DosRun::Prompt,
-       " /c dir",
-       {},
-       start + "c:\ncd \\GAMES\nz:\\command.com /c dir\nexit\n"},
+      {"the prompt given a command, as DOS's COMMAND takes it: what it showed is kept", games,
+       DosRun::Prompt, " /c dir", "/tmp/bevel-dosbox-1",
+       start + "mount -u Y > nul\nmount Y \"/tmp/bevel-dosbox-1\" > nul\nc:\ncd \\GAMES\n"
+               "z:\\command.com /c dir\nY:\\LASTSCR.COM Y:\\LASTSCR.DAT\nexit\n"},
+      {"blanks are no command", games, DosRun::Prompt, "  ", "/tmp/bevel-dosbox-1",
+       start + "c:\ncd \\GAMES\nz:\\command.com  \nexit\n"},
       {"a program, then the helper on Bevel's own drive", keen, DosRun::Program, " /s",
        "/tmp/bevel-dosbox-1",
        start + "mount -u Y > nul\nmount Y \"/tmp/bevel-dosbox-1\" > nul\nc:\ncd \\GAMES\n"

@@ -129,7 +129,9 @@ TEST(DosScreenScenario, CommandComOpensDosBoxsPromptUnlessTheDriveHasOne) {
     const std::size_t blank = line.find(' ');
     const std::string arguments = blank == std::string::npos ? "" : line.substr(blank);
     if (c.prompt) {
-      EXPECT_NE(conf.find("\nc:\ncd \\\nz:\\command.com" + arguments + "\nexit\n"),
+      // Given a command, it ends as a program does, and what it showed is kept.
+      const std::string kept = arguments.empty() ? "" : "Y:\\LASTSCR.COM Y:\\LASTSCR.DAT\n";
+      EXPECT_NE(conf.find("\nc:\ncd \\\nz:\\command.com" + arguments + "\n" + kept + "exit\n"),
                 std::string::npos)
           << conf;
     } else {
@@ -138,6 +140,27 @@ TEST(DosScreenScenario, CommandComOpensDosBoxsPromptUnlessTheDriveHasOne) {
           << conf;
     }
   }
+}
+
+// Given a command, DOSBox's COMMAND.COM runs it in the current DOS folder and ends, with no key
+// to type: from the Run dialog in C:'s root, and at bash's prompt in a folder below it, where the
+// quotes keep the redirection DOS's.
+TEST(DosScreenScenario, CommandComRunsTheCommandItIsGivenInTheCurrentFolder) {
+  SKIP_WITHOUT_DOSBOX();
+  Scenario desk = DosDesktop();
+  desk.Write("GAMES/KEEN.EXE", "MZ");
+  const Scenario::Result result =
+      desk.Run(RunFromDialog("command /c dir > list.txt") + "snapshot after.txt\n" +
+               RunAtPrompt("cd GAMES; COMMAND.COM /C \"DIR > HERE.TXT\""));
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::string root = desk.Read("LIST.TXT");
+  EXPECT_NE(root.find("Directory of C:\\"), std::string::npos) << root;
+  EXPECT_NE(root.find("OS       INI"), std::string::npos) << root;
+  EXPECT_EQ(desk.Read("after.txt").find("Press any key"), std::string::npos)
+      << "the listing went into the file; nothing was left on the screen";
+  const std::string games = desk.Read("GAMES/HERE.TXT");
+  EXPECT_NE(games.find("Directory of C:\\GAMES"), std::string::npos) << games;
+  EXPECT_NE(games.find("KEEN     EXE"), std::string::npos) << games;
 }
 
 }  // namespace
