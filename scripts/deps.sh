@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config clang libclang-rt-dev clang-format-14
+  build-essential cmake ninja-build pkg-config clang libclang-rt-dev clang-format-14 nasm
   libsdl2-dev libx11-dev libxres-dev libvterm-dev libunistring-dev libpng-dev zlib1g-dev
   libgtest-dev libbenchmark-dev
   console-setup-linux unifont fonts-unifont libfreetype-dev

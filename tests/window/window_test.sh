@@ -383,9 +383,19 @@ CPP
   [[ "$(colours 0 60 640 420)" == 1 ]] || fail "something shows below the program's line"
   xdotool key space
   dos_ended "a key in the text-mode program"
-  sleep 0.5
-  grab
-  expect_pixel 300 230 "$(tile 300)" "the desktop after the text-mode program"
+  # What it left on its text screen stands on Bevel's, as on a PC: its line at the top on black
+  # (on the classic desktop until the next redraw, which the pointer and the clock do not wait
+  # for).
+  shows_hello() {  # what
+    for _ in $(seq 30); do
+      grab
+      [[ "$(pixel 300 230)" == "$black" && "$(colours 0 0 100 16)" -ge 2 ]] && break
+      sleep 0.1
+    done
+    [[ "$(pixel 300 230)" == "$black" && "$(colours 0 0 100 16)" -ge 2 &&
+      "$(colours 0 16 640 180)" == 1 ]] || fail "$1: the text it left does not show alone"
+  }
+  shows_hello "after the text-mode program"
 else
   echo "NOTE: dosbox is not installed; the DOS program part is left out"
 fi
@@ -641,9 +651,7 @@ if command -v dosbox >/dev/null 2>&1; then
       pgrep -f "^dosbox .*$work/tmp" >/dev/null || break
     done
     dos_ended "a key in its own window ($1)"
-    sleep 0.5
-    grab
-    expect_pixel 300 230 "$(tile 300)" "the desktop after DOSBox's own window ($1)"
+    shows_hello "after DOSBox's own window ($1)"
     "$work/close_window" "$window"
     wait_for_end "its window was closed after DOSBox's own window ($1)"
   }
@@ -673,6 +681,65 @@ fi
 echo "MODE=FULL" >>"$desk/OS.INI"
 mkdir -p "$work/bare"
 start_bevel
+if command -v dosbox >/dev/null 2>&1; then
+  # --- On the full desktop the text a DOS program leaves stands until a key, "Press any key to
+  # return to the desktop" under it; then the desktop is back.
+  run_full() {  # typed-line
+    xdotool mousemove --window "$window" 20 465 click 1
+    sleep 0.5
+    grab
+    expect_pixel 300 230 "$grey" "the Run dialog for $1"
+    xdotool type --delay 30 "$1"
+    xdotool key Return
+    xdotool mousemove --window "$window" 300 200
+  }
+  grab
+  expect_pixel 300 230 "$(tile 300)" "the full desktop"
+  run_full "hello.com"
+  for _ in $(seq 100); do
+    [[ "$(xdotool getwindowname "$window")" == "Bevel - HELLO.COM" ]] && break
+    sleep 0.1
+  done
+  sleep 1
+  xdotool key space
+  dos_ended "a key in the text-mode program on the full desktop"
+  # (The text screen's 25 rows fill the window's 480: a row is 19.2 pixels high.)
+  for _ in $(seq 30); do grab; [[ "$(colours 0 20 400 18)" -ge 2 ]] && break; sleep 0.1; done
+  [[ "$(pixel 300 230)" == "$black" && "$(colours 0 0 100 19)" -ge 2 &&
+    "$(colours 0 20 400 18)" -ge 2 && "$(colours 0 39 640 441)" == 1 ]] ||
+    fail "the text a DOS program left and the prompt under it do not show on the full desktop"
+  xdotool key space
+  sleep 0.5
+  grab
+  expect_pixel 300 230 "$(tile 300)" "the full desktop after the text a DOS program left"
+
+  # --- COMMAND.COM is DOSBox's own prompt inside Bevel's window: DIR into a file, then EXIT
+  # ends DOSBox, and the desktop is back at once.
+  rm -f "$desk/LIST.TXT" "$desk/list.txt"
+  run_full "command.com"
+  for _ in $(seq 100); do
+    [[ "$(xdotool getwindowname "$window")" == "Bevel - COMMAND.COM" ]] && break
+    sleep 0.1
+  done
+  [[ "$(xdotool getwindowname "$window")" == "Bevel - COMMAND.COM" ]] ||
+    fail "COMMAND.COM's prompt does not show in Bevel's window: $(xdotool getwindowname "$window")"
+  sleep 1.5
+  xdotool type --delay 60 "dir > list.txt"
+  xdotool key Return
+  for _ in $(seq 50); do [[ -s "$desk/LIST.TXT" ]] && break; sleep 0.1; done
+  grep -q "Directory of C:" "$desk/LIST.TXT" 2>/dev/null ||
+    fail "DIR at COMMAND.COM's prompt wrote no listing: $(ls "$desk")"
+  grep -Eq "^OS +INI" "$desk/LIST.TXT" || fail "the listing does not show drive C:: $(cat "$desk/LIST.TXT")"
+  xdotool type --delay 60 "exit"
+  xdotool key Return
+  dos_ended "EXIT at COMMAND.COM's prompt"
+  sleep 0.5
+  grab
+  expect_pixel 300 230 "$(tile 300)" "the full desktop after EXIT at COMMAND.COM's prompt"
+  [[ "$(xdotool getwindowname "$window")" == Bevel ]] ||
+    fail "the title after COMMAND.COM: $(xdotool getwindowname "$window")"
+fi
+
 prompts="$(grep -cx "<prompt>" "$desk/commands.log" || true)"
 xdotool mousemove --window "$window" 300 465 click 1
 sleep 0.5
