@@ -20,9 +20,10 @@ constexpr const char* kFull = "MODE=FULL\n";
 std::string RunFromDialog(const std::string& line) {
   return "wait 1\nclick 20 465\ntype " + line + "\nkey enter\nwait 60\n";
 }
-// The line at Shutdown's prompt (bash), which ends the prompt itself.
+// The line at Shutdown's prompt (bash), which ends the prompt itself. The full desktop asks
+// first; Enter takes the prompt.
 std::string RunAtPrompt(const std::string& line) {
-  return "click 300 465\nwait 0.3\ntype " + line + "; exit\nkey enter\nwait 60\n";
+  return "click 300 465\nkey enter\nwait 0.3\ntype " + line + "; exit\nkey enter\nwait 60\n";
 }
 
 bool HaveDosBox() {
