@@ -192,8 +192,14 @@ Platform::WholeFile Platform::ReadWholeFile(std::string_view name) const {
 }
 
 Platform::FileChange Platform::ChangeWholeFile(std::string_view name,
-                                               const machine::HostFileChange& change) {
+                                               const machine::HostFileChange& change,
+                                               machine::IfMissing missing) {
   const machine::ResolvedName found = machine_.drives().ResolveFile(name);
+  if (found.error == machine::DosError::FileNotFound && missing == machine::IfMissing::Make) {
+    const std::filesystem::path path = machine_.drives().HostPathFor(name);
+    const machine::HostWriteResult written = machine::ChangeHostFile(path, change, missing);
+    return {written.error, path, written.reason};
+  }
   if (found.error != machine::DosError::None)
     return {machine::HostWriteError::CannotRead, machine_.drives().HostPathFor(name),
             found.error == machine::DosError::NotAFile ? "it is a folder" : "it is not there"};
