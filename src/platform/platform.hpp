@@ -158,6 +158,10 @@ class Platform {
     const machine::DosError error = machine_.drives().ResolveFile(name).error;
     return error == machine::DosError::None || error == machine::DosError::NotAFile;
   }
+  // The names a bare name stands for with `extension` after it (".ico"): of the regular files in
+  // the current folder whose names end so in any case, those the name then finds, in the order
+  // of their letters whatever their case, each once.
+  std::vector<std::string> BareNamesWithExtension(std::string_view extension) const;
   void Close(int channel);
   void CloseAll();
   // The open file read from most recently, if any.
