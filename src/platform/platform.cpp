@@ -30,6 +30,10 @@ std::string Platform::ReadKey() {
   return KeyText(machine_.ReadKey());
 }
 
+std::optional<machine::KeyPress> Platform::ReadKeyPress() {
+  return machine_.ReadKey();
+}
+
 std::string Platform::PeekKey() {
   return KeyText(machine_.PeekKey());
 }

@@ -118,6 +118,9 @@ class Platform {
   std::string ReadKey();
   // The key ReadKey would return, left in the buffer.
   std::string PeekKey();
+  // The next key as it was pressed, with the modifier keys held; nothing when none waits. A read
+  // as ReadKey's, for the full desktop's keys (Shift+Tab, Ctrl+Esc, Alt+R).
+  std::optional<machine::KeyPress> ReadKeyPress();
   // Empties the keyboard buffer without waiting.
   void DiscardKeys();
   // Forgets the keys and mouse events no read has taken yet: the next "get" finds the pointer and
@@ -166,6 +169,10 @@ class Platform {
   void CloseAll();
   // The open file read from most recently, if any.
   std::optional<ReadingPlace> ReadingAt() const;
+
+  // The host folders behind drive C: and the current DOS folder (where OS.INI is read).
+  const std::filesystem::path& DriveCFolder() const { return machine_.drives().drive_c(); }
+  const std::filesystem::path& CurrentFolder() const { return machine_.drives().current_folder(); }
 
   // --- Files the user asks the shell to change (on the full desktop), read and written whole.
   struct WholeFile {

@@ -4,19 +4,20 @@
 #include <string>
 
 #include "desktop/command_return.hpp"
+#include "desktop/help_window.hpp"
 #include "desktop/icon_change.hpp"
 #include "desktop/icon_delete.hpp"
 #include "desktop/programs_menu.hpp"
 #include "desktop/run_dialog.hpp"
 #include "draw/popup_menu.hpp"
 #include "shell/control_panel.hpp"
-#include "shell/shutdown.hpp"
+#include "shell/taskbar_actions.hpp"
 
 namespace bevel::shell {
 
 namespace {
 
-enum class DesktopCommand { Run, Programs, ControlPanel, NewIcon, Refresh, Shutdown };
+enum class DesktopCommand { Run, Programs, ControlPanel, NewIcon, Refresh, Shutdown, Help };
 enum class IconCommand { Open, Properties, Delete };
 
 const std::string& IconProgram(const context::SharedState& state, int icon) {
@@ -43,8 +44,10 @@ PassFlow DesktopAction(context::Shell& shell, DesktopCommand command, const draw
     case DesktopCommand::Refresh:
       return PassFlow::Restart;
     case DesktopCommand::Shutdown:
-      ShutdownSequence(shell);
-      return PassFlow::Restart;
+      return FullShutdown(shell);
+    case DesktopCommand::Help:
+      desktop::ShowHelp(shell);
+      return PassFlow::Continue;
   }
   return PassFlow::Continue;
 }
@@ -74,18 +77,28 @@ std::vector<draw::MenuEntry> ContextMenuEntries(const context::SharedState& stat
   return entries;
 }
 
-PassFlow FullContextMenu(context::Shell& shell, int icon, MenuOpened opened) {
-  std::optional<desktop::IconPlace> opened_at;
-  if (opened == MenuOpened::AtPointer)
-    opened_at =
-        desktop::IconPlace{shell.state.MouseX - kHalfIconBox, shell.state.MouseY - kHalfIconBox};
+namespace {
+
+// The menu at (x, y); a new icon goes to `new_icon_at`, or with none to the next free place.
+PassFlow OpenContextMenu(context::Shell& shell, int icon, int x, int y,
+                         std::optional<desktop::IconPlace> new_icon_at) {
   const std::vector<draw::MenuEntry> entries = ContextMenuEntries(shell.state, icon);
-  const draw::Rect box =
-      draw::MenuAtPointer(shell.state.MouseX, shell.state.MouseY, draw::MeasureMenu(entries));
+  const draw::Rect box = draw::MenuAtPointer(x, y, draw::MeasureMenu(entries));
   const auto taken = draw::RunPopupMenu(shell, box, entries);
   if (!taken) return PassFlow::Continue;
   if (icon != 0) return IconAction(shell, static_cast<IconCommand>(*taken), icon);
-  return DesktopAction(shell, static_cast<DesktopCommand>(*taken), box, opened_at);
+  return DesktopAction(shell, static_cast<DesktopCommand>(*taken), box, new_icon_at);
+}
+
+}  // namespace
+
+PassFlow FullContextMenu(context::Shell& shell, int icon) {
+  const int x = shell.state.MouseX, y = shell.state.MouseY;
+  return OpenContextMenu(shell, icon, x, y, desktop::IconPlace{x - kHalfIconBox, y - kHalfIconBox});
+}
+
+PassFlow FullContextMenuAt(context::Shell& shell, int icon, int x, int y) {
+  return OpenContextMenu(shell, icon, x, y, std::nullopt);
 }
 
 }  // namespace bevel::shell

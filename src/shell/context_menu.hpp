@@ -14,8 +14,8 @@
 namespace bevel::shell {
 
 // clang-format off
-inline constexpr std::array<std::string_view, 6> kDesktopCommands = {
-    "Run...", "Programs", "Control Panel", "New icon...", "Refresh", "Shutdown"};
+inline constexpr std::array<std::string_view, 7> kDesktopCommands = {
+    "Run...", "Programs", "Control Panel", "New icon...", "Refresh", "Shutdown", "Help"};
 inline constexpr std::array<std::string_view, 3> kIconCommands = {
     "Open", "Properties...", "Delete"};
 // clang-format on
@@ -24,15 +24,13 @@ inline constexpr std::array<std::string_view, 3> kIconCommands = {
 // program cannot be opened.
 std::vector<draw::MenuEntry> ContextMenuEntries(const context::SharedState& state, int icon);
 
-// How the menu was opened: by a click at the pointer, or from the keyboard, where the pointer
-// need not stand for any place.
-enum class MenuOpened { AtPointer, ByKeyboard };
-
 // Opens the menu at the pointer for icon `icon` (0 for none) and does what the entry taken says;
 // Refresh, Shutdown, a Control Panel that changed the settings, and a New icon, Properties or
-// Delete that changed the icon list have the desktop rebuilt. New icon places the icon where
-// the menu was opened at the pointer, or from the keyboard at the next free place.
-PassFlow FullContextMenu(context::Shell& shell, int icon,
-                         MenuOpened opened = MenuOpened::AtPointer);
+// Delete that changed the icon list have the desktop rebuilt. New icon places the icon where the
+// menu was opened.
+PassFlow FullContextMenu(context::Shell& shell, int icon);
+// The same menu opened at (x, y), as the keyboard opens it; New icon places the icon at the next
+// free place, since no pointer chose one.
+PassFlow FullContextMenuAt(context::Shell& shell, int icon, int x, int y);
 
 }  // namespace bevel::shell

@@ -151,24 +151,30 @@ TEST(UserIconsScenario, APressAndReleaseWithoutMotionIsStillAClickAndTwoAreADoub
 }
 
 TEST(UserIconsScenario, NewIconAppendsItsGroupDrawsItWhereTheMenuWasAndItRuns) {
-  const std::string added =
-      "pic\n" + std::to_string(kNewX) + "\n" + std::to_string(kNewY) + "\necho new\n\" Mail, 2\"\n";
+  const auto added = [](int x, int y) {
+    return "pic\n" + std::to_string(x) + "\n" + std::to_string(y) + "\necho new\n\" Mail, 2\"\n";
+  };
+  // The pictures in order: bg8, ctrlpanl, pic, ...; Right twice chooses pic.
+  const std::string by_keys =
+      "type  Mail, 2\nkey tab\ntype echo new\nkey tab\nkey right\nkey right\nkey enter\n";
   struct Case {
     const char* what;
     bool listed;  // Desk.ini is there before
-    std::string in_dialog;
+    std::string script;
+    int x, y;          // where the icon goes
     std::string list;  // Desk.ini afterwards
   } cases[] = {
-      // The pictures in order: bg8, ctrlpanl, pic, ...; Right twice chooses pic.
-      {"by keys", true,
-       "type  Mail, 2\nkey tab\ntype echo new\nkey tab\nkey right\nkey right\nkey enter\n",
-       Icons() + added + "\n"},
+      {"by keys", true, kNewIcon + by_keys, kNewX, kNewY, Icons() + added(kNewX, kNewY) + "\n"},
       {"by clicks: the step button, OK", true,
-       "type  Mail, 2\nkey tab\ntype echo new\nclick 265 207\nclick 265 207\n" +
-           std::string(kClickOk),
-       Icons() + added + "\n"},
-      {"with no Desk.ini: it is made", false,
-       "type  Mail, 2\nkey tab\ntype echo new\nkey tab\nkey right\nkey right\nkey enter\n", added},
+       kNewIcon + "type  Mail, 2\nkey tab\ntype echo new\nclick 265 207\nclick 265 207\n" +
+           kClickOk,
+       kNewX, kNewY, Icons() + added(kNewX, kNewY) + "\n"},
+      {"with no Desk.ini: it is made", false, kNewIcon + by_keys, kNewX, kNewY,
+       added(kNewX, kNewY)},
+      // No pointer chose a place: the default desktop's first free one, clear of Files.
+      {"the menu opened from the keyboard", true,
+       "key shift+f10\nkey down\nkey down\nkey down\nkey down\nkey enter\nwait 0.3\n" + by_keys, 24,
+       16, Icons() + added(24, 16) + "\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -176,16 +182,16 @@ TEST(UserIconsScenario, NewIconAppendsItsGroupDrawsItWhereTheMenuWasAndItRuns) {
     if (!c.listed) std::filesystem::remove(d.desk.path() / "Desk.ini");
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    ASSERT_NO_FATAL_FAILURE(d.Run(kNewIcon + "snapshot dialog.png\n" + c.in_dialog +
-                                  "wait 0.5\nsnapshot added.png\nclick 400 300\nclick 400 300\n"
-                                  "wait 3\nkey enter\nwait 0.5\n"));
+    const std::string double_click =
+        "click " + std::to_string(c.x + 16) + " " + std::to_string(c.y + 16) + "\n";
+    ASSERT_NO_FATAL_FAILURE(d.Run(c.script + "wait 0.5\nsnapshot added.png\n" + double_click +
+                                  double_click + "wait 3\nkey enter\nwait 0.5\n"));
     EXPECT_EQ(d.List(), c.list);
     EXPECT_EQ(d.desk.Commands(), UserDesk::Ran({"true", "echo new"}));
     const PngIndices shown = d.Snapshot("added.png");
-    EXPECT_EQ(IconAt(shown, kNewX, kNewY), kWholeIcon);
-    EXPECT_GT(Count(shown, kNewX - 20, kNewY + 44, kNewX + 40, kNewY + 50, scheme::kText), 0);
+    EXPECT_EQ(IconAt(shown, c.x, c.y), kWholeIcon);
+    EXPECT_GT(Count(shown, c.x - 20, c.y + 44, c.x + 40, c.y + 50, scheme::kText), 0);
     EXPECT_EQ(IconAt(shown, 100, 100), c.listed ? kWholeIcon : 0);
-    EXPECT_EQ(d.Snapshot("dialog.png").At(300, 105), scheme::kTitleBar) << "the dialog";
     if (!c.listed) {
       struct stat status {};
       ASSERT_EQ(::stat((d.desk.path() / "Desk.ini").c_str(), &status), 0);

@@ -22,7 +22,7 @@ TEST(ContextMenu, TheEntriesOnTheDesktopAndOnAnIcon) {
   state.IconTable.IconProgram[1] = "echo files";
   EXPECT_EQ(Labels(ContextMenuEntries(state, 0)),
             (std::vector<std::string>{"Run...", "Programs", "Control Panel", "New icon...",
-                                      "Refresh", "Shutdown"}));
+                                      "Refresh", "Shutdown", "Help"}));
   for (const int icon : {1, 2}) {
     SCOPED_TRACE(icon);
     const std::vector<draw::MenuEntry> entries = ContextMenuEntries(state, icon);

@@ -675,6 +675,8 @@ mkdir -p "$work/bare"
 start_bevel
 prompts="$(grep -cx "<prompt>" "$desk/commands.log" || true)"
 xdotool mousemove --window "$window" 300 465 click 1
+sleep 0.5
+xdotool key Return  # the full desktop asks first: Enter takes the command prompt
 for _ in $(seq 100); do
   (("$(grep -cx "<prompt>" "$desk/commands.log" || true)" > prompts)) && break
   sleep 0.1
