@@ -145,6 +145,17 @@ void DrawWholePicture(platform::Platform& screen, const WholePicture& picture, i
   }
 }
 
+void DrawPictureCorner(platform::Platform& screen, const WholePicture& picture, int x, int y,
+                       int width, int height) {
+  const int rows = picture.highest_row + 1;
+  for (int i = 0; i <= picture.highest_column && i < width; ++i) {
+    for (int k = 0; k < rows && k < height; ++k) {
+      const std::uint8_t colour = picture.pixels[static_cast<std::size_t>(i * rows + k)];
+      if (colour != kTransparent) screen.SetPixel(x + i, y + k, colour);
+    }
+  }
+}
+
 void LoadBackground(context::Shell& shell) {
   platform::Platform& services = shell.platform;
   const PictureSize size = ReadPictureSize(services, PictureFile(kBackgroundPicture));

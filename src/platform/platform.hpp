@@ -161,6 +161,10 @@ class Platform {
     const machine::DosError error = machine_.drives().ResolveFile(name).error;
     return error == machine::DosError::None || error == machine::DosError::NotAFile;
   }
+  // The names a bare name stands for with `extension` after it (".ico"): of the regular files in
+  // the current folder whose names end so in any case, those the name then finds, in the order
+  // of their letters whatever their case, each once.
+  std::vector<std::string> BareNamesWithExtension(std::string_view extension) const;
   void Close(int channel);
   void CloseAll();
   // The open file read from most recently, if any.
@@ -179,12 +183,15 @@ class Platform {
   WholeFile ReadWholeFile(std::string_view name) const;
   // Changes the file the name finds: `change` gets its text and gives the new text, or nullopt to
   // leave the file as it is (see machine::ChangeHostFile). No other Bevel writes it in between.
+  // With IfMissing::Make, a name that finds no file makes one where the name leads, from what the
+  // change makes of an empty text.
   struct FileChange {
     machine::HostWriteError error = machine::HostWriteError::None;
     std::filesystem::path host_path;  // where the name led, or would lead
     std::string problem;              // why it could not be read or written
   };
-  FileChange ChangeWholeFile(std::string_view name, const machine::HostFileChange& change);
+  FileChange ChangeWholeFile(std::string_view name, const machine::HostFileChange& change,
+                             machine::IfMissing missing = machine::IfMissing::Refuse);
 
   // One line for standard error that says what to fix; a line already given is not given
   // again, since the settings are read again at every rebuild.

@@ -2,7 +2,10 @@
 // reading stands for messages, and the files the full desktop reads and writes whole.
 #include "platform/platform.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
+#include <utility>
 
 #include "machine/host_file.hpp"
 #include "machine/host_file_write.hpp"
@@ -166,6 +169,31 @@ std::optional<ReadingPlace> Platform::ReadingAt() const {
   return ReadingPlace{latest->name, latest->host_path, latest->item_line};
 }
 
+std::vector<std::string> Platform::BareNamesWithExtension(std::string_view extension) const {
+  const auto lower = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  };
+  const std::string ending = lower(std::string(extension));
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(current_folder(), ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string file = it->path().filename().string();
+    if (file.size() <= ending.size() || !lower(file).ends_with(ending)) continue;
+    std::string name = file.substr(0, file.size() - ending.size());
+    if (FileExists(name + std::string(extension))) names.push_back(std::move(name));
+  }
+  std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+    return std::make_pair(lower(a), a) < std::make_pair(lower(b), b);
+  });
+  names.erase(
+      std::unique(names.begin(), names.end(),
+                  [&](const std::string& a, const std::string& b) { return lower(a) == lower(b); }),
+      names.end());
+  return names;
+}
+
 Platform::WholeFile Platform::ReadWholeFile(std::string_view name) const {
   const machine::ResolvedName found = machine_.drives().ResolveFile(name);
   WholeFile whole{std::nullopt, found.path, {}};
@@ -192,8 +220,14 @@ Platform::WholeFile Platform::ReadWholeFile(std::string_view name) const {
 }
 
 Platform::FileChange Platform::ChangeWholeFile(std::string_view name,
-                                               const machine::HostFileChange& change) {
+                                               const machine::HostFileChange& change,
+                                               machine::IfMissing missing) {
   const machine::ResolvedName found = machine_.drives().ResolveFile(name);
+  if (found.error == machine::DosError::FileNotFound && missing == machine::IfMissing::Make) {
+    const std::filesystem::path path = machine_.drives().HostPathFor(name);
+    const machine::HostWriteResult written = machine::ChangeHostFile(path, change, missing);
+    return {written.error, path, written.reason};
+  }
   if (found.error != machine::DosError::None)
     return {machine::HostWriteError::CannotRead, machine_.drives().HostPathFor(name),
             found.error == machine::DosError::NotAFile ? "it is a folder" : "it is not there"};
