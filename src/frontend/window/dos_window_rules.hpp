@@ -51,8 +51,8 @@ DosWindowStep NextDosWindowStep(const DosWindowFacts& facts);
 
 // Where the keyboard's focus is while DOSBox's window shows inside Bevel's.
 struct DosFocusFacts {
-  bool on_dosbox = false;   // DOSBox's window, or one inside it
-  bool on_bevel = false;    // Bevel's own window
+  bool on_dosbox = false;  // DOSBox's window, or one inside it
+  bool on_bevel = false;   // Bevel's own window
   // None, PointerRoot, the root window or the window manager's own (its _NET_SUPPORTING_WM_CHECK
   // window, where it parks the keyboard as it starts): it fell back.
   bool on_nothing = false;
