@@ -88,9 +88,11 @@ std::string DosBoxConfiguration(const fs::path& drive_c, const DosLocation& loca
     // cannot, DOSBox falls back to a surface the scaler's size, and all modes show at 4:3 as a
     // monitor shows them.
     const DosBoxSize fit = DosBoxSizeFor(screen.area_width, screen.area_height);
+    // The pointer is the program's as it is Bevel's, without a click to capture it first (a
+    // middle click or Ctrl+F10 still captures it, for a game that wants it held).
     conf +=
         "[sdl]\nfullscreen=false\noutput=openglnb\nwindowresolution=" + std::to_string(fit.width) +
-        "x" + std::to_string(fit.height) + "\n";
+        "x" + std::to_string(fit.height) + "\nautolock=false\n";
     conf += "[render]\nscaler=normal" +
             std::to_string(DosBoxScaleFor(screen.area_width, screen.area_height)) + "x\n" +
             "aspect=true\n";
