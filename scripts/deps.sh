@@ -3,11 +3,11 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config clang libclang-rt-dev clang-format-14
+  build-essential cmake ninja-build pkg-config clang libclang-rt-dev clang-format-14 nasm
   libsdl2-dev libx11-dev libxres-dev libvterm-dev libunistring-dev libpng-dev zlib1g-dev
   libgtest-dev libbenchmark-dev
   console-setup-linux unifont fonts-unifont libfreetype-dev
-  xvfb xdotool x11-apps x11-utils imagemagick libxtst-dev jq
+  xvfb xdotool x11-apps x11-utils imagemagick libxtst-dev jq openbox
   dpkg-dev lintian appstream desktop-file-utils man-db groff
   dosbox nano
 )

@@ -1,7 +1,8 @@
 // bevel-command: Bevel's own command interpreter, used when COMSPEC is not set. The program of a
 // line is found as a DOS user and a Linux user expect: a DOS path or name on the drives (a host
-// executable runs, a DOS program runs in DOSBox), a DOS-style "name.exe" with no such file runs
-// the host program "name", and any other line goes to the host shell unchanged.
+// executable runs, a DOS program runs in DOSBox), COMMAND.COM is DOSBox's own DOS prompt unless
+// the drive holds one, a DOS-style "name.exe" with no such file runs the host program "name",
+// and any other line goes to the host shell unchanged.
 //
 //   bevel-command                      the interactive prompt: SHELL (else /bin/sh)
 //   bevel-command -c LINE              runs LINE
@@ -26,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "dos/dos_prompt.hpp"
 #include "dos/program_lookup.hpp"
 #include "dos/program_start.hpp"
 #include "prompt.hpp"
@@ -96,6 +98,8 @@ int OutsideDrive(std::string_view name) {
 int RunLine(const Interpreter& in, std::string_view line) {
   const dos::CommandWords words = dos::SplitProgram(line);
   const dos::ProgramLookup found = dos::FindProgram(in.drives, words.program, in.path_variable);
+  if (dos::OpensDosPrompt(words.program, found, in.drives.drive_c()))
+    return command::RunDosPrompt(in.dosbox, in.drives.current_folder(), words.rest);
   switch (found.kind) {
     case ProgramKind::Shell:
       break;
@@ -119,6 +123,8 @@ int RunPromptWords(const Interpreter& in, const std::string& history,
   const dos::ProgramLookup found = dos::FindProgram(in.drives, name, in.path_variable);
   std::string arguments;
   for (std::size_t i = 1; i < words.size(); ++i) arguments += " " + words[i];
+  if (dos::OpensDosPrompt(name, found, in.drives.drive_c()))
+    return command::RunDosPrompt(in.dosbox, in.drives.current_folder(), arguments);
   switch (found.kind) {
     case ProgramKind::Host: {
       const dos::ExecList args(found.file.string(), {words.begin() + 1, words.end()});
@@ -155,7 +161,9 @@ int main(int argc, char** argv) {
   if (args[0] == "-c" && args.size() == 2) return RunLine(in, args[1]);
   if (args[0] == "--prompt-finds" && args.size() == 3) {
     const std::string name = dos::TypedProgramName(args[1], args[2]);
-    return dos::FindProgram(in.drives, name, in.path_variable).kind == ProgramKind::Shell ? 1 : 0;
+    const dos::ProgramLookup found = dos::FindProgram(in.drives, name, in.path_variable);
+    if (dos::OpensDosPrompt(name, found, in.drives.drive_c())) return 0;
+    return found.kind == ProgramKind::Shell ? 1 : 0;
   }
   if (args[0] == "--prompt-runs" && args.size() >= 3)
     return RunPromptWords(in, args[1], {args.begin() + 2, args.end()});

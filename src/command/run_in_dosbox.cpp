@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -15,8 +16,11 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <vector>
 
+#include "dos/dos_prompt.hpp"
+#include "dos/dos_screen.hpp"
 #include "dos/program_lookup.hpp"
 #include "dos/program_start.hpp"
 
@@ -167,6 +171,25 @@ class BlankScreen {
   bool said_ = false;
 };
 
+// The helper's file, when DOSBox has ended well: the program's errorlevel, and on a terminal
+// the screen it left.
+int ShowLastScreen(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  const std::optional<dos::DosScreen> screen = dos::ReadDosScreen(bytes);
+  if (!screen) return 0;
+  winsize size{};
+  if (dos::ShowsAnything(*screen) && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) {
+    const int rows = size.ws_row > 0 ? size.ws_row : 25;
+    const int columns = size.ws_col > 0 ? size.ws_col : 80;
+    std::cout << dos::TerminalText(*screen, rows, columns) << std::flush;
+  }
+  return screen->errorlevel;
+}
+
+int RunAt(const DosBoxSetup& setup, const dos::DosLocation& where, dos::DosRun run,
+          std::string_view arguments);
+
 }  // namespace
 
 std::string OwnWindowLine(std::string_view program_name) {
@@ -192,6 +215,19 @@ int RunInDosBox(const DosBoxSetup& setup, const std::filesystem::path& program, 
                 << ": the folder's name holds a double quote\n";
       return 1;
   }
+  return RunAt(setup, where, run, arguments);
+}
+
+int RunDosPrompt(const DosBoxSetup& setup, const std::filesystem::path& current_folder,
+                 std::string_view arguments) {
+  return RunAt(setup, dos::PromptLocation(setup.drive_c, current_folder), dos::DosRun::Prompt,
+               arguments);
+}
+
+namespace {
+
+int RunAt(const DosBoxSetup& setup, const dos::DosLocation& where, dos::DosRun run,
+          std::string_view arguments) {
   const auto dosbox = dos::FindOnPath("dosbox", setup.path_variable);
   if (!dosbox) {
     std::cerr << dos::kNoDosBox << "\n";
@@ -201,10 +237,14 @@ int RunInDosBox(const DosBoxSetup& setup, const std::filesystem::path& program, 
   const bool inside = !setup.headless && setup.screen.inside_bevel;
   RunFiles files;
   const std::filesystem::path messages = files.Write("quiet.lng", dos::kQuietMessages);
+  // The folder is Bevel's own drive too, for the helper and what it keeps.
+  const bool keep_screen =
+      !files.Write(std::string(dos::kLastScreenProgramName), dos::LastScreenProgram()).empty();
   const std::filesystem::path configuration = files.Write(
       "bevel.conf",
       dos::DosBoxConfiguration(setup.drive_c, where, run, arguments, messages,
-                               {inside, setup.screen.area_width, setup.screen.area_height}));
+                               {inside, setup.screen.area_width, setup.screen.area_height},
+                               keep_screen ? files.folder() : std::filesystem::path()));
   if (messages.empty() || configuration.empty()) {
     std::cerr << "Cannot start DOSBox: its configuration cannot be written into "
               << (files.folder().empty() ? std::string("the temporary folder")
@@ -289,7 +329,8 @@ int RunInDosBox(const DosBoxSetup& setup, const std::filesystem::path& program, 
   ::close(out[0]);
   blank.End();  // what went wrong shows on the screen the command started on
 
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return 0;
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+    return ShowLastScreen(files.folder() / dos::kLastScreenFile);
   for (const std::string& line : LastLines(output)) std::cerr << line << "\n";
   if (WIFSIGNALED(status)) {
     std::cerr << "DOSBox was ended by signal " << WTERMSIG(status) << " ("
@@ -299,5 +340,7 @@ int RunInDosBox(const DosBoxSetup& setup, const std::filesystem::path& program, 
   std::cerr << "DOSBox ended with status " << WEXITSTATUS(status) << "\n";
   return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
+
+}  // namespace
 
 }  // namespace bevel::command

@@ -25,9 +25,14 @@ struct DosBoxSetup {
 // The line Bevel's screen shows while a DOS program runs in a window of its own.
 std::string OwnWindowLine(std::string_view program_name);
 
-// The exit status of the run; a DOSBox that is missing, fails or is killed says so in a line of
-// its own on standard error.
+// The exit status of the run: the program's errorlevel; a DOSBox that is missing, fails or is
+// killed says so in a line of its own on standard error. A program that ends in a text mode with
+// anything on its screen leaves that screen on standard output, when that is a terminal.
 int RunInDosBox(const DosBoxSetup& setup, const std::filesystem::path& program, dos::DosRun run,
                 std::string_view arguments);
+
+// DOSBox's own DOS prompt on drive C:, in the current DOS folder, until EXIT.
+int RunDosPrompt(const DosBoxSetup& setup, const std::filesystem::path& current_folder,
+                 std::string_view arguments);
 
 }  // namespace bevel::command

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "desktop/desktop_icons.hpp"
+#include "desktop/icon_change.hpp"
 #include "desktop/icon_list_edit.hpp"
 #include "desktop/message_window.hpp"
 #include "platform/failure.hpp"
@@ -13,8 +14,6 @@
 namespace bevel::desktop {
 
 namespace {
-
-constexpr std::string_view kShownName = "Desk.ini";
 
 struct Icon {
   std::string file;
@@ -38,14 +37,6 @@ std::optional<Icon> GroupIcon(const std::vector<platform::ItemPlace>& items, std
   const auto y = FullDesktopCoordinate(item(2));
   if (!x || !y) return std::nullopt;
   return Icon{item(0), *x, *y, item(3), item(4)};
-}
-
-// Said on the screen without the DOS path, whose backslash the pixel font cannot draw, and on
-// standard error with the host file.
-void CannotChange(context::Shell& shell, const std::string& host_path, std::string_view why) {
-  shell.platform.Warn(std::string(kDesktopIconList) + " (" + host_path +
-                      ") cannot be changed: " + std::string(why));
-  ShowMessage(shell, "Error!", std::string(kShownName) + " cannot be changed: " + std::string(why));
 }
 
 }  // namespace
@@ -79,22 +70,13 @@ bool DeleteDesktopIcon(context::Shell& shell, int icon) {
       RemoveIconQuestion(shell.state.IconTable.IconLabel[static_cast<std::size_t>(icon)]);
   if (!AskOkCancel(shell, "Delete", question)) return false;
   // The entry is looked for in the file as it is when its turn to be written comes.
-  std::string_view refusal;
-  const platform::Platform::FileChange written = shell.platform.ChangeWholeFile(
-      kDesktopIconList, [&](const std::string& text) -> std::optional<std::string> {
-        const std::optional<int> entry = ListedEntryOf(text, shell.state.IconTable, icon);
-        std::optional<std::string> changed = entry ? RemoveIconEntry(text, *entry) : std::nullopt;
-        if (!changed)
-          refusal = entry ? "the other icons would not read the same without this one"
-                          : "the icon is no longer listed in it";
-        return changed;
-      });
-  if (written.error != machine::HostWriteError::None) {
-    CannotChange(shell, written.host_path.string(),
-                 written.error == machine::HostWriteError::Unchanged ? refusal : written.problem);
-    return false;
-  }
-  return true;
+  return ChangeIconList(shell, [&](const std::string& text) -> ListChange {
+    const std::optional<int> entry = ListedEntryOf(text, shell.state.IconTable, icon);
+    if (!entry) return {std::nullopt, "the icon is no longer listed in it"};
+    std::optional<std::string> changed = RemoveIconEntry(text, *entry);
+    if (!changed) return {std::nullopt, "the other icons would not read the same without this one"};
+    return {std::move(changed), {}};
+  });
 }
 
 }  // namespace bevel::desktop

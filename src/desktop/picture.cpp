@@ -28,7 +28,7 @@ constexpr int kTileRowLimit = 470;
 constexpr int kMaxTileCopies = 9999;
 
 std::string PictureFile(std::string_view name) {
-  return std::string(name) + std::string(kPictureExtension);
+  return std::string(name) + ".ico";
 }
 
 struct PictureSize {
@@ -213,6 +213,17 @@ void DrawWholePicture(platform::Platform& screen, const WholePicture& picture, i
   for (int i = 0; i <= picture.highest_column; ++i) {
     for (int k = 0; k <= picture.highest_row; ++k) {
       const std::uint8_t colour = picture.pixels[next++];
+      if (colour != kTransparent) screen.SetPixel(x + i, y + k, colour);
+    }
+  }
+}
+
+void DrawPictureCorner(platform::Platform& screen, const WholePicture& picture, int x, int y,
+                       int width, int height) {
+  const int rows = picture.highest_row + 1;
+  for (int i = 0; i <= picture.highest_column && i < width; ++i) {
+    for (int k = 0; k < rows && k < height; ++k) {
+      const std::uint8_t colour = picture.pixels[static_cast<std::size_t>(i * rows + k)];
       if (colour != kTransparent) screen.SetPixel(x + i, y + k, colour);
     }
   }

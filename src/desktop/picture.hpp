@@ -13,8 +13,6 @@
 namespace bevel::desktop {
 
 inline constexpr int kTransparent = 99;
-// What a picture's file name adds to the picture's name.
-inline constexpr std::string_view kPictureExtension = ".ico";
 
 // Draws the picture `name` (without ".ico") with its top-left pixel at (x, y), one pixel at a
 // time as it is read. Uses file channels 1 and 2; the caller must not hold them open.
@@ -41,6 +39,11 @@ PictureReading ReadWholePicture(platform::Platform& files, std::string_view name
 
 // Draws a picture read whole with its top-left pixel at (x, y), as DrawIcon would have drawn it.
 void DrawWholePicture(platform::Platform& screen, const WholePicture& picture, int x, int y);
+
+// As DrawWholePicture, but only the part that fits `width` x `height` pixels from its top-left
+// corner: a picture shown in a box of that size.
+void DrawPictureCorner(platform::Platform& screen, const WholePicture& picture, int x, int y,
+                       int width, int height);
 
 // Draws "bg8" at the top-left corner, keeps it in TileImage and copies it across the screen.
 void LoadBackground(context::Shell& shell);

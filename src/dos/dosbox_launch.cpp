@@ -75,7 +75,7 @@ DosBoxSize DosBoxSizeFor(int area_width, int area_height) {
 
 std::string DosBoxConfiguration(const fs::path& drive_c, const DosLocation& location, DosRun run,
                                 std::string_view arguments, const fs::path& quiet_messages,
-                                const DosBoxScreen& screen) {
+                                const DosBoxScreen& screen, const fs::path& own_drive) {
   std::error_code ec;
   fs::path root = fs::canonical(drive_c, ec);
   if (ec) root = drive_c;
@@ -88,9 +88,11 @@ std::string DosBoxConfiguration(const fs::path& drive_c, const DosLocation& loca
     // cannot, DOSBox falls back to a surface the scaler's size, and all modes show at 4:3 as a
     // monitor shows them.
     const DosBoxSize fit = DosBoxSizeFor(screen.area_width, screen.area_height);
+    // The pointer is the program's as it is Bevel's, without a click to capture it first (a
+    // middle click or Ctrl+F10 still captures it, for a game that wants it held).
     conf +=
         "[sdl]\nfullscreen=false\noutput=openglnb\nwindowresolution=" + std::to_string(fit.width) +
-        "x" + std::to_string(fit.height) + "\n";
+        "x" + std::to_string(fit.height) + "\nautolock=false\n";
     conf += "[render]\nscaler=normal" +
             std::to_string(DosBoxScaleFor(screen.area_width, screen.area_height)) + "x\n" +
             "aspect=true\n";
@@ -100,8 +102,35 @@ std::string DosBoxConfiguration(const fs::path& drive_c, const DosLocation& loca
   // go). A batch file is CALLed so that the "exit" after it still runs.
   conf += "[autoexec]\n@echo off\nz:\nmount -u c > nul\n";
   conf += "mount c \"" + root.string() + "\" > nul\n";
+  // The helper runs right after the program, so that the errorlevel it reads is the program's.
+  // The prompt's EXIT ends DOSBox with nothing to keep; a prompt given a command (/C DIR) ends
+  // as a program does, and what the command showed stays.
+  const std::string drive(kOwnDrive);
+  const bool ends_by_exit =
+      run == DosRun::Prompt && arguments.find_first_not_of(" \t") == std::string_view::npos;
+  const bool keep =
+      !ends_by_exit && !own_drive.empty() && own_drive.string().find('"') == std::string::npos;
+  if (keep) {
+    conf += "mount -u " + drive + " > nul\n";
+    conf += "mount " + drive + " \"" + own_drive.string() + "\" > nul\n";
+  }
   conf += "c:\ncd " + location.folder + "\n";
-  conf += (run == DosRun::Batch ? "call " : "") + location.name + std::string(arguments) + "\n";
+  switch (run) {
+    case DosRun::Program:
+      conf += location.name + std::string(arguments) + "\n";
+      break;
+    case DosRun::Batch:
+      conf += "call " + location.name + std::string(arguments) + "\n";
+      break;
+    case DosRun::Prompt:
+      // A shell of its own, which shows its prompt whatever echo is here, and no banner.
+      conf += "z:\\command.com" + std::string(arguments) + "\n";
+      break;
+  }
+  if (keep) {
+    conf += drive + ":\\" + std::string(kLastScreenProgramName) + " " + drive + ":\\" +
+            std::string(kLastScreenFile) + "\n";
+  }
   conf += "exit\n";
   return conf;
 }

@@ -33,7 +33,9 @@ DosLocation LocateOnDriveC(const std::filesystem::path& drive_c, const std::file
 // digits and signs DOS allows.
 bool IsDosName(std::string_view name);
 
-enum class DosRun { Program, Batch };
+// Prompt: DOSBox's own DOS prompt (its COMMAND.COM, with the arguments), until EXIT, or until
+// the command that the arguments give it (/C DIR) has run.
+enum class DosRun { Program, Batch, Prompt };
 
 // Where DOSBox's screen is shown.
 struct DosBoxScreen {
@@ -55,14 +57,23 @@ struct DosBoxSize {
 };
 DosBoxSize DosBoxSizeFor(int area_width, int area_height);
 
+// Bevel's own drive for a run: its temporary folder, mounted as Y:, which holds the helper that
+// keeps the program's last screen (LastScreenProgram) and gets the file the helper writes.
+inline constexpr std::string_view kOwnDrive = "Y";
+inline constexpr std::string_view kLastScreenProgramName = "LASTSCR.COM";
+inline constexpr std::string_view kLastScreenFile = "LASTSCR.DAT";
+
 // Bevel's DOSBox configuration for one run: the start-up lines (mount C:, go to the program's
 // folder, run it, exit) with nothing echoed, the messages of `quiet_messages` (DOSBox's banner
 // emptied), and for a screen inside Bevel's window its size. `arguments` is the rest of the
-// command line, passed on as DOS sees a program's arguments (its leading blank included).
+// command line, passed on as DOS sees a program's arguments (its leading blank included). With
+// `own_drive` (a folder holding the helper), the program's last screen is kept there once it
+// has ended; a folder whose name DOSBox's mount cannot take (a double quote) is left out.
 std::string DosBoxConfiguration(const std::filesystem::path& drive_c, const DosLocation& location,
                                 DosRun run, std::string_view arguments,
                                 const std::filesystem::path& quiet_messages,
-                                const DosBoxScreen& screen);
+                                const DosBoxScreen& screen,
+                                const std::filesystem::path& own_drive = {});
 
 // DOSBox's command line after its own name: the user's configuration, then Bevel's.
 std::vector<std::string> DosBoxArguments(const std::filesystem::path& configuration);

@@ -46,10 +46,10 @@ EditEnding EditInCells(context::Shell& shell, LineEditor& editor, int row, int c
   for (;;) {
     context::Mouse(shell, "get");
     if (shell.state.MouseButtons != 0) break;
-    const platform::Platform::HeldKey held = shell.platform.ReadHeldKey();
-    const std::string& key = held.key;
+    const std::optional<machine::KeyPress> press = shell.platform.ReadKeyPress();
+    const std::string key = platform::KeyText(press);
     if (tab == TabKey::Ends && key == std::string(1, kTab)) {
-      const bool shifted = (held.modifiers & machine::modifier::kShift) != 0;
+      const bool shifted = (press->modifiers & machine::modifier::kShift) != 0;
       ending = shifted ? EditEnding::BackTab : EditEnding::Tab;
       break;
     }

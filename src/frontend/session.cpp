@@ -67,6 +67,7 @@ int RunShellSession(machine::Host& host, const SettledRun& run, std::ostream& er
   int status = 1;
   try {
     shell::ShellMain(*shell);
+    status = 0;  // the user quit
   } catch (const platform::Failure& failure) {
     // The full desktop also shows what to fix, for a user who started Bevel from the menu and
     // sees no standard error. Its mode is the last reading of OS.INI's, so a file whose MODE=FULL

@@ -30,9 +30,9 @@ GlyphRows CellRows(char32_t character, std::uint8_t attributes, bool blink_on = 
 // The row a strike-through line takes: the middle of a small letter.
 constexpr int kStrikeRow = 8;
 
-// The character a DOS screen shows for a byte, as code page 437: the control codes as the symbols
-// it draws for them (00h stays blank), ASCII as it is, the upper half its letters, lines and
-// blocks.
+// The character a DOS screen shows for a byte, as code page 437 (the DOS rules' table): the
+// control codes as the symbols it draws for them (00h stays blank), ASCII as it is, the upper
+// half its letters, lines and blocks.
 char32_t Cp437ToUnicode(std::uint8_t byte);
 
 }  // namespace bevel::machine

@@ -236,8 +236,8 @@ class NewFile {
     std::string_view step;
     int error;
   };
-  // Syncs it and renames it over the name.
-  std::optional<Failure> Place() {
+  // Syncs it and renames it over the name; with `keep_existing`, only where the name is free.
+  std::optional<Failure> Place(bool keep_existing = false) {
     constexpr std::string_view kWriting = "it cannot be written";
     constexpr std::string_view kReplacing = "it cannot be replaced";
     if (::fsync(fd_) != 0) return Failure{kWriting, errno};
@@ -257,6 +257,15 @@ class NewFile {
       if (temporary_.empty()) return Failure{kReplacing, EEXIST};
     }
     if (::close(std::exchange(fd_, -1)) != 0) return Failure{kWriting, errno};
+    if (keep_existing) {
+      // A second name made where none is, then the temporary one taken off: never over a file.
+      if (::linkat(folder_.fd(), temporary_.c_str(), folder_.fd(), name_.c_str(), 0) != 0)
+        return Failure{kReplacing, errno};
+      ::unlinkat(folder_.fd(), temporary_.c_str(), 0);
+      temporary_.clear();
+      ::fsync(folder_.fd());
+      return std::nullopt;
+    }
     if (::renameat(folder_.fd(), temporary_.c_str(), folder_.fd(), name_.c_str()) != 0)
       return Failure{kReplacing, errno};
     temporary_.clear();
@@ -335,6 +344,26 @@ HostWriteResult WriteInPlaceOf(const Folder& folder, const Existing& old, std::s
   return {};
 }
 
+// Makes the file at `path`, which was not there, from what `change` makes of an empty text. The
+// folder's turn is taken first; a file that another writer made meanwhile is left for the caller.
+std::optional<HostWriteResult> MakeMissing(const std::filesystem::path& path,
+                                           const HostFileChange& change) {
+  const std::filesystem::path parent = path.parent_path();
+  Folder folder(parent.empty() ? std::filesystem::path(".") : parent);
+  const std::string name = path.filename().string();
+  if (auto refused = Prepare(folder, name)) return *refused;
+  struct stat status {};
+  if (::fstatat(folder.fd(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) return std::nullopt;
+  if (errno != ENOENT) return SystemError("it cannot be looked at");
+  const std::optional<std::string> made = change(std::string());
+  if (!made) return Refused(HostWriteError::Unchanged, {});
+  NewFile file(folder, name, 0666);
+  if (file.fd() < 0) return SystemError("no new file can be made", file.error());
+  if (!WriteAll(file.fd(), *made)) return SystemError("it cannot be written");
+  if (const auto failed = file.Place(true)) return SystemError(failed->step, failed->error);
+  return HostWriteResult{};
+}
+
 }  // namespace
 
 HostWriteResult ReplaceHostFile(const std::filesystem::path& path, std::string_view bytes) {
@@ -345,7 +374,13 @@ HostWriteResult ReplaceHostFile(const std::filesystem::path& path, std::string_v
   return WriteInPlaceOf(folder, old, bytes);
 }
 
-HostWriteResult ChangeHostFile(const std::filesystem::path& path, const HostFileChange& change) {
+HostWriteResult ChangeHostFile(const std::filesystem::path& path, const HostFileChange& change,
+                               IfMissing missing) {
+  struct stat status {};
+  if (missing == IfMissing::Make && ::lstat(path.c_str(), &status) != 0 && errno == ENOENT) {
+    // Made here, unless another writer made it before our turn: then it is changed as it is.
+    if (auto made = MakeMissing(path, change)) return *made;
+  }
   Existing old;
   if (auto refused = FindExisting(path, old)) return *refused;
   Folder folder(old.file.parent_path());

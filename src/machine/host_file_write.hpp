@@ -36,10 +36,15 @@ HostWriteResult ReplaceHostFile(const std::filesystem::path& path, std::string_v
 // What a change makes of a file's text: the new text, or nullopt to leave the file alone.
 using HostFileChange = std::function<std::optional<std::string>(const std::string& text)>;
 
+// What a change does where the file is not there: refuses, or makes it from an empty text.
+enum class IfMissing { Refuse, Make };
+
 // Reads the existing regular file at `path` (as ReplaceHostFile finds it), hands its text to
 // `change` and writes what that gives back, with no other writer in the folder between the read
-// and the write.
-HostWriteResult ChangeHostFile(const std::filesystem::path& path, const HostFileChange& change);
+// and the write. With IfMissing::Make, a name that finds nothing gets a new file (0666 less the
+// umask, as any new file) of what the change makes of an empty text, unless one has come meanwhile.
+HostWriteResult ChangeHostFile(const std::filesystem::path& path, const HostFileChange& change,
+                               IfMissing missing = IfMissing::Refuse);
 
 // Writes the new file through the descriptor; nullopt when all went well, else why not.
 using HostFileWriter = std::function<std::optional<std::string>(int fd)>;

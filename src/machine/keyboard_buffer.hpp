@@ -31,7 +31,10 @@ namespace scan {
 inline constexpr std::uint8_t kUp = 72, kDown = 80, kLeft = 75, kRight = 77, kHome = 71, kEnd = 79,
                               kPageUp = 73, kPageDown = 81, kInsert = 82, kDelete = 83, kF1 = 59,
                               kF10 = 68, kF11 = 133, kF12 = 134, kNul = 3;
-}
+// The Super (Windows) and Menu keys the BIOS never had: numbers of our own past its codes. A
+// command gets nothing for them, as from xterm.
+inline constexpr std::uint8_t kSuper = 219, kMenu = 221;
+}  // namespace scan
 
 // The key that types the printable character `c`: its byte up to U+00FF, its code point above.
 KeyPress TypedKey(char32_t c, std::uint8_t modifiers = 0);

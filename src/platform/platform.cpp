@@ -18,21 +18,18 @@ Platform::~Platform() = default;
 
 // --- Keys and clock.
 
-namespace {
 std::string KeyText(const std::optional<machine::KeyPress>& key) {
   if (!key) return {};
   if (key->character != 0) return std::string(1, static_cast<char>(key->character));
   return std::string{'\0', static_cast<char>(key->scan)};
 }
-}  // namespace
 
 std::string Platform::ReadKey() {
   return KeyText(machine_.ReadKey());
 }
 
-Platform::HeldKey Platform::ReadHeldKey() {
-  const std::optional<machine::KeyPress> key = machine_.ReadKey();
-  return {KeyText(key), key ? key->modifiers : std::uint8_t{0}};
+std::optional<machine::KeyPress> Platform::ReadKeyPress() {
+  return machine_.ReadKey();
 }
 
 std::string Platform::PeekKey() {

@@ -64,6 +64,9 @@ struct Utf8Character {
 };
 Utf8Character NextUtf8Character(std::string_view text, std::size_t at);
 
+// A key as ReadKey gives it: empty for none, its character, or character 0 and its scan code.
+std::string KeyText(const std::optional<machine::KeyPress>& key);
+
 class Platform {
  public:
   // Warnings go to `messages` (none when null). Files are read `file_piece_bytes` at a time as
@@ -116,15 +119,11 @@ class Platform {
   // --- Keys and clock.
   // Returns at once: empty, one character, or character 0 and the scan code.
   std::string ReadKey();
-  // ReadKey's key with the modifier keys held with it (machine::modifier bits), for a reader that
-  // tells Shift+Tab from Tab.
-  struct HeldKey {
-    std::string key;
-    std::uint8_t modifiers = 0;
-  };
-  HeldKey ReadHeldKey();
   // The key ReadKey would return, left in the buffer.
   std::string PeekKey();
+  // The next key as it was pressed, with the modifier keys held; nothing when none waits. A read
+  // as ReadKey's, for the full desktop's keys (Shift+Tab, Ctrl+Esc, Alt+R).
+  std::optional<machine::KeyPress> ReadKeyPress();
   // Empties the keyboard buffer without waiting.
   void DiscardKeys();
   // Forgets the keys and mouse events no read has taken yet: the next "get" finds the pointer and
@@ -165,14 +164,18 @@ class Platform {
     const machine::DosError error = machine_.drives().ResolveFile(name).error;
     return error == machine::DosError::None || error == machine::DosError::NotAFile;
   }
+  // The names a bare name stands for with `extension` after it (".ico"): of the regular files in
+  // the current folder whose names end so in any case, those the name then finds, in the order
+  // of their letters whatever their case, each once.
+  std::vector<std::string> BareNamesWithExtension(std::string_view extension) const;
   void Close(int channel);
   void CloseAll();
   // The open file read from most recently, if any.
   std::optional<ReadingPlace> ReadingAt() const;
-  // The names, without the extension, of the files in the current folder whose names end in
-  // `extension` (".ico", in any case) and which that name finds, in alphabetical order
-  // whatever their case.
-  std::vector<std::string> NamesWithExtension(std::string_view extension) const;
+
+  // The host folders behind drive C: and the current DOS folder (where OS.INI is read).
+  const std::filesystem::path& DriveCFolder() const { return machine_.drives().drive_c(); }
+  const std::filesystem::path& CurrentFolder() const { return machine_.drives().current_folder(); }
 
   // --- Files the user asks the shell to change (on the full desktop), read and written whole.
   struct WholeFile {
@@ -183,12 +186,15 @@ class Platform {
   WholeFile ReadWholeFile(std::string_view name) const;
   // Changes the file the name finds: `change` gets its text and gives the new text, or nullopt to
   // leave the file as it is (see machine::ChangeHostFile). No other Bevel writes it in between.
+  // With IfMissing::Make, a name that finds no file makes one where the name leads, from what the
+  // change makes of an empty text.
   struct FileChange {
     machine::HostWriteError error = machine::HostWriteError::None;
     std::filesystem::path host_path;  // where the name led, or would lead
     std::string problem;              // why it could not be read or written
   };
-  FileChange ChangeWholeFile(std::string_view name, const machine::HostFileChange& change);
+  FileChange ChangeWholeFile(std::string_view name, const machine::HostFileChange& change,
+                             machine::IfMissing missing = machine::IfMissing::Refuse);
 
   // --- The host window's own settings (window_settings.hpp), in the user's own file outside
   // drive C:, and the window told of a change at once.

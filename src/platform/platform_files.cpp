@@ -4,7 +4,8 @@
 
 #include <algorithm>
 #include <array>
-#include <system_error>
+#include <cctype>
+#include <utility>
 
 #include "machine/host_file.hpp"
 #include "machine/host_file_write.hpp"
@@ -168,41 +169,28 @@ std::optional<ReadingPlace> Platform::ReadingAt() const {
   return ReadingPlace{latest->name, latest->host_path, latest->item_line};
 }
 
-namespace {
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return lower;
-}
-
-}  // namespace
-
-std::vector<std::string> Platform::NamesWithExtension(std::string_view extension) const {
-  const std::string wanted = Lower(extension);
+std::vector<std::string> Platform::BareNamesWithExtension(std::string_view extension) const {
+  const auto lower = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  };
+  const std::string ending = lower(std::string(extension));
   std::vector<std::string> names;
-  machine::FolderListings listings;
   std::error_code ec;
-  for (std::filesystem::directory_iterator entry(current_folder(), ec), end; !ec && entry != end;
-       entry.increment(ec)) {
-    const std::string file = entry->path().filename().string();
-    if (file.size() <= wanted.size() || Lower(file).substr(file.size() - wanted.size()) != wanted)
-      continue;
-    const std::string name = file.substr(0, file.size() - wanted.size());
-    // Only what the shell reaches by that name, as it opens files: not a name that finds
-    // something else (a folder, say), or another file.
-    const machine::ResolvedName found =
-        machine_.drives().ResolveFile(file, machine::AboveRoot::StayAtRoot, &listings);
-    std::error_code same;
-    if (found.error == machine::DosError::None &&
-        std::filesystem::equivalent(found.path, entry->path(), same))
-      names.push_back(name);
+  for (std::filesystem::directory_iterator it(current_folder(), ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string file = it->path().filename().string();
+    if (file.size() <= ending.size() || !lower(file).ends_with(ending)) continue;
+    std::string name = file.substr(0, file.size() - ending.size());
+    if (FileExists(name + std::string(extension))) names.push_back(std::move(name));
   }
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    const std::string la = Lower(a), lb = Lower(b);
-    return la != lb ? la < lb : a < b;
+  std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+    return std::make_pair(lower(a), a) < std::make_pair(lower(b), b);
   });
+  names.erase(
+      std::unique(names.begin(), names.end(),
+                  [&](const std::string& a, const std::string& b) { return lower(a) == lower(b); }),
+      names.end());
   return names;
 }
 
@@ -232,8 +220,14 @@ Platform::WholeFile Platform::ReadWholeFile(std::string_view name) const {
 }
 
 Platform::FileChange Platform::ChangeWholeFile(std::string_view name,
-                                               const machine::HostFileChange& change) {
+                                               const machine::HostFileChange& change,
+                                               machine::IfMissing missing) {
   const machine::ResolvedName found = machine_.drives().ResolveFile(name);
+  if (found.error == machine::DosError::FileNotFound && missing == machine::IfMissing::Make) {
+    const std::filesystem::path path = machine_.drives().HostPathFor(name);
+    const machine::HostWriteResult written = machine::ChangeHostFile(path, change, missing);
+    return {written.error, path, written.reason};
+  }
   if (found.error != machine::DosError::None)
     return {machine::HostWriteError::CannotRead, machine_.drives().HostPathFor(name),
             found.error == machine::DosError::NotAFile ? "it is a folder" : "it is not there"};

@@ -201,22 +201,19 @@ Outcome Click(Panel& panel) {
   return Outcome::Open;
 }
 
-bool Shifted(const platform::Platform::HeldKey& key) {
-  return (key.modifiers & machine::modifier::kShift) != 0;
-}
-
 // A key where the focus is on no field: Tab and Shift+Tab move the focus, Enter is OK (Cancel on
 // Cancel), Escape Cancel. In the role list Up and Down choose the role, Left and Right its
 // colour; on a chooser Left and Right step it; Space sets full screen on or off and presses a
 // button; Left and Right go between the two buttons.
-Outcome Key(Panel& panel, const platform::Platform::HeldKey& held) {
-  const std::string& key = held.key;
+Outcome Key(Panel& panel, const std::optional<machine::KeyPress>& press) {
+  const std::string key = platform::KeyText(press);
+  const bool shifted = press && (press->modifiers & machine::modifier::kShift) != 0;
   const Focus focus = panel.focus;
   if (key.size() == 1) {
     if (key[0] == kEnter) return focus == Focus::Cancel ? Outcome::Cancel : Outcome::Confirm;
     if (key[0] == kEscape) return Outcome::Cancel;
     if (key[0] == kTab)
-      MoveFocus(panel, Shifted(held) ? panel::PreviousFocus(focus) : panel::NextFocus(focus));
+      MoveFocus(panel, shifted ? panel::PreviousFocus(focus) : panel::NextFocus(focus));
     if (key[0] == kSpace) {
       if (focus == Focus::FullScreen) StepDisplay(panel, focus, 1);
       if (focus == Focus::Ok) return Outcome::Confirm;
@@ -259,7 +256,7 @@ Outcome Turn(Panel& panel) {
   if (panel.focus != Focus::ScreenSaver && panel.focus != Focus::Timeout) {
     context::Mouse(shell, "get");
     if (shell.state.MouseButtons != 0) return Click(panel);
-    return Key(panel, shell.platform.ReadHeldKey());
+    return Key(panel, shell.platform.ReadKeyPress());
   }
   const draw::EditEnding ending =
       draw::EditInCells(shell, FieldEditor(panel, panel.focus), FieldRow(panel.focus),
@@ -419,7 +416,7 @@ bool ControlPanel(context::Shell& shell) {
   platform::BlockBuffer saved(platform::SavedBlockBytes(w.x2 - w.x1 + 1, w.y2 - w.y1 + 1) / 4 + 1);
   context::Mouse(shell, "hide");
   p.SaveBlock(w.x1, w.y1, w.x2, w.y2, saved);
-  Panel panel(shell, start, p.NamesWithExtension(desktop::kPictureExtension));
+  Panel panel(shell, start, p.BareNamesWithExtension(".ico"));
   panel::DrawPanel(shell, panel.View());
   draw::DrawLineText(shell, panel.screen_saver, panel::kScreenSaverRow, panel::kFieldColumn);
   draw::DrawLineText(shell, panel.timeout, panel::kTimeoutRow, panel::kFieldColumn);

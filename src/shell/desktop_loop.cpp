@@ -1,16 +1,17 @@
 #include "shell/desktop_loop.hpp"
 
 #include "desktop/picture.hpp"
-#include "desktop/programs_menu.hpp"
 #include "desktop/run_dialog.hpp"
 #include "draw/bevel_frame.hpp"
-#include "shell/control_panel.hpp"
+#include "shell/desktop_focus.hpp"
+#include "shell/desktop_keys.hpp"
 #include "shell/hit_areas.hpp"
 #include "shell/icon_menu.hpp"
 #include "shell/loop_state.hpp"
 #include "shell/screen_saver.hpp"
 #include "shell/shutdown.hpp"
 #include "shell/taskbar.hpp"
+#include "shell/taskbar_actions.hpp"
 #include "shell/taskbar_clock.hpp"
 
 namespace bevel::shell {
@@ -54,26 +55,6 @@ void ClockBoxTest(context::Shell& shell) {
       Mouse(shell, "hide");
       if (++shell.state.ClockMode == 2) shell.state.ClockMode = 0;
     }
-  }
-}
-
-// What a full desktop taskbar button does once it has been clicked.
-PassFlow TaskbarAction(context::Shell& shell, std::size_t button) {
-  switch (button) {
-    case kRunButton:
-      desktop::RunDialog(shell);
-      return PassFlow::Continue;
-    case kProgramsButton:
-      desktop::ProgramsMenu(shell, draw::MenuAbove, kTaskbarButtons[kProgramsButton].x,
-                            draw::kMenuLowestRow);
-      return PassFlow::Continue;
-    case kControlPanelButton:
-      return ControlPanel(shell) ? PassFlow::Restart : PassFlow::Continue;
-    case kShutdownButton:
-      ShutdownSequence(shell);
-      return PassFlow::Restart;
-    default:
-      return PassFlow::Continue;
   }
 }
 
@@ -127,6 +108,9 @@ LoopEnd DesktopLoop(context::Shell& shell) {
   Mouse(shell, "position", 319, 239);
   Mouse(shell, "area", 0, 639, 0, 479);
   SetIdleMarks(shell, loop);
+  const bool full = context::FullDesktop(shell.state.ShellSettings);
+  // Keys typed before the desktop stood are no orders for it.
+  if (full) shell.platform.DiscardKeys();
   for (;;) {
     HighlightScheduling(shell, loop);
     HighlightEnd(shell, loop);
@@ -136,12 +120,20 @@ LoopEnd DesktopLoop(context::Shell& shell) {
     Mouse(shell, "show");
     Mouse(shell, "get");
     PassFlow flow = PassFlow::Continue;
+    // On the full desktop a click takes over from the keyboard's focus.
+    if (full && shell.state.MouseButtons != 0) ShowFocus(shell, loop, {});
     if (shell.state.MouseButtons == 1) flow = LeftButtonTests(shell, loop);
     if (flow == PassFlow::Restart) return LoopEnd::Restart;
+    if (flow == PassFlow::Quit) return LoopEnd::Quit;
     if (flow == PassFlow::Continue && shell.state.MouseButtons == 2 &&
         PointerIn(shell, kDesktopArea))
       flow = RightButtonInDesktop(shell, loop);
+    if (flow == PassFlow::Continue && full) {
+      if (const std::optional<machine::KeyPress> key = shell.platform.ReadKeyPress())
+        flow = DesktopKey(shell, loop, *key);
+    }
     if (flow == PassFlow::Restart) return LoopEnd::Restart;
+    if (flow == PassFlow::Quit) return LoopEnd::Quit;
     UpdateClock(shell);
     Mouse(shell, "show");
   }

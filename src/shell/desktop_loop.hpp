@@ -5,8 +5,9 @@
 
 namespace bevel::shell {
 
-// How a run of the loop ends: it only ever ends by asking for the desktop to be rebuilt.
-enum class LoopEnd { Restart };
+// How a run of the loop ends: by asking for the desktop to be rebuilt, or (the full desktop's
+// Shutdown offers it) for Bevel to end.
+enum class LoopEnd { Restart, Quit };
 
 LoopEnd DesktopLoop(context::Shell& shell);
 

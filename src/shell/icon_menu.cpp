@@ -3,10 +3,12 @@
 #include <cmath>
 
 #include "desktop/command_return.hpp"
+#include "desktop/icon_change.hpp"
 #include "draw/bevel_frame.hpp"
 #include "draw/pixel_font.hpp"
 #include "draw/rect.hpp"
 #include "shell/context_menu.hpp"
+#include "shell/icon_drag.hpp"
 
 namespace bevel::shell {
 
@@ -75,7 +77,8 @@ void EndHighlight(context::Shell& shell, LoopState& loop) {
 }
 
 // The full desktop's click: no wait inside it, so a second click soon after is seen; the press
-// is let go of before the loop goes on, so that holding the button is not a second click.
+// is let go of before the loop goes on, so that holding the button is not a second click. A press
+// on an icon that moves far enough is a drag, which moves the icon where it is let go.
 PassFlow FullDesktopLeftClick(context::Shell& shell, LoopState& loop) {
   context::SharedState& s = shell.state;
   // A click in the open menu belongs to the menu, whatever icon lies under it.
@@ -95,9 +98,23 @@ PassFlow FullDesktopLeftClick(context::Shell& shell, LoopState& loop) {
     loop.ActiveIcon = static_cast<std::int16_t>(icon);
     DrawLabel(shell, icon, s.ShellSettings.TextHighlightColour);
   }
-  do {
-    Mouse(shell, "get");
-  } while ((s.MouseButtons & 1) != 0);
+  if (icon == 0) {
+    do {
+      Mouse(shell, "get");
+    } while ((s.MouseButtons & 1) != 0);
+    return PassFlow::Continue;
+  }
+  const IconPress press = FollowIconPress(shell, icon);
+  if (press.end != PressEnd::Click) {
+    // A drag is no click: the next click on the icon is a first one.
+    loop.LastClickIcon = 0;
+    const auto index = static_cast<std::size_t>(icon);
+    const desktop::IconPlace was{s.IconTable.IconX[index], s.IconTable.IconY[index]};
+    if (press.end == PressEnd::Drop && press.place != was &&
+        desktop::MoveDesktopIcon(shell, icon, press.place))
+      return PassFlow::Restart;
+    return PassFlow::Continue;
+  }
   if (second_click) {
     const std::string program = s.IconTable.IconProgram[static_cast<std::size_t>(icon)];
     if (!program.empty()) desktop::RunCommandAndReturn(shell, program);

@@ -15,7 +15,8 @@ void HighlightEnd(context::Shell& shell, LoopState& loop);
 
 // The left button in the desktop area: second click, highlight, menu close. The full desktop
 // closes an open menu first, then runs the lit icon's program, moves the highlight to another
-// icon or ends it away from icons, and lets go of the press before it returns.
+// icon or ends it away from icons, and lets go of the press before it returns; a press on an
+// icon dragged away and let go moves the icon there, and a move written asks for a rebuild.
 PassFlow LeftButtonInDesktop(context::Shell& shell, LoopState& loop);
 
 // The right button in the desktop area: after the release, open the menu or close it. The full

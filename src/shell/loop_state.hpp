@@ -8,6 +8,15 @@
 
 namespace bevel::shell {
 
+// What has the full desktop's keyboard focus: an icon (1 to IconCount) or a taskbar button (0 to
+// 3), or nothing.
+struct Focus {
+  enum class Kind { None, Icon, Button };
+  Kind kind = Kind::None;
+  int index = 0;
+  friend bool operator==(const Focus&, const Focus&) = default;
+};
+
 struct LoopState {
   float IdleSeconds = 0;
   std::string SecondMark;
@@ -23,11 +32,14 @@ struct LoopState {
   std::int16_t LastClickIcon = 0;
   std::uint64_t LastClickMs = 0;
   std::uint64_t InputEventsSeen = 0;
+  // The keyboard focus, and the pixels under an icon's focus frame while it is drawn.
+  Focus KeyFocus;
+  platform::BlockBuffer FocusSave{400};
   // Room for more than the 101 x 201-pixel block under the menu.
   platform::BlockBuffer MenuSave{9999};
 };
 
-// What a step of a pass asks of the loop.
-enum class PassFlow { Continue, SkipToClock, Restart };
+// What a step of a pass asks of the loop. Quit ends Bevel (the full desktop's Shutdown offers it).
+enum class PassFlow { Continue, SkipToClock, Restart, Quit };
 
 }  // namespace bevel::shell

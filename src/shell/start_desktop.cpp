@@ -40,7 +40,7 @@ void BuildDesktop(context::Shell& shell) {
 void StartDesktop(context::Shell& shell) {
   for (;;) {
     BuildDesktop(shell);
-    DesktopLoop(shell);  // it only ends to have the desktop rebuilt
+    if (DesktopLoop(shell) == LoopEnd::Quit) return;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "terminal/terminal_filter.hpp"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace bevel::terminal {
 
@@ -318,16 +319,43 @@ void TerminalFilter::CsiByte(unsigned char c) {
   state_ = State::CsiIgnore;
 }
 
+bool TerminalFilter::KeepsLayout(int count, unsigned char final_byte) const {
+  const auto values_are_none_of = [&](std::initializer_list<int> layout_modes) {
+    for (int i = 0; i < count; ++i) {
+      const Parameter& p = parameters_[static_cast<std::size_t>(i)];
+      if (!p.present) continue;
+      for (const int mode : layout_modes)
+        if (p.value == mode) return false;
+    }
+    return true;
+  };
+  if (csi_intermediates_ != 0) return false;
+  const auto final_char = static_cast<char>(final_byte);
+  if (leaders_ == 0) {
+    // Moving the cursor, erasing, inserting and deleting, colours and reports, and the modes but
+    // insertion (4) and new line (20).
+    if (std::string_view("@ABCDEFGHJKLMPXZabcdefgmn`").find(final_char) != std::string_view::npos)
+      return true;
+    return (final_char == 'h' || final_char == 'l') && values_are_none_of({4, 20});
+  }
+  if (leader_ == '?') {
+    // The private modes but those that move text or switch screens: the column mode, origin,
+    // wrapping, the margins and the alternate screens. Bracketed paste, the cursor and keypad
+    // modes, the cursor's look and the mouse leave it as it is.
+    if (final_char == 'h' || final_char == 'l')
+      return values_are_none_of({3, 6, 7, 45, 47, 69, 1047, 1049});
+    return final_char == 'J' || final_char == 'K' || final_char == 'n';  // erasing, reports
+  }
+  // Requests and keyboard settings (CSI > c, CSI > 4;1 m, CSI = c, ...).
+  return leader_ == '>' || leader_ == '=' || leader_ == '<';
+}
+
 void TerminalFilter::FinishCsi(unsigned char final_byte) {
   if (leaders_ > 1 || csi_intermediates_ > 1) return;      // the library acts on none of these
   int count = std::min(parameter_count_, kMaxParameters);  // the rest are dropped
   const bool plain = leaders_ == 0 && csi_intermediates_ == 0;
-  // Moving the cursor, erasing, inserting and deleting, colours and reports leave the layout as
-  // it is; any other sequence may change it.
-  if (!plain ||
-      std::string_view("@ABCDEFGHJKLMPXZabcdefgmn`").find(static_cast<char>(final_byte)) ==
-          std::string_view::npos)
-    plain_layout_ = false;
+  // Anything that may change how plain text lands ends the passing over of what scrolls off.
+  if (!KeepsLayout(count, final_byte)) plain_layout_ = false;
   if (plain && final_byte == 'b') {
     Repeat(parameters_[0].present ? parameters_[0].value : 0);
     return;

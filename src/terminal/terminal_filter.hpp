@@ -73,6 +73,8 @@ class TerminalFilter {
   void EscapeByte(unsigned char c);
   void CsiByte(unsigned char c);
   void FinishCsi(unsigned char final_byte);
+  // Whether the CSI sequence being finished leaves plain text landing as it did.
+  bool KeepsLayout(int count, unsigned char final_byte) const;
   void Repeat(int count);
   void SelectRendition(int count);
   void SetModes(int count, unsigned char final_byte);

@@ -160,6 +160,29 @@ TEST(WholePicture, DrawsAsDrawIconDoes) {
   }
 }
 
+// A picture shown in a box smaller than itself: its top-left part, as drawing it whole shows it.
+TEST(WholePicture, ItsCornerIsWhatTheWholeShowsInsideTheBox) {
+  testing::TestRig whole, corner;
+  for (testing::TestRig* rig : {&whole, &corner}) {
+    rig->platform.SelectGraphicsScreen();
+    rig->platform.FilledBox(0, 0, 639, 479, kPaper);
+    rig->WriteFile("pic.ico", "2,3\n1,2,99,4,5,6,7,8,9,10,11,12\n");
+  }
+  const PictureReading reading = ReadWholePicture(whole.platform, "pic");
+  ASSERT_TRUE(reading.picture) << reading.why;
+  DrawWholePicture(whole.platform, *reading.picture, 10, 20);
+  DrawPictureCorner(corner.platform, *reading.picture, 10, 20, 2, 3);
+  for (int y = 18; y < 26; ++y) {
+    for (int x = 8; x < 15; ++x) {
+      const bool inside = x >= 10 && x < 12 && y >= 20 && y < 23;
+      EXPECT_EQ(corner.Pixel(x, y), inside ? whole.Pixel(x, y) : kPaper) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(corner.Pixel(10, 21), 2);
+  EXPECT_EQ(corner.Pixel(10, 22), kPaper) << "transparent";
+  EXPECT_EQ(corner.Pixel(11, 20), 5);
+}
+
 TEST(WholePicture, ABrokenPictureDrawsNothingAndSaysWhyAsTheClassicFailureDoes) {
   struct Case {
     const char* name;

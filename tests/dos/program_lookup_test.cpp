@@ -175,11 +175,12 @@ TEST_F(ProgramLookupTest, DosBoxMountsTheDriveAndRunsTheProgramInItsFolder) {
                 "c:\ncd \\GAMES\nKEEN.EXE /s 1\nexit\n");
   const DosLocation setup = LocateOnDriveC(c, c / "SETUP.BAT");
   EXPECT_EQ(setup.folder, "\\");
-  // Inside Bevel's window: a plain window, scaled to fit the area.
+  // Inside Bevel's window: a plain window, scaled to fit the area, with the pointer the
+  // program's without a click to capture it.
   const std::string inside =
       DosBoxConfiguration(c, setup, DosRun::Batch, "", "/q.lng", {true, 1280, 960});
   EXPECT_NE(inside.find("[sdl]\nfullscreen=false\noutput=openglnb\nwindowresolution=1280x960\n"
-                        "[render]\nscaler=normal3x\naspect=true\n[autoexec]\n"),
+                        "autolock=false\n[render]\nscaler=normal3x\naspect=true\n[autoexec]\n"),
             std::string::npos)
       << inside;
   EXPECT_NE(inside.find("\ncd \\\ncall SETUP.BAT\nexit\n"), std::string::npos) << inside;

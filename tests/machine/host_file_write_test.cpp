@@ -191,6 +191,70 @@ TEST(HostFileWrite, ChangesMadeAtOnceAreEachMadeOnTheOthersResult) {
   EXPECT_EQ(seen.size(), std::size_t{kWriters * kChanges});
 }
 
+// A list the user has not made yet is made by the first change, as any new file is; one made by
+// another writer meanwhile is changed as it is, so writers at once each keep the others' changes.
+TEST(HostFileWrite, AMissingFileIsMadeByTheChangeWhenAskedAndNoWriterLosesAnother) {
+  testing::TempFolder folder;
+  const fs::path file = folder.path() / "Desk.ini";
+  const auto add = [](const std::string& line) {
+    return [line](const std::string& text) -> std::optional<std::string> { return text + line; };
+  };
+  EXPECT_EQ(ChangeHostFile(file, add("a\n")).error, HostWriteError::CannotWrite);
+  EXPECT_FALSE(fs::exists(file)) << "made without being asked";
+  EXPECT_EQ(ChangeHostFile(
+                file, [](const std::string&) { return std::nullopt; }, IfMissing::Make)
+                .error,
+            HostWriteError::Unchanged);
+  EXPECT_TRUE(Names(folder.path()).empty());
+  ::chmod(folder.path().c_str(), 0555);
+  const HostWriteResult read_only = ChangeHostFile(file, add("a\n"), IfMissing::Make);
+  ::chmod(folder.path().c_str(), 0755);
+  EXPECT_EQ(read_only.error, HostWriteError::ReadOnly);
+  EXPECT_EQ(read_only.reason, "its folder is read-only");
+  EXPECT_TRUE(Names(folder.path()).empty());
+
+  for (const mode_t mask : {mode_t{022}, mode_t{077}}) {
+    SCOPED_TRACE(mask);
+    fs::remove(file);
+    const mode_t saved = ::umask(mask);
+    const HostWriteResult made = ChangeHostFile(file, add("a\n"), IfMissing::Make);
+    ::umask(saved);
+    ASSERT_EQ(made.error, HostWriteError::None) << made.reason;
+    EXPECT_EQ(Read(file), "a\n");
+    struct stat status {};
+    ::stat(file.c_str(), &status);
+    EXPECT_EQ(status.st_mode & 07777, 0666U & ~mask);
+    EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"Desk.ini"});
+  }
+  // There now, it is changed as any file is.
+  EXPECT_EQ(ChangeHostFile(file, add("b\n"), IfMissing::Make).error, HostWriteError::None);
+  EXPECT_EQ(Read(file), "a\nb\n");
+
+  fs::remove(file);
+  constexpr int kWriters = 4;
+  std::vector<pid_t> writers;
+  for (int w = 0; w < kWriters; ++w) {
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0)
+      ::_exit(ChangeHostFile(file, add(std::to_string(w) + "\n"), IfMissing::Make).error ==
+                      HostWriteError::None
+                  ? 0
+                  : 1);
+    writers.push_back(writer);
+  }
+  for (const pid_t writer : writers) {
+    int status = 0;
+    ::waitpid(writer, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  std::istringstream lines(Read(file));
+  std::set<std::string> seen;
+  for (std::string line; std::getline(lines, line);) seen.insert(line);
+  EXPECT_EQ(seen, (std::set<std::string>{"0", "1", "2", "3"}));
+  EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"Desk.ini"});
+}
+
 // An access list as the kernel keeps it: the owner rw, one more user r, the group r, a mask r,
 // others nothing.
 std::string AccessList() {

@@ -43,6 +43,23 @@ TEST_F(PlatformFiles, ReadsItemsAndIntegersFromAFile) {
   EXPECT_EQ(FailureOf([&] { p.ReadItem(1); }), message::kBadFileNameOrNumber);
 }
 
+// The pictures a desktop offers: the files a bare name finds with ".ico" after it, whatever case
+// either is written in; no folder, no file of another ending, and no name twice.
+TEST_F(PlatformFiles, BareNamesWithAnExtensionAreThoseTheNameFinds) {
+  for (const char* file : {"run.ico", "Files.ICO", "bg8.Ico", "notes.ico.bak", "ico", ".ico",
+                           "a b.ico", "sub/inner.ico", "Desk.ini"})
+    rig.WriteFile(file, "0,0\n1\n");
+  std::filesystem::create_directories(rig.folder.path() / "folder.ico");
+  EXPECT_EQ(p.BareNamesWithExtension(".ico"),
+            (std::vector<std::string>{"a b", "bg8", "Files", "run"}));
+  // Two files a name in either case finds: the name once.
+  rig.WriteFile("RUN.ICO", "0,0\n1\n");
+  EXPECT_EQ(p.BareNamesWithExtension(".ico"),
+            (std::vector<std::string>{"a b", "bg8", "Files", "RUN"}));
+  p.SetCurrentFolder(rig.folder.path() / "sub");
+  EXPECT_EQ(p.BareNamesWithExtension(".ico"), std::vector<std::string>{"inner"});
+}
+
 TEST_F(PlatformFiles, OpenFailures) {
   rig.WriteFile("Desk.ini", "x");
   rig.WriteFile("sub/pic.ico", "1");

@@ -1,5 +1,5 @@
 // The platform's reach outside drive C: for the window's own settings file (read, made, changed
-// as the other files the user changes are), and the listing of a folder's pictures.
+// as the other files the user changes are), and the window told of a wish.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -89,23 +89,6 @@ TEST(PlatformWindow, TheWindowIsToldOfAWish) {
   ASSERT_EQ(rig.host.window_wishes.size(), 1u);
   EXPECT_EQ(rig.host.window_wishes[0].scale, 2);
   EXPECT_FALSE(rig.host.window_wishes[0].fullscreen);
-}
-
-TEST(PlatformFolder, NamesWithAnExtensionAreThoseTheShellReaches) {
-  testing::TestRig rig;
-  for (const char* name : {"bg8.ico", "Programs.ICO", "run.ico", "notes.txt", ".ico", "a.icon"})
-    rig.WriteFile(name, "0,0\n1\n");
-  fs::create_directory(rig.folder.path() / "folder.ico");
-  fs::create_symlink(rig.folder.path() / "run.ico", rig.folder.path() / "link.ico");
-  fs::create_symlink(rig.folder.path() / "gone", rig.folder.path() / "dangling.ico");
-  EXPECT_EQ(rig.platform.NamesWithExtension(".ico"),
-            (std::vector<std::string>{"bg8", "link", "Programs", "run"}));
-  EXPECT_EQ(rig.platform.NamesWithExtension(".ICO").size(), 4u);
-
-  fs::create_directory(rig.folder.path() / "sub");
-  rig.WriteFile("sub/tile.ico", "0,0\n1\n");
-  rig.platform.SetCurrentFolder(rig.folder.path() / "sub");
-  EXPECT_EQ(rig.platform.NamesWithExtension(".ico"), std::vector<std::string>{"tile"});
 }
 
 }  // namespace

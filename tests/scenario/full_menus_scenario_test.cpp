@@ -137,15 +137,15 @@ TEST(FullMenusScenario, EscapeOrAClickAwayPutsBackTheScreenUnderEachMenu) {
   EXPECT_EQ(d.desk.Commands(), MenuDesk::Ran({}));
 
   // Each box where it belongs, as large as its entries need: Programs on row 454 from x 57,
-  // 51 rows high; the desktop's at the pointer, 109 x 79; the icon's at the pointer, 90 x 37.
+  // 51 rows high; the desktop's at the pointer, 109 x 107; the icon's at the pointer, 109 x 51.
   const PngIndices before = d.Snapshot("before.png");
   struct Box {
     const char* snapshot;
     int x1, y1, x2, y2;
   } boxes[] = {
       {"programs.png", 57, 403, 147, 454},
-      {"desktop.png", 400, 200, 509, 279},
-      {"files.png", 110, 110, 200, 147},
+      {"desktop.png", 400, 200, 509, 307},
+      {"files.png", 110, 110, 219, 161},
   };
   for (const Box& b : boxes) {
     SCOPED_TRACE(b.snapshot);
@@ -204,9 +204,11 @@ TEST(FullMenusScenario, TheDesktopsEntriesDoWhatTheySay) {
        "click " + DesktopMenuRow(2) + "\nsnapshot taken.png\nkey esc\n",
        {},
        Shows::ControlPanel},
-      {"Refresh builds the desktop again", "key up\nkey up\nkey enter\nwait 0.5\n", {"true"}},
-      {"Shutdown: the prompt, then the desktop again",
-       "click " + DesktopMenuRow(4) + "\nwait 0.3\ntype exit\nkey enter\nwait 1\n",
+      {"Refresh builds the desktop again",
+       "key up\nkey up\nkey up\nkey enter\nwait 0.5\n",
+       {"true"}},
+      {"Shutdown: asked, the prompt, then the desktop again",
+       "click " + DesktopMenuRow(5) + "\nkey enter\nwait 0.3\ntype exit\nkey enter\nwait 1\n",
        {"<prompt>", "true"}},
   };
   for (const Case& c : cases) {
@@ -253,7 +255,7 @@ TEST(FullMenusScenario, DeleteTakesOutExactlyTheIconsGroupOnceAsked) {
     std::string in_menu;
     std::string list;  // Desk.ini afterwards
   } cases[] = {
-      {"clicked, then OK", "click " + IconMenuRow(1) + "\nwait 0.3\nkey enter\nwait 0.5\n",
+      {"clicked, then OK", "click " + IconMenuRow(2) + "\nwait 0.3\nkey enter\nwait 0.5\n",
        kIcons.substr(files.size())},
       {"by keys", "key up\nkey enter\nwait 0.3\nsnapshot asked.png\nkey enter\nwait 0.5\n",
        kIcons.substr(files.size())},
@@ -285,7 +287,8 @@ TEST(FullMenusScenario, AReadOnlyListIsLeftAsItWasWithTheReasonShown) {
   ASSERT_NO_FATAL_FAILURE(d.Run(std::string(kOpenFilesMenu) +
                                 "key up\nkey enter\nwait 0.3\nkey enter\nwait 0.3\n"
                                 "snapshot message.png\nkey enter\nwait 0.3\nsnapshot after.png\n" +
-                                kOpenDesktopMenu + "key up\nkey up\nkey enter\nwait 0.5\n"));
+                                kOpenDesktopMenu +
+                                "key up\nkey up\nkey up\nkey enter\nwait 0.5\n"));
   EXPECT_EQ(d.desk.Read("Desk.ini"), kIcons);
   const std::string why = "bevel: C:\\Desk.ini (" + (d.desk.path() / "Desk.ini").string() +
                           ") cannot be changed: it is read-only\n";

@@ -95,6 +95,8 @@ std::vector<std::string> Lines(const std::string& text) {
 // report's line, as standard error does, in rows of the screen's width; the classic one does not.
 TEST(MessagesScenario, TheFullDesktopsFailureScreenSaysWhatToFix) {
   constexpr const char* kShutdown = "wait 1\nclick 300 465\nwait 0.3\n";
+  // The full desktop asks first: Enter takes the prompt.
+  constexpr const char* kFullShutdown = "wait 1\nclick 300 465\nkey enter\nwait 0.3\n";
   constexpr const char* kLeavePrompt = "key enter\nwait 0.3\ntype exit\nkey enter\nwait 1\n";
   struct Case {
     const char* what;
@@ -107,10 +109,10 @@ TEST(MessagesScenario, TheFullDesktopsFailureScreenSaysWhatToFix) {
       {"the classic desktop", "",
        std::string(kShutdown) + "type echo 8,8 > run.ico\n" + kLeavePrompt, "", false, false},
       {"a picture broken at the prompt", "MODE=FULL\n",
-       std::string(kShutdown) + "type echo 8,8 > run.ico\n" + kLeavePrompt, "", false, true},
+       std::string(kFullShutdown) + "type echo 8,8 > run.ico\n" + kLeavePrompt, "", false, true},
       {"no settings where the prompt was left, nor in the desktop folder", "MODE=FULL\n",
-       std::string(kShutdown) + "type mv OS.INI gone.ini; mkdir bare; cd bare\n" + kLeavePrompt, "",
-       false, true},
+       std::string(kFullShutdown) + "type mv OS.INI gone.ini; mkdir bare; cd bare\n" + kLeavePrompt,
+       "", false, true},
       {"a line that fails after the mode's", "MODE=FULL\nTEXT\n", "wait 0.1\n", "", false, true},
       // Before any reading the desktop is classic.
       {"no settings at the first start", "MODE=FULL\n", "wait 0.1\n", "--desktop .", true, false},

@@ -117,7 +117,7 @@ TEST(FullRunDialogScenario, UpAndDownBringBackTheLinesRunBefore) {
       run + "type second\nkey enter\n" + kReturn +  //
       run + "key up\nkey enter\n" + kReturn +       // second again, and not stored twice
       run + "key up\nkey up\nsnapshot recalled.txt\nkey enter\n" + kReturn +  // first
-      "click 300 465\nwait 0.3\ntype exit\nkey enter\nwait 1\n" +             // rebuilt
+      "click 300 465\nkey enter\nwait 0.3\ntype exit\nkey enter\nwait 1\n" +  // rebuilt
       run + "key up\nkey up\nkey enter\n" + kReturn +                         // second
       run + "type third\nkey up\nkey up\nkey down\nkey down\nkey enter\n" + kReturn + run +
       "key down\nkey up\nkey up\nkey up\nkey up\nkey up\nkey up\nkey enter\n" + kReturn;

@@ -38,6 +38,8 @@ std::string ClockPixels(const PngIndices& png) {
 
 constexpr const char* kShutdown = "click 300 465\nwait 0.3\n";
 constexpr const char* kLeavePrompt = "type exit\nkey enter\nwait 1\n";
+// The full desktop asks first: Enter takes the prompt.
+constexpr const char* kFullShutdown = "click 300 465\nkey enter\nwait 0.3\n";
 
 TEST(ShutdownScenario, PromptRunsCommandsAndTheDesktopComesBackAgainAndAgain) {
   Scenario desk;
@@ -198,7 +200,8 @@ TEST(ShutdownScenario, TheFullDesktopsPromptSaysHowToReturn) {
     Scenario desk(full ? "MODE=FULL\n" : "");
     desk.RecordCommands();
     const Scenario::Result result =
-        desk.Run(std::string("wait 1\n") + kShutdown + "snapshot prompt.txt\n" + kLeavePrompt);
+        desk.Run(std::string("wait 1\n") + (full ? kFullShutdown : kShutdown) +
+                 "snapshot prompt.txt\n" + kLeavePrompt);
     ASSERT_EQ(result.status, 0) << result.err;
     const std::string screen = desk.Read("prompt.txt");
     EXPECT_EQ(screen.starts_with("Type EXIT to return to the desktop.\n"), full) << screen;
@@ -234,10 +237,11 @@ TEST(ShutdownScenario, TheFullDesktopLeftWhereNoSettingsAreIsRebuiltFromTheDeskt
   desk.RecordCommands();
   std::filesystem::create_directory(desk.path() / "bare");
   // Back on the desktop, a command line run from the Run dialog starts in the desktop folder.
-  const Scenario::Result result = desk.Run(
-      std::string("wait 1\n") + kShutdown + "type cd bare\nkey enter\nwait 0.3\n" + kLeavePrompt +
-      "snapshot back.png\nclick 20 465\ntype pwd > where.bat\nkey enter\n"
-      "click 220 285\nwait 1\n");
+  const Scenario::Result result =
+      desk.Run(std::string("wait 1\n") + kFullShutdown + "type cd bare\nkey enter\nwait 0.3\n" +
+               kLeavePrompt +
+               "snapshot back.png\nclick 20 465\ntype pwd > where.bat\nkey enter\n"
+               "click 220 285\nwait 1\n");
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.err, "bevel: no OS.INI in " + (desk.path() / "bare").string() +
                             ": the desktop is rebuilt from " + desk.path().string() + "\n");

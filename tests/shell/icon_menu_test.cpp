@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -419,9 +421,11 @@ class FullDesktopClicks : public ::testing::Test, public Desk {
 };
 
 TEST_F(FullDesktopClicks, AClickLightsTheLabelAtOnceAndWaitsOnlyForTheRelease) {
-  // Held down, then dragged and let go: no wait for the second, no number, no "draging".
+  // Held down on the icon, moved a little and let go: no wait for the second, no number, no
+  // "draging", and no drag.
+  rig.machine.PointerMoved(110, 110);
   rig.machine.ButtonChanged(MouseButton::Left, true);
-  rig.Move(115, 118);
+  rig.Move(113, 107);
   rig.Then([](machine::Machine& m) { m.ButtonChanged(MouseButton::Left, false); });
   EXPECT_EQ(LeftClick(110, 110), PassFlow::Continue);
   EXPECT_TRUE(rig.host.inputs.empty()) << "returned before the release";
@@ -489,6 +493,98 @@ TEST_F(FullDesktopClicks, AClickInTheOpenMenuIsNoClickOnTheIconUnderIt) {
   // With the menu gone, the same place is the icon's again.
   EXPECT_EQ(LeftClick(320, 120), PassFlow::Continue);
   EXPECT_EQ(loop.ActiveIcon, 2);
+}
+
+// A press on an icon that moves four pixels or more is a drag: the icon box's outline follows
+// the pointer, held on the desktop, and the icon's two numbers in Desk.ini follow the drop.
+class IconDrag : public FullDesktopClicks {
+ protected:
+  IconDrag() {
+    shell.state.IconTable.IconFile[1] = "pic";
+    shell.state.IconTable.IconFile[2] = "pic";
+    rig.WriteFile("Desk.ini", kList);
+    rig.machine.PointerMoved(110, 110);
+    rig.machine.ButtonChanged(MouseButton::Left, true);
+  }
+  void Capture(std::vector<std::uint8_t>& into) {
+    rig.Then([this, &into](machine::Machine&) { into = Screen(); });
+  }
+  void Release() {
+    rig.Then([](machine::Machine& m) { m.ButtonChanged(MouseButton::Left, false); });
+  }
+  std::string List() const {
+    std::ifstream in(rig.folder.path() / "Desk.ini", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  // Where the screen differs from `from`, as the outline of a box at (x, y) would make it.
+  ::testing::AssertionResult OutlineAt(const std::vector<std::uint8_t>& screen,
+                                       const std::vector<std::uint8_t>& from, int x, int y) {
+    for (int py = 0; py < 480; ++py) {
+      for (int px = 0; px < 640; ++px) {
+        const bool outer = px >= x && px <= x + 32 && py >= y && py <= y + 32 &&
+                           (px == x || px == x + 32 || py == y || py == y + 32);
+        const bool inner = !outer && px >= x + 1 && px <= x + 31 && py >= y + 1 && py <= y + 31 &&
+                           (px == x + 1 || px == x + 31 || py == y + 1 || py == y + 31);
+        const int want = outer ? kHighlight : inner ? kBorder2 : from[py * 640 + px];
+        if (screen[py * 640 + px] != want)
+          return ::testing::AssertionFailure() << "(" << px << ", " << py << ") is "
+                                               << int(screen[py * 640 + px]) << ", not " << want;
+      }
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  static constexpr const char* kList =
+      "pic\r\n100\r\n100\r\necho ran >> ran.txt\r\nFiles\r\n\r\npic\r\n300\r\n100\r\n\r\nMail\r\n";
+  std::vector<std::uint8_t> lit, mid, edge, back;
+};
+
+TEST_F(IconDrag, TheOutlineFollowsThePointerOnTheDesktopAndTheDropMovesTheIcon) {
+  rig.Move(113, 107);  // not yet a drag
+  Capture(lit);
+  rig.Move(310, 210);
+  Capture(mid);
+  rig.Move(639, 479);  // the box held above the taskbar, label and all
+  Capture(edge);
+  rig.Move(0, 0);
+  rig.Move(310, 210);
+  Capture(back);
+  Release();
+  EXPECT_EQ(LeftClick(110, 110), PassFlow::Restart);
+  EXPECT_TRUE(rig.host.inputs.empty());
+  EXPECT_GT(LabelInk(1, kHighlight), 0) << "lit by the press";
+  EXPECT_TRUE(OutlineAt(mid, lit, 300, 200));
+  EXPECT_TRUE(OutlineAt(edge, lit, 607, 404));
+  EXPECT_TRUE(OutlineAt(back, lit, 300, 200));
+  EXPECT_TRUE(Screen() == lit) << "the outline is gone";
+  EXPECT_EQ(
+      List(),
+      "pic\r\n300\r\n200\r\necho ran >> ran.txt\r\nFiles\r\n\r\npic\r\n300\r\n100\r\n\r\nMail\r\n");
+  EXPECT_EQ(rig.machine.commands_started(), 0U);
+}
+
+TEST_F(IconDrag, EscapeOrADropWhereItWasMovesNothingAndTheNextClickIsAFirstOne) {
+  for (const bool escape : {true, false}) {
+    SCOPED_TRACE(escape ? "Escape" : "dropped where it was");
+    rig.Move(200, 200);
+    if (escape) rig.Key(27);
+    rig.Move(escape ? 300 : 110, 300);
+    if (!escape) rig.Move(110, 110);
+    Release();
+    EXPECT_EQ(LeftClick(110, 110), PassFlow::Continue);
+    EXPECT_TRUE(rig.host.inputs.empty());
+    EXPECT_EQ(List(), kList);
+    EXPECT_GT(LabelInk(1, kHighlight), 0);
+    // Lit by the press: the screen is the plain one with the label lit.
+    draw::DrawText(shell.platform, "Files", 80, 144, kText, draw::kNoShadow);
+    EXPECT_TRUE(Screen() == plain);
+    rig.machine.PointerMoved(110, 110);
+    rig.machine.ButtonChanged(MouseButton::Left, true);
+  }
+  // A click on it now lights it and runs nothing.
+  Release();
+  EXPECT_EQ(LeftClick(110, 110), PassFlow::Continue);
+  EXPECT_EQ(rig.machine.commands_started(), 0U);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
-// A real DOS program for tests, assembled here by hand: a .COM that creates OUT.TXT in its current
-// folder through DOS calls (INT 21h functions 3Ch create, 40h write, 3Eh close), writes "RAN:"
-// and its command tail into it, and exits (4Ch) with status 0, or 1 when the file cannot be made.
+// Real DOS programs for tests, assembled here by hand. OutFileComProgram: a .COM that creates
+// OUT.TXT in its current folder through DOS calls (INT 21h functions 3Ch create, 40h write, 3Eh
+// close), writes "RAN:" and its command tail into it, and exits (4Ch) with status 0, or 1 when
+// the file cannot be made. PrintingComProgram: one that prints a line and ends with an
+// errorlevel. GraphicsComProgram: one that ends in a graphics mode with a picture on it.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +44,31 @@ inline std::string OutFileComProgram() {
   const auto name_at = static_cast<std::uint16_t>(0x100 + assemble(0, 0).size());
   const auto mark_at = static_cast<std::uint16_t>(name_at + name.size());
   return assemble(name_at, mark_at) + name + mark;
+}
+
+// Prints `text` (a "$" ends it for DOS) through INT 21h function 09h and ends with `errorlevel`.
+inline std::string PrintingComProgram(const std::string& text, std::uint8_t errorlevel) {
+  std::string code;
+  code += "\xB4\x09";                      // mov ah, 09h
+  code += std::string("\xBA\x0C\x01", 3);  // mov dx, 10Ch    the text, after the code
+  code += "\xCD\x21";                      // int 21h
+  code += "\xB8" + std::string(1, static_cast<char>(errorlevel)) + "\x4C";  // mov ax, 4Cxxh
+  code += "\xCD\x21";                                                       // int 21h
+  return code + text + "$";
+}
+
+// Prints a line, switches to mode 13h (320 x 200, 256 colours), fills the screen with colour 1
+// and ends with errorlevel 5, still in that mode.
+inline std::string GraphicsComProgram() {
+  std::string code;
+  code += std::string("\xB4\x09\xBA\x20\x01\xCD\x21", 7);  // mov ah,09h; mov dx,120h; int 21h
+  code += std::string("\xB8\x13\x00\xCD\x10", 5);          // mov ax, 13h; int 10h
+  code += std::string("\xB8\x00\xA0\x8E\xC0", 5);          // mov ax, 0A000h; mov es, ax
+  code += std::string("\x31\xFF", 2);                      // xor di, di
+  code += std::string("\xB8\x01\x01\xB9\x80\x7D", 6);      // mov ax, 0101h; mov cx, 32000
+  code += std::string("\xF3\xAB", 2);                      // rep stosw
+  code += std::string("\xB8\x05\x4C\xCD\x21", 5);          // mov ax, 4C05h; int 21h
+  return code + "Before the picture\r\n$";
 }
 
 }  // namespace bevel::testing

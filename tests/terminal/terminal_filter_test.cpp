@@ -214,6 +214,43 @@ TEST(TerminalFilter, ChunkBoundariesChangeNothing) {
   }
 }
 
+// Long output on a screen laid out as at its start passes over what scrolls off unseen; a
+// sequence that may change where plain text lands stops that, one that only sets a mode which
+// moves no text does not.
+TEST(TerminalFilter, TextThatScrollsOffUnseenIsPassedOverWhileNothingMovesText) {
+  std::string lines;
+  for (int i = 0; i < 2000; ++i) lines += "line " + std::to_string(i) + "\r\n";
+  const struct Case {
+    const char* setup;
+    bool passed_over;
+  } cases[] = {
+      {"", true},
+      {"\x1b[?2004h", true},
+      {"\x1b[?1h\x1b[?25l\x1b[?12h", true},
+      {"\x1b[?1000;1006h\x1b[?1004h", true},
+      {"\x1b[?5h\x1b[?5l", true},
+      {"\x1b[>4;1m\x1b[>c", true},
+      {"\x1b[2;12h", true},
+      {"\x1b[4h", false},
+      {"\x1b[20h", false},
+      {"\x1b[?7l", false},
+      {"\x1b[?6h", false},
+      {"\x1b[?2004;1049h", false},
+      {"\x1b[5;20r", false},
+      {"\x1b(0", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Printable(c.setup));
+    TerminalFilter filter;
+    filter.set_rows(25);
+    Recorder recorder;
+    filter.Feed(std::string(c.setup), recorder);
+    filter.Feed(lines, recorder);
+    EXPECT_EQ(recorder.passed.size() < lines.size() / 4, c.passed_over) << recorder.passed.size();
+    EXPECT_TRUE(recorder.passed.ends_with("line 1999\r\n"));
+  }
+}
+
 // The library sizes a stack array by one write, and loses strings and characters cut between
 // writes: big output reaches it in bounded pieces, each of whole units.
 TEST(TerminalFilter, BigOutputIsPassedInBoundedPiecesOfWholeUnits) {

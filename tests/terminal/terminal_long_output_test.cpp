@@ -115,6 +115,15 @@ TEST(TerminalLongOutput, ShowsTheSameHoweverItArrives) {
       {std::string(30 * 80, 'X') + "\x1b[H", Repeated("ab\r\n", 70) + "the end"},
       // Only empty lines after the last character: REP still repeats it.
       {"", "abc" + Repeated("\r\n", 70) + "\x1b[3b"},
+      // Modes that move no text: bash's bracketed paste, the cursor and keypad modes, the cursor's
+      // look, the mouse, reversed colours; and ones that do: insertion, new line, no wrapping,
+      // origin.
+      {"\x1b[?2004h\x1b[?1h\x1b=\x1b[?25l\x1b[?12;1000;1006h\x1b[?5h\x1b[>4;1m",
+       Output(random, 500, true)},
+      {"\x1b[4h", Output(random, 300, false)},
+      {"\x1b[20h", Output(random, 300, false)},
+      {"\x1b[?7l", Output(random, 300, false)},
+      {"\x1b[5;20r\x1b[?6h", Output(random, 300, false)},
       // Just as many line ends as could be passed over, and one more.
       {"", std::string(59, '\n') + Output(random, 60, false)},
       {"", Output(random, 61, false)},

@@ -23,6 +23,8 @@ message="$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER HOME=/nonexisten
 work="$(mktemp -d)"
 xvfb_pid=""
 bare_xvfb_pid=""
+wm_xvfb_pid=""
+wm_pid=""
 bevel_pid=""
 hostile_pids=()
 cleanup() {
@@ -30,6 +32,8 @@ cleanup() {
   for pid in "${hostile_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
   [[ -n "$bare_xvfb_pid" ]] && kill "$bare_xvfb_pid" 2>/dev/null || true
+  [[ -n "$wm_pid" ]] && kill "$wm_pid" 2>/dev/null || true
+  [[ -n "$wm_xvfb_pid" ]] && kill "$wm_xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -42,6 +46,9 @@ fi
 # Another client's window, named as DOSBox's might be.
 c++ -O1 -o "$work/hostile_window" "$source_dir/tests/window/hostile_window.cpp" -lX11 \
   2>"$work/cc.log" || { echo "FAIL: cannot build hostile_window.cpp: $(head -1 "$work/cc.log")"; exit 1; }
+# The colours a window shows, read as fast as the server gives them.
+c++ -O2 -o "$work/frame_colours" "$source_dir/tests/window/frame_colours.cpp" -lX11 \
+  2>"$work/cc.log" || { echo "FAIL: cannot build frame_colours.cpp: $(head -1 "$work/cc.log")"; exit 1; }
 
 fail() {
   echo "FAIL: $*"
@@ -335,7 +342,14 @@ CPP
   sleep 0.5
   grab
   cp "$work/shot.png" "$work/desktop.png"
+  # From the command's blank screen on, nothing but black and the program's picture shows:
+  # DOSBox's logo and its windows of before the program stay out of sight.
+  "$work/frame_colours" "$window" 0 0 640 480 20 0x0000aa 0xffff55 >"$work/first_frames.txt" &
+  frames_pid=$!
   run_dos "pattern.com"
+  wait "$frames_pid" || fail "the DOS picture never showed whole: $(tail -1 "$work/first_frames.txt")"
+  [[ "$(grep -v done "$work/first_frames.txt" | grep -cvxE '000000|0000aa|ffff55')" == 0 ]] ||
+    fail "more than black and the program's picture showed before it: $(tr '\n' ' ' <"$work/first_frames.txt")"
   for _ in $(seq 100); do
     grab
     [[ "$(pixel 320 100)" == "$blue" && "$(pixel 320 380)" == "$yellow" ]] && break
@@ -346,6 +360,30 @@ CPP
   [[ -z "$(others_shown)" ]] || fail "another window shows beside Bevel's: $(others_shown)"
   title="$(xdotool getwindowname "$window")"
   [[ "$title" == "Bevel - PATTERN.COM" ]] || fail "title while the DOS program runs: $title"
+  # PrintScreen saves what the window shows, DOSBox's picture, as it does the desktop; the key
+  # is Bevel's, not the program's.
+  before_print="$(ls "$home/shots" | wc -l)"
+  xdotool key Print
+  for _ in $(seq 30); do (("$(ls "$home/shots" | wc -l)" > before_print)) && break; sleep 0.1; done
+  dos_shot="$(ls -t "$home/shots"/bevel-*.png | head -1)"
+  (("$(ls "$home/shots" | wc -l)" > before_print)) || fail "PrintScreen during a DOS program saved nothing"
+  [[ "$(convert "$dos_shot" -format '%w x %h' info:)" == "640 x 480" ]] ||
+    fail "PrintScreen during a DOS program: the picture is $(convert "$dos_shot" -format '%w x %h' info:)"
+  for xy in "320 100" "5 5" "320 380" "634 474"; do
+    got="$(convert "$dos_shot" -format "%[fx:int(255*p{${xy% *},${xy#* }}.r)],%[fx:int(255*p{${xy% *},${xy#* }}.g)],%[fx:int(255*p{${xy% *},${xy#* }}.b)]" info:)"
+    want="$blue"
+    ((${xy#* } >= 240)) && want="$yellow"
+    [[ "$got" == "$want" ]] || fail "PrintScreen during a DOS program: ($xy) is $got, not $want"
+  done
+  title="$(xdotool getwindowname "$window")"
+  [[ "$title" == "Bevel - Saved $(basename "$dos_shot") in $home/shots" ]] ||
+    fail "the title after PrintScreen during a DOS program: $title"
+  kill -0 "$(pgrep -f "^dosbox .*$work/tmp" | head -1)" 2>/dev/null ||
+    fail "PrintScreen ended the DOS program"
+  # The message goes, and the program's title comes back.
+  for _ in $(seq 60); do [[ "$(xdotool getwindowname "$window")" == "Bevel - PATTERN.COM" ]] && break; sleep 0.1; done
+  [[ "$(xdotool getwindowname "$window")" == "Bevel - PATTERN.COM" ]] ||
+    fail "the title after PrintScreen's message during a DOS program: $(xdotool getwindowname "$window")"
   xdotool key space
   dos_ended "a key"
   sleep 0.5
@@ -368,6 +406,34 @@ CPP
   xdotool mousemove --window "$window" 330 285 click 1
   xdotool mousemove --window "$window" 300 200
 
+  # The pointer is the program's at once: the first click in it reaches the program (here one
+  # that ends on a press of the left button), with no click taken to capture the mouse first.
+  #   mov ax,13h; int 10h; mov ax,0A000h; mov es,ax; xor di,di; mov ax,0101h; mov cx,32000
+  #   rep stosw; xor ax,ax; int 33h; wait: mov ax,5; xor bx,bx; int 33h; test bx,bx; jz wait
+  #   mov ax,3; int 10h; ret
+  printf '\xb8\x13\x00\xcd\x10\xb8\x00\xa0\x8e\xc0\x31\xff\xb8\x01\x01\xb9\x00\x7d\xf3\xab' >"$desk/CLICK.COM"
+  printf '\x31\xc0\xcd\x33\xb8\x05\x00\x31\xdb\xcd\x33\x85\xdb\x74\xf5\xb8\x03\x00\xcd\x10\xc3' >>"$desk/CLICK.COM"
+  run_dos "click.com"
+  # (The desktop has this blue too, but never alone.)
+  for _ in $(seq 100); do
+    grab
+    [[ "$(pixel 320 240)" == "$blue" && "$(colours 0 0 640 480)" == 1 ]] && break
+    sleep 0.1
+  done
+  [[ "$(pixel 320 240)" == "$blue" && "$(colours 0 0 640 480)" == 1 ]] ||
+    fail "the program that waits for a click does not show"
+  sleep 0.3  # the program has asked the mouse driver for its buttons by now
+  xdotool mousemove --window "$window" 320 240 click 1
+  for _ in $(seq 30); do pgrep -f "^dosbox .*$work/tmp" >/dev/null || break; sleep 0.1; done
+  if pgrep -f "^dosbox .*$work/tmp" >/dev/null; then
+    xdotool key ctrl+F9  # DOSBox's own key to end a program
+    dos_ended "Ctrl+F9"
+    fail "the first click did not reach the DOS program"
+  fi
+  sleep 0.5
+  grab
+  expect_pixel 300 230 "$(tile 300)" "the desktop after the program that waits for a click"
+
   # A text-mode program: its line on black, with nothing before it (no banner, no prompt, no
   # mount lines) above or below.
   run_dos "hello.com"
@@ -383,9 +449,19 @@ CPP
   [[ "$(colours 0 60 640 420)" == 1 ]] || fail "something shows below the program's line"
   xdotool key space
   dos_ended "a key in the text-mode program"
-  sleep 0.5
-  grab
-  expect_pixel 300 230 "$(tile 300)" "the desktop after the text-mode program"
+  # What it left on its text screen stands on Bevel's, as on a PC: its line at the top on black
+  # (on the classic desktop until the next redraw, which the pointer and the clock do not wait
+  # for).
+  shows_hello() {  # what
+    for _ in $(seq 30); do
+      grab
+      [[ "$(pixel 300 230)" == "$black" && "$(colours 0 0 100 16)" -ge 2 ]] && break
+      sleep 0.1
+    done
+    [[ "$(pixel 300 230)" == "$black" && "$(colours 0 0 100 16)" -ge 2 &&
+      "$(colours 0 16 640 180)" == 1 ]] || fail "$1: the text it left does not show alone"
+  }
+  shows_hello "after the text-mode program"
 else
   echo "NOTE: dosbox is not installed; the DOS program part is left out"
 fi
@@ -645,9 +721,7 @@ if command -v dosbox >/dev/null 2>&1; then
       pgrep -f "^dosbox .*$work/tmp" >/dev/null || break
     done
     dos_ended "a key in its own window ($1)"
-    sleep 0.5
-    grab
-    expect_pixel 300 230 "$(tile 300)" "the desktop after DOSBox's own window ($1)"
+    shows_hello "after DOSBox's own window ($1)"
     "$work/close_window" "$window"
     wait_for_end "its window was closed after DOSBox's own window ($1)"
   }
@@ -670,6 +744,124 @@ if command -v dosbox >/dev/null 2>&1; then
   export DISPLAY="$saved_display"
   kill "$bare_xvfb_pid"
   bare_xvfb_pid=""
+
+  # --- Under a window manager (openbox), started before Bevel and while it runs, DOS programs in
+  # a row: it frames or maps each new window of DOSBox's before Bevel sees it. Each program shows
+  # inside Bevel's window and takes keys, or shows in a window of its own with the line on
+  # Bevel's screen; never a black screen that takes no keys.
+  if command -v openbox >/dev/null 2>&1; then
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/wm_display" >"$work/wm_xvfb.log" 2>&1 &
+    wm_xvfb_pid=$!
+    for _ in $(seq 100); do [[ -s "$work/wm_display" ]] && break; sleep 0.05; done
+    [[ -s "$work/wm_display" ]] || fail "the window manager's Xvfb did not start"
+    export DISPLAY=":$(head -1 "$work/wm_display")"
+    for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+    start_wm() {
+      HOME="$home" openbox >"$work/openbox.log" 2>&1 &
+      wm_pid=$!
+      wm_check() { [[ "$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null || true)" == *"window id"* ]]; }
+      for _ in $(seq 50); do wm_check && break; sleep 0.1; done
+      wm_check || fail "openbox did not start: $(cat "$work/openbox.log")"
+      sleep 0.5
+    }
+    stop_wm() {
+      kill "$wm_pid"
+      wait "$wm_pid" 2>/dev/null || true
+      wm_pid=""
+    }
+    # The windows of the running DOS program's DOSBox, and whether one is inside Bevel's.
+    dosbox_windows() { xdotool search --classname "^bevel-dos-[0-9a-f]{32} $1\$" 2>/dev/null || true; }
+    dosbox_inside() {  # program
+      local id
+      for id in $(dosbox_windows "$1"); do
+        [[ "$(xwininfo -id "$id" -tree 2>/dev/null || true)" == *"Parent window id: $(printf '0x%x' "$window") "* ]] &&
+          return 0
+      done
+      return 1
+    }
+    inside_runs=0
+    own_runs=0
+    # Waits for the picture inside Bevel's window or DOSBox's own window with the line, and ends
+    # the program with a key; sets `shown` to inside or own.
+    dos_shows() {  # what
+      shown=""
+      for _ in $(seq 100); do
+        grab
+        if [[ "$(pixel 320 100)" == "$blue" && "$(pixel 320 380)" == "$yellow" ]] &&
+          dosbox_inside PATTERN.COM; then
+          shown=inside
+          break
+        fi
+        if ! dosbox_inside PATTERN.COM && [[ "$(pixel 5 5)" == "$black" &&
+          "$(colours 0 200 640 60)" -ge 2 && "$(colours 0 0 640 200)" == 1 ]]; then
+          shown=own
+          break
+        fi
+        sleep 0.1
+      done
+      case "$shown" in
+        inside)
+          inside_runs=$((inside_runs + 1))
+          [[ "$(xdotool getwindowname "$window")" == "Bevel - PATTERN.COM" ]] ||
+            fail "$1: the title while the DOS program shows: $(xdotool getwindowname "$window")"
+          xdotool key space
+          ;;
+        own)
+          own_runs=$((own_runs + 1))
+          xdotool windowfocus "$(dosbox_windows PATTERN.COM | head -1)" key space 2>/dev/null || true
+          ;;
+        *)
+          fail "$1: neither the DOS picture in Bevel's window nor DOSBox's own window with the line"
+          ;;
+      esac
+      dos_ended "a key ($1, $shown)"
+      sleep 0.3
+    }
+    dos_runs() {  # what count
+      local run
+      for run in $(seq "$2"); do
+        run_dos "pattern.com"
+        dos_shows "$1, run $run"
+        grab
+        expect_pixel 300 230 "$(tile 300)" "the desktop after the DOS program ($1, run $run)"
+      done
+    }
+    start_wm
+    start_bevel
+    dos_runs "openbox started before Bevel" 3
+    # The logo stays out of sight here too.
+    "$work/frame_colours" "$window" 0 0 640 480 20 0x0000aa 0xffff55 >"$work/first_frames.txt" &
+    frames_pid=$!
+    run_dos "pattern.com"
+    wait "$frames_pid" || fail "under openbox the DOS picture never showed whole"
+    [[ "$(grep -v done "$work/first_frames.txt" | grep -cvxE '000000|0000aa|ffff55')" == 0 ]] ||
+      fail "under openbox more than black and the program's picture showed before it: $(tr '\n' ' ' <"$work/first_frames.txt")"
+    dos_shows "openbox started before Bevel, the first frames looked at"
+    "$work/close_window" "$window"
+    wait_for_end "its window was closed under openbox"
+    stop_wm
+
+    start_bevel
+    run_dos "pattern.com"
+    dos_shows "no window manager yet"
+    # A window manager that starts while a DOS program shows leaves it inside Bevel's window.
+    run_dos "pattern.com"
+    for _ in $(seq 100); do grab; [[ "$(pixel 320 380)" == "$yellow" ]] && dosbox_inside PATTERN.COM && break; sleep 0.1; done
+    dosbox_inside PATTERN.COM || fail "the DOS program did not show inside Bevel's window without openbox"
+    start_wm
+    dos_shows "openbox started while the DOS program showed"
+    dos_runs "openbox started while Bevel ran" 3
+    "$work/close_window" "$window"
+    wait_for_end "its window was closed after openbox started"
+    stop_wm
+    echo "NOTE: under openbox $inside_runs DOS programs showed inside Bevel's window, $own_runs in their own"
+    ((inside_runs > 0)) || fail "under openbox no DOS program showed inside Bevel's window"
+    export DISPLAY="$saved_display"
+    kill "$wm_xvfb_pid"
+    wm_xvfb_pid=""
+  else
+    echo "NOTE: openbox is not installed; the runs under a window manager are left out"
+  fi
 fi
 
 # --- The full desktop: a prompt left in a folder without OS.INI rebuilds the desktop from the
@@ -677,8 +869,69 @@ fi
 echo "MODE=FULL" >>"$desk/OS.INI"
 mkdir -p "$work/bare"
 start_bevel
+if command -v dosbox >/dev/null 2>&1; then
+  # --- On the full desktop the text a DOS program leaves stands until a key, "Press any key to
+  # return to the desktop" under it; then the desktop is back.
+  run_full() {  # typed-line
+    xdotool mousemove --window "$window" 20 465 click 1
+    sleep 0.5
+    grab
+    expect_pixel 300 230 "$grey" "the Run dialog for $1"
+    xdotool type --delay 30 "$1"
+    xdotool key Return
+    xdotool mousemove --window "$window" 300 200
+  }
+  grab
+  expect_pixel 300 230 "$(tile 300)" "the full desktop"
+  run_full "hello.com"
+  for _ in $(seq 100); do
+    [[ "$(xdotool getwindowname "$window")" == "Bevel - HELLO.COM" ]] && break
+    sleep 0.1
+  done
+  sleep 1
+  xdotool key space
+  dos_ended "a key in the text-mode program on the full desktop"
+  # (The text screen's 25 rows fill the window's 480: a row is 19.2 pixels high.)
+  for _ in $(seq 30); do grab; [[ "$(colours 0 20 400 18)" -ge 2 ]] && break; sleep 0.1; done
+  [[ "$(pixel 300 230)" == "$black" && "$(colours 0 0 100 19)" -ge 2 &&
+    "$(colours 0 20 400 18)" -ge 2 && "$(colours 0 39 640 441)" == 1 ]] ||
+    fail "the text a DOS program left and the prompt under it do not show on the full desktop"
+  xdotool key space
+  sleep 0.5
+  grab
+  expect_pixel 300 230 "$(tile 300)" "the full desktop after the text a DOS program left"
+
+  # --- COMMAND.COM is DOSBox's own prompt inside Bevel's window: DIR into a file, then EXIT
+  # ends DOSBox, and the desktop is back at once.
+  rm -f "$desk/LIST.TXT" "$desk/list.txt"
+  run_full "command.com"
+  for _ in $(seq 100); do
+    [[ "$(xdotool getwindowname "$window")" == "Bevel - COMMAND.COM" ]] && break
+    sleep 0.1
+  done
+  [[ "$(xdotool getwindowname "$window")" == "Bevel - COMMAND.COM" ]] ||
+    fail "COMMAND.COM's prompt does not show in Bevel's window: $(xdotool getwindowname "$window")"
+  sleep 1.5
+  xdotool type --delay 60 "dir > list.txt"
+  xdotool key Return
+  for _ in $(seq 50); do [[ -s "$desk/LIST.TXT" ]] && break; sleep 0.1; done
+  grep -q "Directory of C:" "$desk/LIST.TXT" 2>/dev/null ||
+    fail "DIR at COMMAND.COM's prompt wrote no listing: $(ls "$desk")"
+  grep -Eq "^OS +INI" "$desk/LIST.TXT" || fail "the listing does not show drive C:: $(cat "$desk/LIST.TXT")"
+  xdotool type --delay 60 "exit"
+  xdotool key Return
+  dos_ended "EXIT at COMMAND.COM's prompt"
+  sleep 0.5
+  grab
+  expect_pixel 300 230 "$(tile 300)" "the full desktop after EXIT at COMMAND.COM's prompt"
+  [[ "$(xdotool getwindowname "$window")" == Bevel ]] ||
+    fail "the title after COMMAND.COM: $(xdotool getwindowname "$window")"
+fi
+
 prompts="$(grep -cx "<prompt>" "$desk/commands.log" || true)"
 xdotool mousemove --window "$window" 300 465 click 1
+sleep 0.5
+xdotool key Return  # the full desktop asks first: Enter takes the command prompt
 for _ in $(seq 100); do
   (("$(grep -cx "<prompt>" "$desk/commands.log" || true)" > prompts)) && break
   sleep 0.1

@@ -93,6 +93,8 @@ constexpr NamedKey kNamedKeys[] = {
     {"del", {0, machine::scan::kDelete}},
     {"f11", {0, machine::scan::kF11}},
     {"f12", {0, machine::scan::kF12}},
+    {"super", {0, machine::scan::kSuper}},
+    {"menu", {0, machine::scan::kMenu}},
 };
 
 using Parsed = std::variant<ScriptAction, std::string>;

@@ -6,6 +6,11 @@
 // needs an X11 window (XWayland counts) on a server that tells a client's process (the X-Resource
 // extension); anywhere else DOSBox keeps a window of its own.
 //
+// A window manager may have framed or mapped DOSBox's window before Bevel sees it: it is asked
+// to let go first (see dos_window_rules.hpp), and a window it keeps is left to it, so that the
+// program shows in a window of its own. DOSBox's windows of its start-up (its logo) are taken in
+// too, but kept out of sight, so the screen stays black until the program's first frame.
+//
 // It talks to the X server on a connection of its own, so SDL's event queue never sees its
 // events, and every window it touches may vanish at any moment (DOSBox ends, crashes): errors on
 // its connection are noted, never fatal.
@@ -19,6 +24,7 @@
 #include <optional>
 #include <string>
 
+#include "frontend/display_image.hpp"
 #include "frontend/window/screen_frame.hpp"
 
 namespace bevel::frontend {
@@ -39,21 +45,30 @@ class DosWindow {
   // DOS programs cannot be shown inside the window.
   std::optional<std::string> NewClass();
 
-  enum class Change {
-    Nothing,
-    TakenIn,           // DOSBox's window is shown inside Bevel's now
-    LetGo,             // it ended; the keyboard is Bevel's again
-    ToggleFullScreen,  // Alt+Enter was pressed while DOSBox had the keyboard
+  // What a look found; any of them at once.
+  struct Changes {
+    bool taken_in = false;            // DOSBox's window is shown inside Bevel's now
+    bool let_go = false;              // it ended (or stays DOSBox's own): the screen is Bevel's
+    bool toggle_full_screen = false;  // Alt+Enter was pressed while DOSBox had the keyboard
+    bool print_screen = false;        // PrintScreen, likewise
   };
   // A command runs in the terminal session `session`: looks for its DOSBox's window and takes it
   // in, or keeps the one taken in centred on `area` (where the emulated screen sits in the
   // window). What was taken in for another session is let go first.
-  Change Follow(const WindowLayout& area, pid_t session);
+  Changes Follow(const WindowLayout& area, pid_t session);
   // No command runs any more: whatever was taken in is let go.
-  Change Release();
+  Changes Release();
+  // While DOSBox's window is taken in, and while DOSBox makes its next one in its place: Bevel's
+  // window shows black around it, and nothing of the emulated screen.
   bool taken_in() const;
   // The DOS program's name, as its window's class gives it ("KEEN.EXE").
   const std::string& program() const { return program_; }
+  // The descriptor of the connection to the X server while a command is followed, readable when
+  // the server has told something new; -1 otherwise.
+  int fd() const;
+  // What Bevel's window shows over `area`, read from the X server (DOSBox's picture and the black
+  // around it); nullopt when the server does not give it.
+  std::optional<DisplayImage> Capture(const WindowLayout& area);
 
  private:
   struct X;

@@ -7,7 +7,9 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "frontend/display_image.hpp"
 #include "frontend/problem.hpp"
 #include "machine/machine.hpp"
 
@@ -22,5 +24,14 @@ std::string PictureStem(std::time_t now);
 Result<std::filesystem::path> SaveScreenPicture(const machine::DisplayView& display,
                                                 const std::filesystem::path& folder,
                                                 const std::string& stem);
+// The same for a picture read from elsewhere (DOSBox's, from the X server).
+Result<std::filesystem::path> SaveScreenPicture(const DisplayImage& image,
+                                                const std::filesystem::path& folder,
+                                                const std::string& stem);
+
+// A picture of `width` x `height` colours, row by row, with its colours as the palette in the
+// order they first appear. A DOS program's picture has at most 256; were there more, each
+// further colour is drawn as the nearest of the first 256.
+DisplayImage PaletteImage(int width, int height, const std::vector<Rgb8>& pixels);
 
 }  // namespace bevel::frontend

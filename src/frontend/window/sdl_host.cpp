@@ -101,9 +101,13 @@ void SdlHost::WaitForCommand(const machine::HostTurn& turn, const machine::Comma
     if (now >= deadline_us) return;
     const std::uint64_t left_ms = (deadline_us - now + 999) / 1000;
     const int signal_fd = signals_ != nullptr ? signals_->fd() : -1;
-    pollfd watched[2] = {{wake.poll_fd(), POLLIN, 0}, {signal_fd, POLLIN, 0}};
+    // The X server's word on DOSBox's window is acted on at once: a window manager left alone
+    // with a new window of DOSBox's would frame it.
+    pollfd watched[3] = {
+        {wake.poll_fd(), POLLIN, 0}, {signal_fd, POLLIN, 0}, {dos_window_.fd(), POLLIN, 0}};
     const int timeout = static_cast<int>(std::min<std::uint64_t>(left_ms, kCommandSliceMillis));
-    if (::poll(watched, 2, timeout) != 0) {
+    const int ready = ::poll(watched, 3, timeout);
+    if (ready > 0 && (watched[0].revents != 0 || watched[1].revents != 0)) {
       StopOnSignal();
       return;  // output, hang-up, or a signal
     }
@@ -120,22 +124,16 @@ std::optional<machine::DosScreenPlace> SdlHost::DosScreen() {
   return machine::DosScreenPlace{area.width(), area.height(), std::move(*window_class)};
 }
 
-void SdlHost::FollowDosWindow(DosWindow::Change change) {
-  switch (change) {
-    case DosWindow::Change::Nothing:
-      return;
-    case DosWindow::Change::TakenIn:
-      title_ = std::string(kTitle) + " - " + dos_window_.program();
-      break;
-    case DosWindow::Change::LetGo:
-      title_ = kTitle;
-      whole_ = true;  // the window shows the emulated screen again, all of it
-      break;
-    case DosWindow::Change::ToggleFullScreen:
-      ToggleFullScreen();
-      return;
+void SdlHost::FollowDosWindow(const DosWindow::Changes& changes) {
+  if (changes.let_go) {
+    title_ = kTitle;
+    whole_ = true;  // the window shows the emulated screen again, all of it
   }
-  if (title_until_us_ == 0) SDL_SetWindowTitle(window_, title_.c_str());
+  if (changes.taken_in) title_ = std::string(kTitle) + " - " + dos_window_.program();
+  if ((changes.let_go || changes.taken_in) && title_until_us_ == 0)
+    SDL_SetWindowTitle(window_, title_.c_str());
+  if (changes.toggle_full_screen) ToggleFullScreen();
+  if (changes.print_screen) PrintScreen(std::nullopt);
 }
 
 void SdlHost::PresentIfChanged(const machine::DisplayView& display) {
@@ -267,7 +265,8 @@ void SdlHost::WindowWished(const machine::WindowWish& wish) {
   whole_ = true;
 }
 
-void SdlHost::PrintScreen(const machine::DisplayView& display) {
+void SdlHost::PrintScreen(
+    std::optional<std::reference_wrapper<const machine::DisplayView>> display) {
   // Reported on the terminal Bevel was started from, never on the emulated screen.
   const Result<std::filesystem::path> folder = picture_folder_();
   if (!folder) {
@@ -275,7 +274,22 @@ void SdlHost::PrintScreen(const machine::DisplayView& display) {
     ShowInTitle("Cannot save the screen: " + Describe(folder.problem()));
     return;
   }
-  const auto saved = SaveScreenPicture(display, *folder, PictureStem(std::time(nullptr)));
+  // While DOSBox's window shows, the picture is what the window shows, as the X server has it.
+  std::optional<DisplayImage> shown;
+  if (dos_window_.taken_in()) {
+    shown = dos_window_.Capture(presenter_->layout());
+    if (!shown) {
+      std::cerr
+          << "bevel: cannot save the screen: the X server does not give the window's picture\n";
+      ShowInTitle("Cannot save the screen: the window's picture cannot be read");
+      return;
+    }
+  } else if (!display) {
+    return;  // nothing of the emulated screen to hand
+  }
+  const std::string stem = PictureStem(std::time(nullptr));
+  const auto saved = shown ? SaveScreenPicture(*shown, *folder, stem)
+                           : SaveScreenPicture(display->get(), *folder, stem);
   if (saved) {
     std::cerr << "bevel: screen written to " << saved->string() << "\n";
     ShowInTitle("Saved " + saved->filename().string() + " in " + folder->string());

@@ -66,8 +66,9 @@ class SdlHost final : public machine::Host {
   bool HandleKey(const machine::HostTurn& turn, const SDL_KeyboardEvent& key);
   void ToggleFullScreen();
   // Takes DOSBox's window in, keeps it centred, and gives the window back when it ended.
-  void FollowDosWindow(DosWindow::Change change);
-  void PrintScreen(const machine::DisplayView& display);
+  void FollowDosWindow(const DosWindow::Changes& changes);
+  // Saves what the window shows: DOSBox's picture while it is taken in, else `display`.
+  void PrintScreen(std::optional<std::reference_wrapper<const machine::DisplayView>> display);
   void ShowInTitle(const std::string& text);
   // Puts the plain title back once a message in it has stood long enough.
   void RestoreTitle();

@@ -90,6 +90,12 @@ std::optional<machine::KeyPress> KeyForKeyDown(SDL_Keycode key, SDL_Keymod modif
       return extended(scan::kF11);
     case SDLK_F12:
       return extended(scan::kF12);
+    case SDLK_LGUI:
+    case SDLK_RGUI:
+      return extended(scan::kSuper);
+    case SDLK_APPLICATION:
+    case SDLK_MENU:
+      return extended(scan::kMenu);
     default:
       break;
   }

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <functional>
 #include <iterator>
 
 #include "frontend/snapshot.hpp"
+#include "support/temp_folder.hpp"
 #include "support/test_rig.hpp"
 
 namespace bevel::frontend {
@@ -94,6 +96,49 @@ TEST(ScreenPicture, AMissingFolderGivesAMessage) {
                                              "': No such file or directory");
   // What the window's title says after its own words.
   EXPECT_EQ(missing.problem().why, "No such file or directory");
+}
+
+// A picture read from the X server (DOSBox's) is written as the emulated screen's are: its
+// colours as the palette, each pixel the same colour back when the PNG is read.
+TEST(ScreenPicture, APictureOfColoursKeepsThemInItsPalette) {
+  const Rgb8 black{0, 0, 0}, blue{0, 0, 170}, yellow{255, 255, 85};
+  const std::vector<Rgb8> pixels = {blue, blue, yellow, black, yellow, blue};
+  const DisplayImage image = PaletteImage(3, 2, pixels);
+  ASSERT_EQ(image.width, 3);
+  ASSERT_EQ(image.height, 2);
+  ASSERT_EQ(image.indices.size(), pixels.size());
+  EXPECT_EQ(image.indices, (std::vector<std::uint8_t>{0, 0, 1, 2, 1, 0}));  // in first-seen order
+  const testing::TempFolder folder;
+  const auto saved = SaveScreenPicture(image, folder.path(), "bevel-dos");
+  ASSERT_TRUE(saved) << saved.problem().why;
+  const std::optional<PngIndices> back = ReadPngIndices(*saved);
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->width, 3);
+  for (int i = 0; i < 6; ++i) {
+    const Rgb8 got = back->palette[back->At(i % 3, i / 3)];
+    const Rgb8 want = pixels[static_cast<std::size_t>(i)];
+    EXPECT_EQ((std::array{got.red, got.green, got.blue}),
+              (std::array{want.red, want.green, want.blue}))
+        << "pixel " << i;
+  }
+}
+
+TEST(ScreenPicture, ColoursPastTheFirst256AreDrawnAsTheNearest) {
+  std::vector<Rgb8> pixels;
+  for (int i = 0; i < 256; ++i) pixels.push_back({static_cast<std::uint8_t>(i), 0, 0});  // 256 reds
+  struct Case {
+    Rgb8 colour;
+    std::uint8_t index;
+  } cases[] = {
+      {{10, 0, 0}, 10},    // one of the palette's own
+      {{200, 3, 2}, 200},  // nearest red
+      {{0, 0, 1}, 0},
+      {{255, 255, 255}, 255},
+  };
+  for (const Case& c : cases) pixels.push_back(c.colour);
+  const DisplayImage image = PaletteImage(static_cast<int>(pixels.size()), 1, pixels);
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(image.indices[256 + i], cases[i].index) << "case " << i;
 }
 
 }  // namespace
