@@ -38,7 +38,7 @@ void WaitForRelease(context::Shell& shell) {
 
 std::vector<std::string> HelpLines(const platform::Platform& platform) {
   const std::size_t room = kLongestLine - kKeyColumn;
-  return {
+  std::vector<std::string> lines = {
       "Keys",
       Row("Tab, Shift-Tab", "go from icon to icon, then along the taskbar"),
       Row("Arrow keys", "go to the next icon that way, or along the taskbar"),
@@ -64,6 +64,11 @@ std::vector<std::string> HelpLines(const platform::Platform& platform) {
       Row("", "the Programs menu: a label and a command line each"),
       Row("Drive C:", Shown(platform.DriveCFolder(), room)),
   };
+  if (!platform.WindowSettingsPath().empty()) {
+    lines.push_back(Row("window.ini", Shown(platform.WindowSettingsPath(), room)));
+    lines.push_back(Row("", "the window's scale and full screen"));
+  }
+  return lines;
 }
 
 void ShowHelp(context::Shell& shell) {

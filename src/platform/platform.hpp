@@ -201,6 +201,10 @@ class Platform {
   // Its text: empty when there is no such file yet; none, with why, when it cannot be read or
   // there is no folder of the user's for it.
   WholeFile ReadWindowSettingsFile() const;
+  // Where that file is; empty when there is no folder of the user's for it.
+  const std::filesystem::path& WindowSettingsPath() const {
+    return machine_.window_settings_file();
+  }
   // Changes the file as ChangeWholeFile does; one not there yet is made (its folder too) from
   // what `change` makes of an empty text.
   FileChange ChangeWindowSettingsFile(const machine::HostFileChange& change);

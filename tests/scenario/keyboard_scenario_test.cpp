@@ -112,7 +112,10 @@ TEST(KeyboardScenario, HelpComesAndGoesLeavingTheScreenAsItWas) {
   ASSERT_EQ(result.status, 0) << result.err;
   const PngIndices before = d.desk.Snapshot("before.png");
   EXPECT_FALSE(d.desk.Snapshot("help.png").indices == before.indices);
-  EXPECT_EQ(d.desk.Snapshot("help.png").At(320, 70), scheme::kTitleBar) << "the help's title bar";
+  const PngIndices help = d.desk.Snapshot("help.png");
+  int title_rows = 0;
+  for (int y = 0; y < 200; ++y) title_rows += help.At(320, y) == scheme::kTitleBar;
+  EXPECT_GT(title_rows, 5) << "the help's title bar";
   EXPECT_TRUE(d.desk.Snapshot("after.png").indices == before.indices);
   EXPECT_TRUE(d.desk.Snapshot("menu_help.png").indices == d.desk.Snapshot("help.png").indices);
   EXPECT_TRUE(d.desk.Snapshot("after_menu.png").indices == before.indices);
