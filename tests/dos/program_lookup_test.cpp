@@ -201,11 +201,23 @@ TEST_F(ProgramLookupTest, DosBoxMountsTheDriveAndRunsTheProgramInItsFolder) {
     EXPECT_EQ(size.height, k.height) << k.area_width << "x" << k.area_height;
   }
 
+  // A long name is handed to DOSBox by DOSBox's short name for it; a name DOSBox's shell cannot
+  // take, or gives two files, is refused.
   Write(c / "Long Folder" / "A.COM", "x");
   Write(c / "GAMES" / "KEEN2024.COM", "x");
+  Write(c / "GAMES" / "Keen Deluxe.com", "x");
+  Write(c / "A+B" / "A.COM", "x");
   const DosLocation long_folder = LocateOnDriveC(c, c / "Long Folder" / "A.COM");
-  EXPECT_EQ(long_folder.place, DosPlace::LongName);
-  EXPECT_EQ(long_folder.problem, "Long Folder");
+  EXPECT_EQ(long_folder.place, DosPlace::OnDriveC);
+  EXPECT_EQ(long_folder.folder, "\\LONGFO~1");
+  EXPECT_EQ(long_folder.name, "A.COM");
+  const DosLocation long_file = LocateOnDriveC(c, c / "GAMES" / "Keen Deluxe.com");
+  EXPECT_EQ(long_file.folder, "\\GAMES");
+  EXPECT_EQ(long_file.name, "KEENDE~1.COM");
+  EXPECT_EQ(LocateOnDriveC(c, c / "GAMES" / "tool.com").name, "tool.com");  // as spelt
+  const DosLocation plus = LocateOnDriveC(c, c / "A+B" / "A.COM");
+  EXPECT_EQ(plus.place, DosPlace::LongName);
+  EXPECT_EQ(plus.problem, "A+B");
   EXPECT_EQ(LocateOnDriveC(c, c / "GAMES" / "KEEN2024.COM").place, DosPlace::OnDriveC);
   EXPECT_EQ(LocateOnDriveC(c, outside.path() / "secret.com").place, DosPlace::NotOnDriveC);
   EXPECT_EQ(LocateOnDriveC(c, c / "LINK.COM").place, DosPlace::NotOnDriveC);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "dos/dosbox_launch.hpp"
@@ -41,6 +42,12 @@ Scenario DosDesktop(const std::string& settings = "") {
   desk.Write("SAVER/MAKEOUT.COM", testing::OutFileComProgram());
   desk.Write("SETUP.BAT", "echo x > OUT.TXT\r\n");
   return desk;
+}
+
+// The full desktop's Run dialog takes every line, and runs it on Enter.
+constexpr const char* kFullDesktop = "MODE=FULL\n";
+std::string FromTheFullRunDialog(const std::string& line) {
+  return "wait 1\nclick 20 465\ntype " + line + "\nkey enter\nwait 1\n";
 }
 
 #define SKIP_WITHOUT_DOSBOX() \
@@ -157,6 +164,30 @@ TEST(DosProgramsScenario, ADosProgramThatNeverEndsIsHungUp) {
   for (const auto& entry : fs::directory_iterator(desk.path() / "home"))
     EXPECT_NE(entry.path().filename().string().rfind("bevel-dosbox-", 0), 0u)
         << "Bevel's DOSBox configuration stayed behind: " << entry.path();
+}
+
+// Of two folders whose short names differ only in their number, each short name runs the program
+// in the folder DOSBox itself gives that name: a batch file's CD to it in DOSBox marks which.
+TEST(DosProgramsScenario, AShortNameNamesTheFolderDosBoxGivesIt) {
+  SKIP_WITHOUT_DOSBOX();
+  Scenario desk(kFullDesktop);
+  for (const char* folder : {"Long Games", "Long Games 2", "LongGames3"})
+    desk.Write(std::string(folder) + "/DIGGER.COM", testing::OutFileComProgram());
+  desk.Write("WHICH.BAT",
+             "cd \\LONGGA~1\r\necho 1 > MARK.TXT\r\ncd \\LONGGA~2\r\necho 2 > MARK.TXT\r\n");
+  std::string script;
+  for (const char* line : {"C:\\WHICH.BAT", "LONGGA~1\\DIGGER.COM one", "LONGGA~2\\DIGGER.COM two",
+                           "LONGGA~3\\DIGGER three"})
+    script += FromTheFullRunDialog(line);
+  const Scenario::Result result = desk.Run(script);
+  ASSERT_EQ(result.status, 0) << result.err;
+  std::map<std::string, std::string> ran;
+  for (const char* folder : {"Long Games", "Long Games 2", "LongGames3"}) {
+    const std::string mark = desk.Read(std::string(folder) + "/MARK.TXT");
+    ran[mark.empty() ? "3" : mark.substr(0, 1)] = desk.Read(std::string(folder) + "/OUT.TXT");
+  }
+  EXPECT_EQ(ran, (std::map<std::string, std::string>{
+                     {"1", "RAN: one"}, {"2", "RAN: two"}, {"3", "RAN: three"}}));
 }
 
 TEST(DosProgramsScenario, HostProgramsRunByDosNamesAndShellLinesAsBefore) {
