@@ -1,6 +1,7 @@
-// The command interpreter's reading of a typed line: the program word, DOS names and the name
-// taken back from bash's history, on arbitrary text. The input is split at its first line end:
-// a command line, then a history entry. Checks what must hold whatever was typed.
+// The command interpreter's reading of a typed line: the program word (double quotes joining
+// blanks into it), DOS names and the name taken back from bash's history, on arbitrary text. The
+// input is split at its first line end: a command line, then a history entry. Checks what must
+// hold whatever was typed.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +10,12 @@
 
 #include "dos/dosbox_launch.hpp"
 #include "dos/program_lookup.hpp"
+
+namespace {
+
+constexpr std::string_view kEndsWord = " \t|<>;&";
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -21,15 +28,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The word and the rest are the line from its first non-blank, in order, and nothing else.
   if (words.program.data() + words.program.size() != words.rest.data()) std::abort();
   if (words.rest.data() + words.rest.size() != line.data() + line.size()) std::abort();
-  if (words.program.find_first_of(" \t|<>;&") != std::string_view::npos) std::abort();
+  // Outside double quotes no blank or sign is in the word, and one ends it; the name is the word
+  // without its quotes.
+  std::string name;
+  bool quoted = false;
+  for (const char c : words.program) {
+    if (c == '"') {
+      quoted = !quoted;
+      continue;
+    }
+    if (!quoted && kEndsWord.find(c) != std::string_view::npos) std::abort();
+    name += c;
+  }
+  if (name != words.name) std::abort();
+  if (!words.rest.empty() && (quoted || kEndsWord.find(words.rest[0]) == std::string_view::npos))
+    std::abort();
 
-  // The name taken back is bash's own name or a word of the history that bash reads as it.
-  const std::string typed = bevel::dos::TypedProgramName(history, words.program);
-  if (typed != words.program && typed.find('\\') == std::string::npos) std::abort();
+  // The name taken back is bash's own or a word of the history that bash reads as it.
+  const std::string typed = bevel::dos::TypedProgramName(history, words.name);
+  if (typed != words.name && typed.find('\\') == std::string::npos) std::abort();
 
   bevel::dos::IsDosName(words.program);
-  const std::string quoted = bevel::dos::ShellQuote(line);
-  if (quoted.size() < line.size() + 2 || quoted.front() != '\'' || quoted.back() != '\'')
+  const std::string quoted_line = bevel::dos::ShellQuote(line);
+  if (quoted_line.size() < line.size() + 2 || quoted_line.front() != '\'' ||
+      quoted_line.back() != '\'')
     std::abort();
   return 0;
 }

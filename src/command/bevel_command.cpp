@@ -93,9 +93,25 @@ int OutsideDrive(std::string_view name) {
   return 1;
 }
 
+// Said here, with the name as typed: the shell would say it without the backslashes.
+int NoProgram(std::string_view name) {
+  if (name.size() >= 2 && name[1] == ':' && name[0] != 'c' && name[0] != 'C')
+    std::cerr << name << ": no such program: Bevel has no drive " << name.substr(0, 2)
+              << ", only C:\n";
+  else
+    std::cerr << name << ": no such program on drive C:\n";
+  return kCannotRun;
+}
+
+int WindowsProgram(const fs::path& file) {
+  std::cerr << file.filename().string() << " is a Windows program; Bevel runs DOS programs\n";
+  return kCannotRun;
+}
+
 int RunLine(const Interpreter& in, std::string_view line) {
-  const dos::CommandWords words = dos::SplitProgram(line);
-  const dos::ProgramLookup found = dos::FindProgram(in.drives, words.program, in.path_variable);
+  const dos::LineProgram program = dos::FindLineProgram(in.drives, line, in.path_variable);
+  const dos::CommandWords& words = program.words;
+  const dos::ProgramLookup& found = program.found;
   switch (found.kind) {
     case ProgramKind::Shell:
       break;
@@ -107,7 +123,11 @@ int RunLine(const Interpreter& in, std::string_view line) {
     case ProgramKind::DosBatch:
       return command::RunInDosBox(in.dosbox, found.file, dos::DosRun::Batch, words.rest);
     case ProgramKind::OutsideDrive:
-      return OutsideDrive(words.program);
+      return OutsideDrive(words.name);
+    case ProgramKind::WindowsProgram:
+      return WindowsProgram(found.file);
+    case ProgramKind::NoProgram:
+      return NoProgram(words.name);
   }
   return ExecShell(in, std::string(line));
 }
@@ -131,6 +151,10 @@ int RunPromptWords(const Interpreter& in, const std::string& history,
       return command::RunInDosBox(in.dosbox, found.file, dos::DosRun::Batch, arguments);
     case ProgramKind::OutsideDrive:
       return OutsideDrive(name);
+    case ProgramKind::WindowsProgram:
+      return WindowsProgram(found.file);
+    case ProgramKind::NoProgram:
+      return NoProgram(name);
     case ProgramKind::Shell:
       break;
   }

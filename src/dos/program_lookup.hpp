@@ -7,25 +7,31 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dos/dos_drives.hpp"
 
 namespace bevel::dos {
 
 // The first word of a command line, the program, and what follows it (from the blank or the
-// redirection or pipe sign that ends the word, unchanged).
+// redirection or pipe sign that ends the word, unchanged). As on DOS, double quotes hold blanks
+// and those signs inside one word ("Long Games\DIGGER.COM"); `name` is the word without them.
 struct CommandWords {
   std::string_view program;
   std::string_view rest;
+  std::string name;
 };
 CommandWords SplitProgram(std::string_view line);
 
 enum class ProgramKind {
-  Shell,        // nothing of ours: the line goes to the host shell unchanged
-  Host,         // a host executable: `file`
-  DosProgram,   // a .COM or MZ .EXE for DOSBox: `file`
-  DosBatch,     // a .BAT for DOSBox: `file`
-  OutsideDrive  // a name that leads out of drive C:, refused
+  Shell,           // nothing of ours: the line goes to the host shell unchanged
+  Host,            // a host executable: `file`
+  DosProgram,      // a .COM or MZ .EXE for DOSBox: `file`
+  DosBatch,        // a .BAT for DOSBox: `file`
+  OutsideDrive,    // a name that leads out of drive C:, refused
+  WindowsProgram,  // a .COM or .EXE that is a Windows program: `file`, refused
+  NoProgram        // a DOS path (a drive, or a backslash) that names no program: refused with
+                   // the name as typed, which the shell would take the backslashes out of
 };
 
 struct ProgramLookup {
@@ -40,8 +46,21 @@ struct ProgramLookup {
 ProgramLookup FindProgram(const DosDrives& drives, std::string_view program,
                           std::string_view path_variable);
 
+// The program of a whole command line. When its first word names nothing (no file on the drives,
+// no program on PATH, or a DOS path to nothing), the most words from its start that name a DOS
+// program on the drives, blanks and all, are the program: `Long Games\DIGGER.COM /fast` runs
+// "Long Games\DIGGER.COM" with " /fast", as a DOS user means it.
+struct LineProgram {
+  CommandWords words;
+  ProgramLookup found;
+};
+LineProgram FindLineProgram(const DosDrives& drives, std::string_view line,
+                            std::string_view path_variable);
+
 // What the start of a file says it is: ELF or "#!" (Host), "MZ" (DosProgram), or neither
-// (Shell). A .COM has no mark: the caller goes by its name.
+// (Shell); WindowsProgram for an MZ whose header (its word at 3Ch) points at a Windows header
+// inside the file: "PE\0\0", or "NE" unless that is marked for OS/2 (whose bound programs run
+// on DOS through the DOS program in front). A .COM has no mark: the caller goes by its name.
 ProgramKind FileMark(const std::filesystem::path& file);
 
 // An executable file called `name` in one of the folders of `path_variable`.

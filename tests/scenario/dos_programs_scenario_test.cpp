@@ -17,6 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::Scenario;
+using testing::ShellQuote;
 
 constexpr const char* kOpenRun = "wait 1\nclick 20 465\n";
 constexpr const char* kClickOk = "key enter\nclick 220 285\n";
@@ -166,6 +167,32 @@ TEST(DosProgramsScenario, ADosProgramThatNeverEndsIsHungUp) {
         << "Bevel's DOSBox configuration stayed behind: " << entry.path();
 }
 
+// A program in a folder whose name has a blank, by its long name (quoted or not) and by the short
+// name DOSBox gives it, as a DOS user finds it in DOSBox's DIR.
+TEST(DosProgramsScenario, AProgramInALongNamedFolderRunsByEitherName) {
+  SKIP_WITHOUT_DOSBOX();
+  struct Case {
+    const char* typed;
+    const char* out;
+  } cases[] = {
+      {"\"Long Games\\DIGGER.COM\" quoted", "RAN: quoted"},
+      {"Long Games\\DIGGER.COM unquoted", "RAN: unquoted"},
+      {"LONGGA~1\\DIGGER.COM short", "RAN: short"},
+      {"c:\\longga~1\\digger", "RAN:"},
+      {"C:\\Long Games\\Digger Deluxe.com deluxe", "RAN: deluxe"},
+      {"LONGGA~1\\DIGGER~1.COM both", "RAN: both"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Scenario desk(kFullDesktop);
+    desk.Write("Long Games/DIGGER.COM", testing::OutFileComProgram());
+    desk.Write("Long Games/Digger Deluxe.com", testing::OutFileComProgram());
+    const Scenario::Result result = desk.Run(FromTheFullRunDialog(c.typed));
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(desk.Read("Long Games/OUT.TXT"), c.out);
+  }
+}
+
 // Of two folders whose short names differ only in their number, each short name runs the program
 // in the folder DOSBox itself gives that name: a batch file's CD to it in DOSBox marks which.
 TEST(DosProgramsScenario, AShortNameNamesTheFolderDosBoxGivesIt) {
@@ -188,6 +215,37 @@ TEST(DosProgramsScenario, AShortNameNamesTheFolderDosBoxGivesIt) {
   }
   EXPECT_EQ(ran, (std::map<std::string, std::string>{
                      {"1", "RAN: one"}, {"2", "RAN: two"}, {"3", "RAN: three"}}));
+}
+
+// What Bevel's command interpreter refuses, said with the name as typed and the exit status of a
+// program that cannot run.
+TEST(DosProgramsScenario, TheInterpreterNamesWhatItCannotRun) {
+  Scenario desk;
+  desk.Write("WINAPP.EXE", testing::WindowsProgramStub());
+  desk.Write("Long Games/WIN.COM", testing::WindowsProgramStub());
+  struct Case {
+    const char* line;
+    int status;
+    const char* said;
+  } cases[] = {
+      {"C:\\NOPE.EXE", 127, "C:\\NOPE.EXE: no such program on drive C:\n"},
+      {"GAMES\\NOPE x", 127, "GAMES\\NOPE: no such program on drive C:\n"},
+      {"\"C:\\Long Games\\NOPE.COM\"", 127,
+       "C:\\Long Games\\NOPE.COM: no such program on drive C:\n"},
+      {"D:\\KEEN.EXE", 127, "D:\\KEEN.EXE: no such program: Bevel has no drive D:, only C:\n"},
+      {"winapp.exe /x", 127, "WINAPP.EXE is a Windows program; Bevel runs DOS programs\n"},
+      {"Long Games\\WIN", 127, "WIN.COM is a Windows program; Bevel runs DOS programs\n"},
+      {"C:\\..\\x.com", 1, "Path not found: C:\\..\\x.com leads out of drive C:\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string command = "cd " + ShellQuote(desk.path().string()) + " && env -u COMSPEC " +
+                                "BEVEL_DRIVE_C=. BEVEL_HEADLESS=1 " + ShellQuote(BEVEL_COMMAND) +
+                                " -c " + ShellQuote(c.line) + " 2>said.txt";
+    const int raw = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, c.status);
+    EXPECT_EQ(desk.Read("said.txt"), c.said);
+  }
 }
 
 TEST(DosProgramsScenario, HostProgramsRunByDosNamesAndShellLinesAsBefore) {
@@ -251,10 +309,14 @@ TEST(DosProgramsScenario, WhatCannotRunSaysWhyAndTheShellGoesOn) {
        "Exit to error: no luck"},
       {"DOS=C:\\..\\..\\etc\\passwd", DosBox::Real,
        "Path not found: C:\\..\\..\\etc\\passwd leads out of drive C:"},
+      // Said by Bevel, before DOSBox would start; the shell would have lost the backslash.
+      {"DOS=C:\\NOPE.EXE", DosBox::Real, "C:\\NOPE.EXE: no such program on drive C:"},
+      {"DOS=WINAPP.EXE", DosBox::Real, "WINAPP.EXE is a Windows program; Bevel runs DOS programs"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     Scenario desk = DosDesktop(std::string(c.line) + "\n");
+    desk.Write("WINAPP.EXE", testing::WindowsProgramStub());
     // A DOSBox that says why it fails, then crashes.
     desk.Write("crash/dosbox",
                "#!/bin/sh\necho 'CONFIG: chatter'\necho 'Exit to error: no luck'\n"
