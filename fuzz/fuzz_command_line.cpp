@@ -1,7 +1,7 @@
 // The command interpreter's reading of a typed line: the program word (double quotes joining
-// blanks into it), DOS names and the name taken back from bash's history, on arbitrary text. The
-// input is split at its first line end: a command line, then a history entry. Checks what must
-// hold whatever was typed.
+// blanks into it), DOS names, bash's words and the name taken back from bash's history, on
+// arbitrary text. The input is split at its first line end: a command line, then a history entry
+// (also read as the command bash's DEBUG trap sees). Checks what must hold whatever was typed.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +14,13 @@
 namespace {
 
 constexpr std::string_view kEndsWord = " \t|<>;&";
+
+std::string WithoutBackslashes(std::string_view text) {
+  std::string out;
+  for (const char c : text)
+    if (c != '\\') out += c;
+  return out;
+}
 
 }  // namespace
 
@@ -44,9 +51,41 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!words.rest.empty() && (quoted || kEndsWord.find(words.rest[0]) == std::string_view::npos))
     std::abort();
 
-  // The name taken back is bash's own or a word of the history that bash reads as it.
+  // Bash's words lie in order in the line, and the DOS reading of one differs from bash's only
+  // in the backslashes bash takes out; a word with no quote or backslash reads as typed.
+  const char* after_last = history.data();
+  for (const bevel::dos::BashWord& word : bevel::dos::BashWords(history)) {
+    if (word.typed.empty() || word.typed.data() < after_last ||
+        word.typed.data() + word.typed.size() > history.data() + history.size())
+      std::abort();
+    after_last = word.typed.data() + word.typed.size();
+    if (WithoutBackslashes(word.dos) != WithoutBackslashes(word.bash)) std::abort();
+    if (word.typed.find_first_of("\\'\"") == std::string_view::npos &&
+        (word.bash != word.typed || word.dos != word.typed))
+      std::abort();
+  }
+
+  // The name taken back is bash's own or the DOS reading of a history word bash reads as it.
   const std::string typed = bevel::dos::TypedProgramName(history, words.name);
-  if (typed != words.name && typed.find('\\') == std::string::npos) std::abort();
+  if (typed != words.name) {
+    bool found = false;
+    for (const bevel::dos::BashWord& word : bevel::dos::BashWords(history))
+      found = found || (word.bash == words.name && word.dos == typed && !word.expands);
+    if (!found) std::abort();
+  }
+
+  // What bash's trap would take over is a word of the command, by a name bash can define a
+  // function by. Nothing is on these drives, so a DOS path names nothing.
+  static const bevel::dos::DosDrives nowhere("/nonexistent/bevel-c", "/nonexistent/bevel-c");
+  if (const auto taken = bevel::dos::BashCommandToTakeOver(nowhere, history, "")) {
+    if (taken->bash_name.empty() ||
+        taken->bash_name.find_first_of(" \t\n'\"$`;|&()<>=*?[{}!#\\") != std::string::npos)
+      std::abort();
+    bool found = false;
+    for (const bevel::dos::BashWord& word : bevel::dos::BashWords(history))
+      found = found || (word.typed == taken->typed && word.bash == taken->bash_name);
+    if (!found) std::abort();
+  }
 
   bevel::dos::IsDosName(words.program);
   const std::string quoted_line = bevel::dos::ShellQuote(line);

@@ -7,6 +7,8 @@
 //   bevel-command -c LINE              runs LINE
 //   bevel-command --prompt-finds HISTORY NAME          for bash's command-not-found hook:
 //   bevel-command --prompt-runs HISTORY NAME [ARG...]  is NAME ours, and run it
+//   bevel-command --prompt-takes COMMAND               for bash's DEBUG trap: the function that
+//                                                      runs COMMAND's DOS path, if bash would not
 //
 // Bevel hands it BEVEL_DRIVE_C (drive C:'s folder; default: the current folder),
 // BEVEL_HEADLESS=1 when there is no display, and, when its window shows DOS programs inside
@@ -183,5 +185,11 @@ int main(int argc, char** argv) {
   }
   if (args[0] == "--prompt-runs" && args.size() >= 3)
     return RunPromptWords(in, args[1], {args.begin() + 2, args.end()});
+  if (args[0] == "--prompt-takes" && args.size() == 2) {
+    const auto take = dos::BashCommandToTakeOver(in.drives, args[1], in.path_variable);
+    if (!take) return 1;
+    std::cout << command::BashTakeOverFunction(Self(argv[0]), *take);
+    return 0;
+  }
   return Usage();
 }

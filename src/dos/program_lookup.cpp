@@ -122,6 +122,39 @@ ProgramLookup FindProgramIn(const DosDrives& drives, std::string_view program,
   return {};
 }
 
+bool IsBashBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n';
+}
+
+bool IsBashSign(char c) {
+  return std::string_view(";|&()<>").find(c) != std::string_view::npos;
+}
+
+// A name bash can define a function by, as `eval "NAME() { ...; }"` reads it: no blank, quote
+// or sign of bash's, and no word bash reserves.
+bool IsFunctionName(std::string_view name) {
+  if (name.empty() || name.front() == '-') return false;
+  for (const char c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c)) &&
+        std::string_view("._~:/+,@%-").find(c) == std::string_view::npos)
+      return false;
+  for (const std::string_view reserved :
+       {"if", "then", "else", "elif", "fi", "case", "esac", "for", "select", "while", "until", "do",
+        "done", "in", "function", "time", "coproc"})
+    if (name == reserved) return false;
+  return true;
+}
+
+bool IsAssignment(std::string_view word) {
+  const std::size_t equals = word.find('=');
+  if (equals == std::string_view::npos || equals == 0) return false;
+  for (std::size_t i = 0; i < equals; ++i)
+    if (!(std::isalnum(static_cast<unsigned char>(word[i])) || word[i] == '_') ||
+        (i == 0 && std::isdigit(static_cast<unsigned char>(word[i]))))
+      return false;
+  return true;
+}
+
 }  // namespace
 
 CommandWords SplitProgram(std::string_view line) {
@@ -228,6 +261,57 @@ std::string ShellQuote(std::string_view text) {
   return out + "'";
 }
 
+std::vector<BashWord> BashWords(std::string_view line) {
+  std::vector<BashWord> words;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    if (IsBashBlank(line[i]) || IsBashSign(line[i])) {
+      ++i;
+      continue;
+    }
+    if (line[i] == '#') break;  // a comment, to the end of the line
+    BashWord word;
+    const std::size_t start = i;
+    const auto both = [&word](char c) {
+      word.bash += c;
+      word.dos += c;
+    };
+    while (i < line.size() && !IsBashBlank(line[i]) && !IsBashSign(line[i])) {
+      const char c = line[i];
+      if (c == '\\' && i + 1 < line.size()) {
+        // Bash keeps the character after it; DOS keeps both.
+        word.dos += c;
+        both(line[i + 1]);
+        i += 2;
+      } else if (c == '\'') {
+        const std::size_t close = std::min(line.find('\'', i + 1), line.size());
+        for (std::size_t k = i + 1; k < close; ++k) both(line[k]);
+        i = std::min(close + 1, line.size());
+      } else if (c == '"') {
+        for (++i; i < line.size() && line[i] != '"'; ++i) {
+          if (line[i] == '$' || line[i] == '`') word.expands = true;
+          if (line[i] == '\\' && i + 1 < line.size() &&
+              std::string_view("$`\"\\\n").find(line[i + 1]) != std::string_view::npos) {
+            word.dos += line[i];
+            ++i;
+          }
+          both(line[i]);
+        }
+        if (i < line.size()) ++i;  // the closing quote
+      } else {
+        if (std::string_view("$`*?[{").find(c) != std::string_view::npos ||
+            (c == '~' && i == start))
+          word.expands = true;
+        both(c);
+        ++i;
+      }
+    }
+    word.typed = line.substr(start, i - start);
+    words.push_back(std::move(word));
+  }
+  return words;
+}
+
 std::string TypedProgramName(std::string_view history_line, std::string_view bash_name) {
   // "  42  C:\GAMES\KEEN.EXE" or "  42* ..." for an edited entry: the number goes.
   std::string_view line = history_line;
@@ -239,15 +323,29 @@ std::string TypedProgramName(std::string_view history_line, std::string_view bas
     if (i < line.size() && line[i] == '*') ++i;
     if (i < line.size() && IsBlank(line[i])) line.remove_prefix(i);
   }
-  const std::string_view typed = SplitProgram(line).program;
-  if (typed.find('\\') == std::string_view::npos) return std::string(bash_name);
-  // Bash's own reading of the word: a backslash keeps the character after it, and goes.
-  std::string unescaped;
-  for (std::size_t k = 0; k < typed.size(); ++k) {
-    if (typed[k] == '\\' && k + 1 < typed.size()) ++k;
-    unescaped += typed[k];
+  std::optional<std::string> typed;
+  for (const BashWord& word : BashWords(line)) {
+    if (word.expands || word.bash != bash_name) continue;
+    if (typed && *typed != word.dos) return std::string(bash_name);  // which one ran is unknown
+    typed = word.dos;
   }
-  return unescaped == bash_name ? std::string(typed) : std::string(bash_name);
+  return typed.value_or(std::string(bash_name));
+}
+
+std::optional<BashTakeOver> BashCommandToTakeOver(const DosDrives& drives, std::string_view command,
+                                                  std::string_view path_variable) {
+  const std::vector<BashWord> words = BashWords(command);
+  auto word = words.begin();
+  while (word != words.end() && IsAssignment(word->typed)) ++word;
+  if (word == words.end() || word->expands || !IsFunctionName(word->bash)) return std::nullopt;
+  const bool unescaped = word->bash != word->dos;
+  if (!unescaped && word->bash.find('/') == std::string::npos) return std::nullopt;
+  const ProgramKind kind = FindProgram(drives, word->dos, path_variable).kind;
+  // Bash runs a path with "/" itself: only a DOS program is taken from it.
+  const bool take = unescaped ? kind != ProgramKind::Shell
+                              : kind == ProgramKind::DosProgram || kind == ProgramKind::DosBatch;
+  if (!take) return std::nullopt;
+  return BashTakeOver{word->bash, std::string(word->typed)};
 }
 
 }  // namespace bevel::dos

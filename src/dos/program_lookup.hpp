@@ -70,10 +70,37 @@ std::optional<std::filesystem::path> FindOnPath(std::string_view name,
 // `text` as one word for a POSIX shell.
 std::string ShellQuote(std::string_view text);
 
+// A word of a line typed at bash, as bash reads it (its quotes gone, and the backslashes that
+// escape) and as a DOS user means it (the quotes gone, every backslash kept): `GAMES\KEEN.EXE` is
+// "GAMESKEEN.EXE" to bash. `expands` when bash would expand it ($, `, a glob, a leading ~,
+// braces), so that only bash knows what it stands for.
+struct BashWord {
+  std::string_view typed;
+  std::string bash;
+  std::string dos;
+  bool expands = false;
+};
+// The words of `line` in order, without the signs between them (; | & ( ) < >) and its comment.
+std::vector<BashWord> BashWords(std::string_view line);
+
 // The program name as it was typed at bash's prompt: bash has taken the backslashes out of
 // `C:\GAMES\KEEN.EXE` before its command-not-found hook sees it, but its history (`history 1`,
-// with or without the entry number) still has the line as typed. Gives `bash_name` when the
-// history's first word is not that name.
+// with or without the entry number) still has the line as typed: the DOS reading of the word
+// there that bash reads as `bash_name`, wherever it stands in the line. Gives `bash_name` when
+// no word is, or when words of different DOS readings are (`C:\A\B.COM` and `C:\AB.COM`).
 std::string TypedProgramName(std::string_view history_line, std::string_view bash_name);
+
+// A simple command's first word that bash would not run as the DOS user means it: a DOS path
+// with a backslash (bash takes it out), or a DOS program named with "/" (bash runs the file
+// itself). `bash_name` is what bash will look the command up by, `typed` the word as typed.
+struct BashTakeOver {
+  std::string bash_name;
+  std::string typed;
+};
+// For `command` as bash's DEBUG trap sees it ($BASH_COMMAND: words as typed, before expansion):
+// the word to take over, if any. A word that bash expands, or whose bash name could be no bash
+// function (a blank in it), is bash's.
+std::optional<BashTakeOver> BashCommandToTakeOver(const DosDrives& drives, std::string_view command,
+                                                  std::string_view path_variable);
 
 }  // namespace bevel::dos

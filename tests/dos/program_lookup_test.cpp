@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <optional>
 
 #include "dos/dosbox_launch.hpp"
 #include "support/temp_folder.hpp"
@@ -282,12 +283,119 @@ TEST(ProgramLookup, TheNameTypedAtBashsPromptComesBackFromItsHistory) {
       {"    7* c:\\test.bat", "c:test.bat", "c:\\test.bat"},
       {"C:\\A\\\\B.COM", "C:A\\B.COM", "C:\\A\\\\B.COM"},
       {"  3  keen.exe", "keen.exe", "keen.exe"},
-      // Not the same word (the hook runs inside a longer line, or history is off): bash's.
-      {"  4  echo C:\\X.COM | C:\\Y.COM", "C:Y.COM", "C:Y.COM"},
+      // Wherever the word stands in the line.
+      {"  4  echo C:\\X.COM | C:\\Y.COM", "C:Y.COM", "C:\\Y.COM"},
+      {"  5  echo x; GAMES\\DIGGER.COM a", "GAMESDIGGER.COM", "GAMES\\DIGGER.COM"},
+      {"  6  (cd x && \"Long Games\\X.COM\")", "Long Games\\X.COM", "Long Games\\X.COM"},
+      {"  7  GAMES\\X.COM; GAMES\\X.COM", "GAMESX.COM", "GAMES\\X.COM"},
+      // Two words bash reads alike but DOS does not: which one runs is not known, so bash's.
+      {"  8  C:\\A\\B.COM; C:\\AB.COM", "C:AB.COM", "C:AB.COM"},
+      {"  9  echo GAMES\\X.COM; GAMESX.COM", "GAMESX.COM", "GAMESX.COM"},
+      // No such word (history is off, or it was expanded or a comment): bash's.
       {"", "C:X.COM", "C:X.COM"},
+      {" 10  $D\\X.COM", "C:X.COM", "C:X.COM"},
+      {" 11  true # C:\\X.COM", "C:X.COM", "C:X.COM"},
   };
   for (const Case& k : cases)
     EXPECT_EQ(TypedProgramName(k.history, k.bash_name), k.typed) << k.history;
+}
+
+TEST(ProgramLookup, BashWordsReadAsBashAndAsADosUserReadThem) {
+  struct Case {
+    const char* line;
+    std::vector<std::string> typed, bash, dos;
+    std::vector<bool> expands;
+  } cases[] = {
+      {"GAMES\\KEEN.EXE -x",
+       {"GAMES\\KEEN.EXE", "-x"},
+       {"GAMESKEEN.EXE", "-x"},
+       {"GAMES\\KEEN.EXE", "-x"},
+       {false, false}},
+      {"a\\\\b 'c\\d' \"e\\f\\$g\"",
+       {"a\\\\b", "'c\\d'", "\"e\\f\\$g\""},
+       {"a\\b", "c\\d", "e\\f$g"},
+       {"a\\\\b", "c\\d", "e\\f\\$g"},
+       {false, false, false}},
+      {"x;y|z&&(w)<in>out",
+       {"x", "y", "z", "w", "in", "out"},
+       {"x", "y", "z", "w", "in", "out"},
+       {"x", "y", "z", "w", "in", "out"},
+       {false, false, false, false, false, false}},
+      {"\"Long Games\"\\X.COM it's\"",
+       {"\"Long Games\"\\X.COM", "it's\""},
+       {"Long GamesX.COM", "its\""},
+       {"Long Games\\X.COM", "its\""},
+       {false, false}},
+      {"$HOME\\x ~/y *.com a[b] {a,b} \"$(c)\" a~b",
+       {"$HOME\\x", "~/y", "*.com", "a[b]", "{a,b}", "\"$(c)\"", "a~b"},
+       {"$HOMEx", "~/y", "*.com", "a[b]", "{a,b}", "$(c)", "a~b"},
+       {"$HOME\\x", "~/y", "*.com", "a[b]", "{a,b}", "$(c)", "a~b"},
+       {true, true, true, true, true, true, false}},
+      {"a # b c", {"a"}, {"a"}, {"a"}, {false}},
+      {"end\\", {"end\\"}, {"end\\"}, {"end\\"}, {false}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.line);
+    std::vector<std::string> typed, bash, dos;
+    std::vector<bool> expands;
+    for (const BashWord& word : BashWords(k.line)) {
+      typed.emplace_back(word.typed);
+      bash.push_back(word.bash);
+      dos.push_back(word.dos);
+      expands.push_back(word.expands);
+    }
+    EXPECT_EQ(typed, k.typed);
+    EXPECT_EQ(bash, k.bash);
+    EXPECT_EQ(dos, k.dos);
+    EXPECT_EQ(expands, k.expands);
+  }
+}
+
+// At bash's prompt: the first words bash would not run as a DOS user means them.
+TEST_F(ProgramLookupTest, BashIsRelievedOfDosPathsItWouldNotRunAsMeant) {
+  const fs::path& c = drive.path();
+  const DosDrives drives(c, c);
+  const std::string path = bin.path().string();
+  struct Case {
+    const char* command;
+    std::optional<BashTakeOver> taken;
+  } cases[] = {
+      {"GAMES\\KEEN.EXE -x > out", BashTakeOver{"GAMESKEEN.EXE", "GAMES\\KEEN.EXE"}},
+      {"GAMES/KEEN.EXE", BashTakeOver{"GAMES/KEEN.EXE", "GAMES/KEEN.EXE"}},
+      {"games/keen 1 2", BashTakeOver{"games/keen", "games/keen"}},
+      {"X=1 Y=2 games/keen", BashTakeOver{"games/keen", "games/keen"}},
+      {"\"GAMES\"\\KEEN.EXE", BashTakeOver{"GAMESKEEN.EXE", "\"GAMES\"\\KEEN.EXE"}},
+      {"C:/SETUP.BAT", BashTakeOver{"C:/SETUP.BAT", "C:/SETUP.BAT"}},
+      {"LONGGA~1/DIGGER.COM", BashTakeOver{"LONGGA~1/DIGGER.COM", "LONGGA~1/DIGGER.COM"}},
+      // With a backslash, whatever is ours: a host program, a refusal, a path to nothing.
+      {"C:\\HELLO.SH", BashTakeOver{"C:HELLO.SH", "C:\\HELLO.SH"}},
+      {"C:\\NOPE.EXE", BashTakeOver{"C:NOPE.EXE", "C:\\NOPE.EXE"}},
+      {"C:\\WINAPP.EXE", BashTakeOver{"C:WINAPP.EXE", "C:\\WINAPP.EXE"}},
+      // Bash's own: a path with "/" to a host program or to nothing of ours, a word it expands
+      // or cannot name a function by, a name with no backslash or "/", another first word.
+      {"GAMES/linux.exe", std::nullopt},
+      {"./hello.sh", std::nullopt},
+      {"GAMES/NOTMZ.EXE", std::nullopt},
+      {"WINAPP.EXE", std::nullopt},
+      {"GAMES/NOPE.COM", std::nullopt},
+      {"./WINAPP.EXE", std::nullopt},
+      {"\\tool", std::nullopt},
+      {"\"GAMES\\KEEN.EXE\"", std::nullopt},  // bash keeps this backslash: the hook has it whole
+      {"Long\\ Games/DIGGER.COM", std::nullopt},
+      {"\"Long Games/DIGGER.COM\"", std::nullopt},
+      {"$PWD/GAMES/KEEN.EXE", std::nullopt},
+      {"echo GAMES\\KEEN.EXE", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.command);
+    const std::optional<BashTakeOver> taken = BashCommandToTakeOver(drives, k.command, path);
+    ASSERT_EQ(taken.has_value(), k.taken.has_value());
+    if (taken) {
+      EXPECT_EQ(taken->bash_name, k.taken->bash_name);
+      EXPECT_EQ(taken->typed, k.taken->typed);
+    }
+  }
 }
 
 TEST_F(ProgramLookupTest, DosBoxMountsTheDriveAndRunsTheProgramInItsFolder) {

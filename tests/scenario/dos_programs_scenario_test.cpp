@@ -217,6 +217,39 @@ TEST(DosProgramsScenario, AShortNameNamesTheFolderDosBoxGivesIt) {
                      {"1", "RAN: one"}, {"2", "RAN: two"}, {"3", "RAN: three"}}));
 }
 
+// At the Shutdown prompt in bash, a DOS path runs wherever it stands in the line and whichever
+// separator it is written with, although bash takes backslashes out of names and runs names
+// with "/" itself.
+TEST(DosProgramsScenario, BashsPromptRunsADosPathAnywhereInTheLine) {
+  SKIP_WITHOUT_DOSBOX();
+  if (!fs::exists("/bin/bash")) GTEST_SKIP() << "no /bin/bash";
+  Scenario desk;
+  desk.Write("GAMES/DIGGER.COM", testing::OutFileComProgram());
+  desk.Write("MORE/DIGGER.COM", testing::OutFileComProgram());
+  desk.Write("SLASH/DIGGER.COM", testing::OutFileComProgram());
+  desk.Write("Long Games/DIGGER.COM", testing::OutFileComProgram());
+  desk.Env("SHELL", "/bin/bash");
+  std::string script = "wait 1\nclick 300 465\nwait 1\n";
+  for (const char* line :
+       {"echo x; GAMES\\DIGGER.COM one \"$((1 + 1))\"", "SLASH/DIGGER.COM",
+        "X=1 MORE/DIGGER.COM two | cat", "\"Long Games\\DIGGER.COM\" three", "C:\\NOPE.EXE",
+        "declare -F MORE/DIGGER.COM || echo no function is left"})
+    script += std::string("type ") + line + "\nkey enter\nwait 3\n";
+  script += "snapshot prompt.txt\ntype exit\nkey enter\nwait 1\n";
+  const Scenario::Result result = desk.Run(script);
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(desk.Read("GAMES/OUT.TXT"), "RAN: one 2");  // bash's arguments
+  EXPECT_EQ(desk.Read("SLASH/OUT.TXT"), "RAN:");
+  EXPECT_EQ(desk.Read("MORE/OUT.TXT"), "RAN: two");
+  EXPECT_EQ(desk.Read("Long Games/OUT.TXT"), "RAN: three");
+  EXPECT_NE(Unwrapped(desk.Read("prompt.txt")).find("C:\\NOPE.EXE: no such program on drive C:"),
+            std::string::npos)
+      << desk.Read("prompt.txt");
+  // Made for the one command, also where a pipeline ran it in a subshell of its own.
+  EXPECT_NE(desk.Read("prompt.txt").find("\nno function is left"), std::string::npos)
+      << desk.Read("prompt.txt");
+}
+
 // What Bevel's command interpreter refuses, said with the name as typed and the exit status of a
 // program that cannot run.
 TEST(DosProgramsScenario, TheInterpreterNamesWhatItCannotRun) {
