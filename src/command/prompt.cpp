@@ -44,8 +44,9 @@ std::string BashPromptStartup(const std::filesystem::path& self, int own_fd) {
          // name with "/" as a file of its own, never asking the hook. Just before a command whose
          // first word is such a DOS path runs, a function of the name bash will look up is made
          // to run it (the trap's last word keeps $_; bash keeps $? and PIPESTATUS itself). It
-         // goes as it runs, and at the next command in case it ran in a pipeline's subshell. Only
-         // such words ask this program, and a host path that is there is bash's alone. A DEBUG
+         // goes as it runs, and at the next command in case it ran in a pipeline's subshell. A
+         // command with no backslash or slash costs the trap one test and no call; only such
+         // first words ask this program, and a host path that is there is bash's alone. A DEBUG
          // trap of the user's own stays, without this.
          R"bash(__bevel_dos_path() {
   if [ -n "${__bevel_taken-}" ]; then
@@ -76,7 +77,7 @@ std::string BashPromptStartup(const std::filesystem::path& self, int own_fd) {
   return 0
 }
 if [ -z "$(trap -p DEBUG)" ]; then
-  trap '__bevel_dos_path "$_"' DEBUG
+  trap '[[ $BASH_COMMAND != *[/\\]* && -z ${__bevel_taken-} ]] || __bevel_dos_path "$_"' DEBUG
 fi
 )bash";
 }

@@ -198,14 +198,16 @@ TEST_F(CommandInterpreterTest, BashsPromptTakesDosPathsAnywhereAndLeavesBashsVar
     };
   };
   WhenShown(rig, "READY>", type("echo one; C:\\TOOLS\\HELLO.SH world"));
-  WhenShown(rig, "hello world", type("echo a lastword; echo \"[$_]\""));
-  WhenShown(rig, "[lastword]",
+  WhenShown(rig, "hello world",
+            type("echo a lastword; echo \"[$_]\"; echo /a /b/c; echo \"[$_]\""));
+  WhenShown(rig, "[/b/c]",
             type("false | true; echo \"ps ${PIPESTATUS[*]}\"; (exit 3); echo \"st $?\""));
   WhenShown(rig, "st 3", type("true; C:\\NOPE.EXE"));
   WhenShown(rig, "C:\\NOPE.EXE: no such program on drive C:", type("exit"));
   ASSERT_EQ(machine().RunCommand(""), CommandError::None);
   EXPECT_TRUE(Shows(machine(), "hello world"));
   EXPECT_TRUE(Shows(machine(), "[lastword]"));
+  EXPECT_TRUE(Shows(machine(), "[/b/c]"));
   EXPECT_TRUE(Shows(machine(), "ps 1 0"));
   EXPECT_TRUE(Shows(machine(), "C:\\NOPE.EXE: no such program on drive C:"));
 
