@@ -8,6 +8,8 @@
 //   bevel-command -c LINE              runs LINE
 //   bevel-command --prompt-finds HISTORY NAME          for bash's command-not-found hook:
 //   bevel-command --prompt-runs HISTORY NAME [ARG...]  is NAME ours, and run it
+//   bevel-command --prompt-takes COMMAND               for bash's DEBUG trap: the function that
+//                                                      runs COMMAND's DOS path, if bash would not
 //
 // Bevel hands it BEVEL_DRIVE_C (drive C:'s folder; default: the current folder),
 // BEVEL_HEADLESS=1 when there is no display, and, when its window shows DOS programs inside
@@ -95,9 +97,25 @@ int OutsideDrive(std::string_view name) {
   return 1;
 }
 
+// Said here, with the name as typed: the shell would say it without the backslashes.
+int NoProgram(std::string_view name) {
+  if (name.size() >= 2 && name[1] == ':' && name[0] != 'c' && name[0] != 'C')
+    std::cerr << name << ": no such program: Bevel has no drive " << name.substr(0, 2)
+              << ", only C:\n";
+  else
+    std::cerr << name << ": no such program on drive C:\n";
+  return kCannotRun;
+}
+
+int WindowsProgram(const fs::path& file) {
+  std::cerr << file.filename().string() << " is a Windows program; Bevel runs DOS programs\n";
+  return kCannotRun;
+}
+
 int RunLine(const Interpreter& in, std::string_view line) {
-  const dos::CommandWords words = dos::SplitProgram(line);
-  const dos::ProgramLookup found = dos::FindProgram(in.drives, words.program, in.path_variable);
+  const dos::LineProgram program = dos::FindLineProgram(in.drives, line, in.path_variable);
+  const dos::CommandWords& words = program.words;
+  const dos::ProgramLookup& found = program.found;
   if (dos::OpensDosPrompt(words.program, found, in.drives.drive_c()))
     return command::RunDosPrompt(in.dosbox, in.drives.current_folder(), words.rest);
   switch (found.kind) {
@@ -111,7 +129,11 @@ int RunLine(const Interpreter& in, std::string_view line) {
     case ProgramKind::DosBatch:
       return command::RunInDosBox(in.dosbox, found.file, dos::DosRun::Batch, words.rest);
     case ProgramKind::OutsideDrive:
-      return OutsideDrive(words.program);
+      return OutsideDrive(words.name);
+    case ProgramKind::WindowsProgram:
+      return WindowsProgram(found.file);
+    case ProgramKind::NoProgram:
+      return NoProgram(words.name);
   }
   return ExecShell(in, std::string(line));
 }
@@ -137,6 +159,10 @@ int RunPromptWords(const Interpreter& in, const std::string& history,
       return command::RunInDosBox(in.dosbox, found.file, dos::DosRun::Batch, arguments);
     case ProgramKind::OutsideDrive:
       return OutsideDrive(name);
+    case ProgramKind::WindowsProgram:
+      return WindowsProgram(found.file);
+    case ProgramKind::NoProgram:
+      return NoProgram(name);
     case ProgramKind::Shell:
       break;
   }
@@ -167,5 +193,11 @@ int main(int argc, char** argv) {
   }
   if (args[0] == "--prompt-runs" && args.size() >= 3)
     return RunPromptWords(in, args[1], {args.begin() + 2, args.end()});
+  if (args[0] == "--prompt-takes" && args.size() == 2) {
+    const auto take = dos::BashCommandToTakeOver(in.drives, args[1], in.path_variable);
+    if (!take) return 1;
+    std::cout << command::BashTakeOverFunction(Self(argv[0]), *take);
+    return 0;
+  }
   return Usage();
 }

@@ -39,7 +39,54 @@ std::string BashPromptStartup(const std::filesystem::path& self, int own_fd) {
          "  fi\n"
          "  printf 'bash: %s: command not found\\n' \"$1\" >&2\n"
          "  return 127\n"
-         "}\n";
+         "}\n" +
+         // Bash takes the backslashes out of a command's name before it looks it up, and runs a
+         // name with "/" as a file of its own, never asking the hook. Just before a command whose
+         // first word is such a DOS path runs, a function of the name bash will look up is made
+         // to run it (the trap's last word keeps $_; bash keeps $? and PIPESTATUS itself). It
+         // goes as it runs, and at the next command in case it ran in a pipeline's subshell. A
+         // command with no backslash or slash costs the trap one test and no call; only such
+         // first words ask this program, and a host path that is there is bash's alone. A DEBUG
+         // trap of the user's own stays, without this.
+         R"bash(__bevel_dos_path() {
+  if [ -n "${__bevel_taken-}" ]; then
+    unset -f -- "$__bevel_taken"
+    __bevel_taken=
+  fi
+  local rest=$BASH_COMMAND first take
+  while :; do
+    first=${rest%%[[:blank:]]*}
+    case $first in
+      [A-Za-z_]*=*) [[ $rest == *[[:blank:]]* ]] || return 0
+                    rest=${rest#*[[:blank:]]} ;;
+      *) break ;;
+    esac
+  done
+  case $first in
+    *\\*) ;;
+    */*) case ${first,,} in
+           *.com|*.exe|*.bat) ;;
+           *) [[ -e $first ]] && return 0 ;;
+         esac ;;
+    *) return 0 ;;
+  esac
+  take=$()bash" +
+         me + R"bash( --prompt-takes "$BASH_COMMAND" 2>/dev/null) || return 0
+  declare -F -- "${take%%$'\n'*}" >/dev/null && return 0
+  eval "${take#*$'\n'}" 2>/dev/null && __bevel_taken=${take%%$'\n'*}
+  return 0
+}
+if [ -z "$(trap -p DEBUG)" ]; then
+  trap '[[ $BASH_COMMAND != *[/\\]* && -z ${__bevel_taken-} ]] || __bevel_dos_path "$_"' DEBUG
+fi
+)bash";
+}
+
+std::string BashTakeOverFunction(const std::filesystem::path& self, const dos::BashTakeOver& take) {
+  const std::string name = dos::ShellQuote(take.bash_name);
+  return take.bash_name + "\n" + take.bash_name + "() { unset -f -- " + name + "; " +
+         dos::ShellQuote(self.string()) + " --prompt-runs " + dos::ShellQuote(take.typed) + " " +
+         name + " \"$@\"; }\n";
 }
 
 void ExecPrompt(const std::string& shell, const std::filesystem::path& self) {

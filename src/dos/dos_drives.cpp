@@ -1,5 +1,7 @@
 #include "dos/dos_drives.hpp"
 
+#include "dos/dosbox_names.hpp"
+
 #include <string>
 #include <system_error>
 #include <vector>
@@ -22,7 +24,8 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 // The entry of `folder` named `name` in any case; the exact spelling wins, then the first in
-// sorted order, so the choice is the same on every run. `is_folder` tells what it is.
+// sorted order, so the choice is the same on every run; failing those, the one entry whose DOSBox
+// name it is. `is_folder` tells what it is.
 bool FindEntry(const fs::path& folder, const std::string& name, fs::path& found, bool& is_folder,
                FolderListings* listings) {
   std::error_code ec;
@@ -33,9 +36,21 @@ bool FindEntry(const fs::path& folder, const std::string& name, fs::path& found,
     return true;
   }
   FolderListings own;
+  FolderListings& listed = listings != nullptr ? *listings : own;
+  const std::vector<std::string>& entries = listed.Of(folder);
   std::string best;
-  for (const std::string& entry : (listings != nullptr ? *listings : own).Of(folder))
+  for (const std::string& entry : entries)
     if (SameIgnoringCase(entry, name) && (best.empty() || entry < best)) best = entry;
+  if (best.empty()) {
+    // Two entries of one DOSBox name (DOSBox can give one twice) leave it naming neither.
+    const std::vector<std::string>& dosbox_names = listed.DosBoxNamesOf(folder);
+    const std::string wanted = DosUpper(name);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (dosbox_names[i] != wanted) continue;
+      if (!best.empty()) return false;
+      best = entries[i];
+    }
+  }
   if (best.empty()) return false;
   found = folder / best;
   is_folder = fs::is_directory(found, ec);
@@ -69,6 +84,12 @@ const std::vector<std::string>& FolderListings::Of(const fs::path& folder) {
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
       at->second.push_back(it->path().filename().string());
   }
+  return at->second;
+}
+
+const std::vector<std::string>& FolderListings::DosBoxNamesOf(const fs::path& folder) {
+  const auto [at, added] = dosbox_names_.try_emplace(folder);
+  if (added) at->second = DosBoxNames(Of(folder));
   return at->second;
 }
 

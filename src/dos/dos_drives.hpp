@@ -1,5 +1,7 @@
 // DOS file names on the host: drive C: is a host folder, a bare name is looked for in the current
 // folder, backslashes separate folders and names match whatever their case, as DOS matches them.
+// A host name that is no DOS name is found by its own spelling ("Long Games", as a quoted name
+// gives it) and by the short name DOSBox gives it ("LONGGA~1").
 #pragma once
 
 #include <filesystem>
@@ -26,10 +28,14 @@ struct ResolvedName {
 // tried with each extension); nothing is kept beyond the caller's while.
 class FolderListings {
  public:
+  // In the order the host lists them.
   const std::vector<std::string>& Of(const std::filesystem::path& folder);
+  // The DOSBox name of each entry of Of(folder) (see DosBoxNames).
+  const std::vector<std::string>& DosBoxNamesOf(const std::filesystem::path& folder);
 
  private:
   std::map<std::filesystem::path, std::vector<std::string>> listings_;
+  std::map<std::filesystem::path, std::vector<std::string>> dosbox_names_;
 };
 
 class DosDrives {

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <system_error>
+
+#include "dos/dosbox_names.hpp"
 
 namespace bevel::dos {
 
@@ -44,14 +47,19 @@ DosLocation LocateOnDriveC(const fs::path& drive_c, const fs::path& file) {
   const fs::path relative = real.lexically_relative(root);
   if (relative.empty() || *relative.begin() == "..") return where;
 
+  // Each folder and the file by the name DOSBox knows it by: as the host spells it where that is
+  // DOSBox's name in any case, else DOSBox's short name for it.
   std::vector<std::string> parts;
-  for (const fs::path& part : relative) parts.push_back(part.string());
-  for (const std::string& part : parts) {
-    if (!IsDosName(part)) {
+  fs::path host_folder = root;
+  for (const fs::path& part : relative) {
+    const std::optional<std::string> dosbox = DosBoxNameIn(host_folder, part.string());
+    if (!dosbox || !IsDosName(*dosbox)) {
       where.place = DosPlace::LongName;
-      where.problem = part;
+      where.problem = part.string();
       return where;
     }
+    parts.push_back(*dosbox == DosUpper(part.string()) ? part.string() : *dosbox);
+    host_folder /= part;
   }
   where.place = DosPlace::OnDriveC;
   where.name = parts.back();

@@ -14,16 +14,16 @@ namespace bevel::dos {
 enum class DosPlace {
   OnDriveC,
   NotOnDriveC,  // the file lies outside the drive's folder
-  LongName,     // a folder or file name that is no DOS name (8 + 3 characters), so DOSBox
-                // cannot reach it by that name
+  LongName,     // a folder or file whose DOSBox name is no DOS name ("A+B" keeps its "+"), or is
+                // another file's too, so DOSBox cannot reach it by a name
   BadDriveC,    // a drive folder whose host name DOSBox's mount cannot take (a double quote)
 };
 
 struct DosLocation {
   DosPlace place = DosPlace::NotOnDriveC;
-  std::string folder;   // "\GAMES" (the root is "\")
-  std::string name;     // "KEEN.EXE" as the host spells it
-  std::string problem;  // for LongName: the name that is too long
+  std::string folder;   // "\GAMES" (the root is "\"), "\LONGGA~1" for "Long Games"
+  std::string name;     // "KEEN.EXE" as the host spells it, or DOSBox's short name for it
+  std::string problem;  // for LongName: the host's name that DOSBox cannot reach
 };
 
 // Where the host file `file` is on drive C: (the host folder `drive_c`), links followed.

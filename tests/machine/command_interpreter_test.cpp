@@ -178,6 +178,47 @@ TEST_F(CommandInterpreterTest, BashsPromptRunsProgramsByTheirDosNames) {
   EXPECT_TRUE(Shows(machine(), "user hook nosuchcommand"));
 }
 
+// Bash would take the backslashes out of a DOS path anywhere in a line; Bevel's prompt takes such
+// a path over just before bash runs it, and leaves bash's own $_, $? and PIPESTATUS as they were.
+// A DEBUG trap of the user's own stays theirs.
+TEST_F(CommandInterpreterTest, BashsPromptTakesDosPathsAnywhereAndLeavesBashsVariablesBe) {
+  if (!std::filesystem::exists("/bin/bash")) GTEST_SKIP() << "no /bin/bash";
+  ::unsetenv("COMSPEC");
+  ::setenv("SHELL", "/bin/bash", 1);
+  testing::TempFolder home;
+  testing::ScopedEnv home_env("HOME", home.path().string());
+  std::ofstream(home.path() / ".bashrc") << "PS1='READY> '\n";
+  rig.WriteFile("Tools/hello.sh", "#!/bin/sh\necho \"hello $1\"\n");
+  std::filesystem::permissions(rig.folder.path() / "Tools" / "hello.sh",
+                               std::filesystem::perms::owner_all);
+  machine().SetVideoMode(VideoMode::Graphics);
+  const auto type = [](const std::string& line) {
+    return [line](Machine& m) {
+      for (unsigned char c : line + "\r") m.KeyTyped({c, 0});
+    };
+  };
+  WhenShown(rig, "READY>", type("echo one; C:\\TOOLS\\HELLO.SH world"));
+  WhenShown(rig, "hello world",
+            type("echo a lastword; echo \"[$_]\"; echo /a /b/c; echo \"[$_]\""));
+  WhenShown(rig, "[/b/c]",
+            type("false | true; echo \"ps ${PIPESTATUS[*]}\"; (exit 3); echo \"st $?\""));
+  WhenShown(rig, "st 3", type("true; C:\\NOPE.EXE"));
+  WhenShown(rig, "C:\\NOPE.EXE: no such program on drive C:", type("exit"));
+  ASSERT_EQ(machine().RunCommand(""), CommandError::None);
+  EXPECT_TRUE(Shows(machine(), "hello world"));
+  EXPECT_TRUE(Shows(machine(), "[lastword]"));
+  EXPECT_TRUE(Shows(machine(), "[/b/c]"));
+  EXPECT_TRUE(Shows(machine(), "ps 1 0"));
+  EXPECT_TRUE(Shows(machine(), "C:\\NOPE.EXE: no such program on drive C:"));
+
+  std::ofstream(home.path() / ".bashrc") << "PS1='AGAIN> '\ntrap 'users_own=1' DEBUG\n";
+  machine().SetVideoMode(VideoMode::Graphics);
+  WhenShown(rig, "AGAIN>", type("trap -p DEBUG"));
+  WhenShown(rig, "users_own", type("exit"));
+  ASSERT_EQ(machine().RunCommand(""), CommandError::None);
+  EXPECT_TRUE(Shows(machine(), "trap -- 'users_own=1' DEBUG"));
+}
+
 // Closing the window while a DOS program runs ends DOSBox and what DOSBox started.
 TEST_F(CommandInterpreterTest, PowerOffEndsDosBoxAndItsChildren) {
   ::unsetenv("COMSPEC");

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "dos/dosbox_launch.hpp"
@@ -16,6 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::Scenario;
+using testing::ShellQuote;
 
 constexpr const char* kOpenRun = "wait 1\nclick 20 465\n";
 constexpr const char* kClickOk = "key enter\nclick 220 285\n";
@@ -41,6 +43,12 @@ Scenario DosDesktop(const std::string& settings = "") {
   desk.Write("SAVER/MAKEOUT.COM", testing::OutFileComProgram());
   desk.Write("SETUP.BAT", "echo x > OUT.TXT\r\n");
   return desk;
+}
+
+// The full desktop's Run dialog takes every line, and runs it on Enter.
+constexpr const char* kFullDesktop = "MODE=FULL\n";
+std::string FromTheFullRunDialog(const std::string& line) {
+  return "wait 1\nclick 20 465\ntype " + line + "\nkey enter\nwait 1\n";
 }
 
 #define SKIP_WITHOUT_DOSBOX() \
@@ -159,6 +167,120 @@ TEST(DosProgramsScenario, ADosProgramThatNeverEndsIsHungUp) {
         << "Bevel's DOSBox configuration stayed behind: " << entry.path();
 }
 
+// A program in a folder whose name has a blank, by its long name (quoted or not) and by the short
+// name DOSBox gives it, as a DOS user finds it in DOSBox's DIR.
+TEST(DosProgramsScenario, AProgramInALongNamedFolderRunsByEitherName) {
+  SKIP_WITHOUT_DOSBOX();
+  struct Case {
+    const char* typed;
+    const char* out;
+  } cases[] = {
+      {"\"Long Games\\DIGGER.COM\" quoted", "RAN: quoted"},
+      {"Long Games\\DIGGER.COM unquoted", "RAN: unquoted"},
+      {"LONGGA~1\\DIGGER.COM short", "RAN: short"},
+      {"c:\\longga~1\\digger", "RAN:"},
+      {"C:\\Long Games\\Digger Deluxe.com deluxe", "RAN: deluxe"},
+      {"LONGGA~1\\DIGGER~1.COM both", "RAN: both"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Scenario desk(kFullDesktop);
+    desk.Write("Long Games/DIGGER.COM", testing::OutFileComProgram());
+    desk.Write("Long Games/Digger Deluxe.com", testing::OutFileComProgram());
+    const Scenario::Result result = desk.Run(FromTheFullRunDialog(c.typed));
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(desk.Read("Long Games/OUT.TXT"), c.out);
+  }
+}
+
+// Of two folders whose short names differ only in their number, each short name runs the program
+// in the folder DOSBox itself gives that name: a batch file's CD to it in DOSBox marks which.
+TEST(DosProgramsScenario, AShortNameNamesTheFolderDosBoxGivesIt) {
+  SKIP_WITHOUT_DOSBOX();
+  Scenario desk(kFullDesktop);
+  for (const char* folder : {"Long Games", "Long Games 2", "LongGames3"})
+    desk.Write(std::string(folder) + "/DIGGER.COM", testing::OutFileComProgram());
+  desk.Write("WHICH.BAT",
+             "cd \\LONGGA~1\r\necho 1 > MARK.TXT\r\ncd \\LONGGA~2\r\necho 2 > MARK.TXT\r\n");
+  std::string script;
+  for (const char* line : {"C:\\WHICH.BAT", "LONGGA~1\\DIGGER.COM one", "LONGGA~2\\DIGGER.COM two",
+                           "LONGGA~3\\DIGGER three"})
+    script += FromTheFullRunDialog(line);
+  const Scenario::Result result = desk.Run(script);
+  ASSERT_EQ(result.status, 0) << result.err;
+  std::map<std::string, std::string> ran;
+  for (const char* folder : {"Long Games", "Long Games 2", "LongGames3"}) {
+    const std::string mark = desk.Read(std::string(folder) + "/MARK.TXT");
+    ran[mark.empty() ? "3" : mark.substr(0, 1)] = desk.Read(std::string(folder) + "/OUT.TXT");
+  }
+  EXPECT_EQ(ran, (std::map<std::string, std::string>{
+                     {"1", "RAN: one"}, {"2", "RAN: two"}, {"3", "RAN: three"}}));
+}
+
+// At the Shutdown prompt in bash, a DOS path runs wherever it stands in the line and whichever
+// separator it is written with, although bash takes backslashes out of names and runs names
+// with "/" itself.
+TEST(DosProgramsScenario, BashsPromptRunsADosPathAnywhereInTheLine) {
+  SKIP_WITHOUT_DOSBOX();
+  if (!fs::exists("/bin/bash")) GTEST_SKIP() << "no /bin/bash";
+  Scenario desk;
+  desk.Write("GAMES/DIGGER.COM", testing::OutFileComProgram());
+  desk.Write("MORE/DIGGER.COM", testing::OutFileComProgram());
+  desk.Write("SLASH/DIGGER.COM", testing::OutFileComProgram());
+  desk.Write("Long Games/DIGGER.COM", testing::OutFileComProgram());
+  desk.Env("SHELL", "/bin/bash");
+  std::string script = "wait 1\nclick 300 465\nwait 1\n";
+  for (const char* line :
+       {"echo x; GAMES\\DIGGER.COM one \"$((1 + 1))\"", "SLASH/DIGGER.COM",
+        "X=1 MORE/DIGGER.COM two | cat", "\"Long Games\\DIGGER.COM\" three", "C:\\NOPE.EXE",
+        "declare -F MORE/DIGGER.COM || echo no function is left"})
+    script += std::string("type ") + line + "\nkey enter\nwait 3\n";
+  script += "snapshot prompt.txt\ntype exit\nkey enter\nwait 1\n";
+  const Scenario::Result result = desk.Run(script);
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(desk.Read("GAMES/OUT.TXT"), "RAN: one 2");  // bash's arguments
+  EXPECT_EQ(desk.Read("SLASH/OUT.TXT"), "RAN:");
+  EXPECT_EQ(desk.Read("MORE/OUT.TXT"), "RAN: two");
+  EXPECT_EQ(desk.Read("Long Games/OUT.TXT"), "RAN: three");
+  EXPECT_NE(Unwrapped(desk.Read("prompt.txt")).find("C:\\NOPE.EXE: no such program on drive C:"),
+            std::string::npos)
+      << desk.Read("prompt.txt");
+  // Made for the one command, also where a pipeline ran it in a subshell of its own.
+  EXPECT_NE(desk.Read("prompt.txt").find("\nno function is left"), std::string::npos)
+      << desk.Read("prompt.txt");
+}
+
+// What Bevel's command interpreter refuses, said with the name as typed and the exit status of a
+// program that cannot run.
+TEST(DosProgramsScenario, TheInterpreterNamesWhatItCannotRun) {
+  Scenario desk;
+  desk.Write("WINAPP.EXE", testing::WindowsProgramStub());
+  desk.Write("Long Games/WIN.COM", testing::WindowsProgramStub());
+  struct Case {
+    const char* line;
+    int status;
+    const char* said;
+  } cases[] = {
+      {"C:\\NOPE.EXE", 127, "C:\\NOPE.EXE: no such program on drive C:\n"},
+      {"GAMES\\NOPE x", 127, "GAMES\\NOPE: no such program on drive C:\n"},
+      {"\"C:\\Long Games\\NOPE.COM\"", 127,
+       "C:\\Long Games\\NOPE.COM: no such program on drive C:\n"},
+      {"D:\\KEEN.EXE", 127, "D:\\KEEN.EXE: no such program: Bevel has no drive D:, only C:\n"},
+      {"winapp.exe /x", 127, "WINAPP.EXE is a Windows program; Bevel runs DOS programs\n"},
+      {"Long Games\\WIN", 127, "WIN.COM is a Windows program; Bevel runs DOS programs\n"},
+      {"C:\\..\\x.com", 1, "Path not found: C:\\..\\x.com leads out of drive C:\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string command = "cd " + ShellQuote(desk.path().string()) + " && env -u COMSPEC " +
+                                "BEVEL_DRIVE_C=. BEVEL_HEADLESS=1 " + ShellQuote(BEVEL_COMMAND) +
+                                " -c " + ShellQuote(c.line) + " 2>said.txt";
+    const int raw = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, c.status);
+    EXPECT_EQ(desk.Read("said.txt"), c.said);
+  }
+}
+
 TEST(DosProgramsScenario, HostProgramsRunByDosNamesAndShellLinesAsBefore) {
   struct Case {
     const char* line;
@@ -220,10 +342,14 @@ TEST(DosProgramsScenario, WhatCannotRunSaysWhyAndTheShellGoesOn) {
        "Exit to error: no luck"},
       {"DOS=C:\\..\\..\\etc\\passwd", DosBox::Real,
        "Path not found: C:\\..\\..\\etc\\passwd leads out of drive C:"},
+      // Said by Bevel, before DOSBox would start; the shell would have lost the backslash.
+      {"DOS=C:\\NOPE.EXE", DosBox::Real, "C:\\NOPE.EXE: no such program on drive C:"},
+      {"DOS=WINAPP.EXE", DosBox::Real, "WINAPP.EXE is a Windows program; Bevel runs DOS programs"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     Scenario desk = DosDesktop(std::string(c.line) + "\n");
+    desk.Write("WINAPP.EXE", testing::WindowsProgramStub());
     // A DOSBox that says why it fails, then crashes.
     desk.Write("crash/dosbox",
                "#!/bin/sh\necho 'CONFIG: chatter'\necho 'Exit to error: no luck'\n"

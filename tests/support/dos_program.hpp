@@ -1,8 +1,9 @@
-// Real DOS programs for tests, assembled here by hand. OutFileComProgram: a .COM that creates
-// OUT.TXT in its current folder through DOS calls (INT 21h functions 3Ch create, 40h write, 3Eh
-// close), writes "RAN:" and its command tail into it, and exits (4Ch) with status 0, or 1 when
-// the file cannot be made. PrintingComProgram: one that prints a line and ends with an
+// Programs for tests, assembled here by hand. OutFileComProgram: a real DOS program, a .COM that
+// creates OUT.TXT in its current folder through DOS calls (INT 21h functions 3Ch create, 40h
+// write, 3Eh close), writes "RAN:" and its command tail into it, and exits (4Ch) with status 0,
+// or 1 when the file cannot be made. PrintingComProgram: one that prints a line and ends with an
 // errorlevel. GraphicsComProgram: one that ends in a graphics mode with a picture on it.
+// WindowsProgramStub: a Windows program as DOS sees it.
 #pragma once
 
 #include <cstdint>
@@ -69,6 +70,27 @@ inline std::string GraphicsComProgram() {
   code += std::string("\xF3\xAB", 2);                      // rep stosw
   code += std::string("\xB8\x05\x4C\xCD\x21", 5);          // mov ax, 4C05h; int 21h
   return code + "Before the picture\r\n$";
+}
+
+// An .EXE that DOS runs as the small DOS program in front (which says "This program cannot be
+// run in DOS mode." through INT 21h function 09h and ends), whose header points at 3Ch to a
+// Windows header, "PE\0\0", behind it.
+inline std::string WindowsProgramStub() {
+  std::string file = "MZ";
+  file += std::string("\x90\x00\x01\x00\x00\x00\x04\x00", 8);  // one 512-byte page, 4 paragraphs
+  file += std::string("\x00\x00\xff\xff\x00\x00\xb8\x00", 8);  // all memory; stack at B8h
+  file.resize(0x18, '\0');
+  file += std::string("\x40\x00", 2);  // the relocations, none, after the header's 40h bytes
+  file.resize(0x3C, '\0');
+  file += std::string("\x80\x00\x00\x00", 4);  // the Windows header at 80h
+  // push cs; pop ds; mov dx, 0Eh; mov ah, 09h; int 21h; mov ax, 4C01h; int 21h
+  file += std::string("\x0e\x1f\xba\x0e\x00\xb4\x09\xcd\x21\xb8\x01\x4c\xcd\x21", 14);
+  file += "This program cannot be run in DOS mode.\r\n$";
+  file.resize(0x80, '\0');
+  file += std::string("PE\0\0", 4);
+  file += std::string("\x4c\x01", 2);  // for the 386
+  file.resize(0x200, '\0');
+  return file;
 }
 
 }  // namespace bevel::testing
