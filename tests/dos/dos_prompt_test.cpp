@@ -60,8 +60,8 @@ TEST(DosPrompt, ThePromptStartsInTheCurrentDosFolder) {
       {c, "\\"},
       {c / "GAMES", "\\GAMES"},
       {c / "GAMES" / "KEEN", "\\GAMES\\KEEN"},
-      {elsewhere.path(), "\\"},   // not on drive C:
-      {c / "Long Folder", "\\"},  // no DOS name
+      {elsewhere.path(), "\\"},           // not on drive C:
+      {c / "Long Folder", "\\LONGFO~1"},  // by the short name DOSBox gives it
   };
   for (const Case& k : cases) {
     const DosLocation prompt = PromptLocation(c, k.current);
