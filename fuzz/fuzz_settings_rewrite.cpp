@@ -11,13 +11,18 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/settings_keys.hpp"
 #include "shell/settings_rewrite.hpp"
 
 namespace {
 
-constexpr std::array<std::string_view, 11> kKeys = {
-    "FOREGROUND",  "BORDER1",    "BORDERLIGHT1", "BORDER2",    "BORDERLIGHT2", "TITLEBAR",
-    "SCREENSAVER", "SCRTIMEOUT", "TEXT",         "TEXTHIGHLT", "BACKGROUND"};
+// Every key whose value is kept: all but DOS.
+const std::vector<std::string_view> kKeys = [] {
+  std::vector<std::string_view> keys;
+  for (const bevel::shell::SettingsKey& key : bevel::shell::kSettingsKeys)
+    if (key.kept != bevel::shell::KeptIn::Nowhere) keys.push_back(key.name);
+  return keys;
+}();
 
 std::vector<std::string_view> Lines(std::string_view text) {
   std::vector<std::string_view> lines;

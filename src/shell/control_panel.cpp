@@ -327,10 +327,10 @@ Saved SaveSettings(Panel& panel, const std::vector<SettingsChange>& changes) {
           };
           refusal = kValuesRefused;
           if (chosen.screen_saver != panel.opened.screen_saver &&
-              alone_refused("SCREENSAVER", chosen.screen_saver))
+              alone_refused(kScreenSaverKey, chosen.screen_saver))
             refusal = kScreenSaverRefused;
           else if (!SamePicture(chosen.background, panel.opened.background) &&
-                   alone_refused("BACKGROUND", chosen.background))
+                   alone_refused(kBackgroundKey, chosen.background))
             refusal = kBackgroundNameRefused;
         }
         return changed;

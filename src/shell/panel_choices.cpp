@@ -6,14 +6,6 @@ namespace bevel::shell {
 
 namespace {
 
-using RoleField = std::int16_t context::Settings::*;
-constexpr std::array<RoleField, kColourRoleCount> kRoleFields = {
-    &context::Settings::ForegroundColour,   &context::Settings::Border1Colour,
-    &context::Settings::BorderLight1Colour, &context::Settings::Border2Colour,
-    &context::Settings::BorderLight2Colour, &context::Settings::TitleBarColour,
-    &context::Settings::TextColour,         &context::Settings::TextHighlightColour,
-};
-
 constexpr std::string_view kDefaultBackground = "bg8";
 constexpr std::array<int, 4> kScales = {1, 2, 3, platform::kFitScale};
 
@@ -43,11 +35,11 @@ int StepColour(int value, int step) {
 }
 
 int RoleColour(const context::Settings& settings, std::size_t role) {
-  return settings.*kRoleFields.at(role);
+  return settings.*(kColourKeys.at(role)->colour);
 }
 
 void SetRoleColour(context::Settings& settings, std::size_t role, int colour) {
-  settings.*kRoleFields.at(role) = static_cast<std::int16_t>(colour);
+  settings.*(kColourKeys.at(role)->colour) = static_cast<std::int16_t>(colour);
 }
 
 PanelChoices ChoicesFrom(const context::Settings& settings,
@@ -68,10 +60,10 @@ std::vector<SettingsChange> ChangesMade(const PanelChoices& opened, const PanelC
     if (chosen.colours[role] != opened.colours[role])
       changes.push_back({kColourRoles[role].key, std::to_string(chosen.colours[role])});
   if (chosen.screen_saver != opened.screen_saver)
-    changes.push_back({"SCREENSAVER", chosen.screen_saver});
-  if (chosen.timeout != opened.timeout) changes.push_back({"SCRTIMEOUT", chosen.timeout});
+    changes.push_back({kScreenSaverKey, chosen.screen_saver});
+  if (chosen.timeout != opened.timeout) changes.push_back({kScreenSaverTimeoutKey, chosen.timeout});
   if (!SamePicture(chosen.background, opened.background))
-    changes.push_back({"BACKGROUND", chosen.background});
+    changes.push_back({kBackgroundKey, chosen.background});
   return changes;
 }
 

@@ -10,6 +10,7 @@
 
 #include "context/shell_context.hpp"
 #include "platform/window_settings.hpp"
+#include "shell/settings_keys.hpp"
 #include "shell/settings_rewrite.hpp"
 
 namespace bevel::shell {
@@ -21,18 +22,14 @@ struct ColourRole {
   std::string_view name;  // as the panel shows it
 };
 
-// In the order the panel lists them.
-inline constexpr std::size_t kColourRoleCount = 8;
-inline constexpr std::array<ColourRole, kColourRoleCount> kColourRoles = {{
-    {"FOREGROUND", "Face"},
-    {"BORDER1", "Border 1"},
-    {"BORDERLIGHT1", "Border light 1"},
-    {"BORDER2", "Border 2"},
-    {"BORDERLIGHT2", "Border light 2"},
-    {"TITLEBAR", "Title bar"},
-    {"TEXT", "Text"},
-    {"TEXTHIGHLT", "Highlight"},
-}};
+// The colours of OS.INI's keys, in the order the panel lists them.
+inline constexpr std::size_t kColourRoleCount = kColourKeyCount;
+inline constexpr std::array<ColourRole, kColourRoleCount> kColourRoles = [] {
+  std::array<ColourRole, kColourRoleCount> roles{};
+  for (std::size_t i = 0; i < kColourRoleCount; ++i)
+    roles[i] = {kColourKeys[i]->name, kColourKeys[i]->panel_name};
+  return roles;
+}();
 
 // The names of the sixteen standard colours, as OS.INI's comments give them.
 std::string_view ColourName(int colour);
@@ -90,7 +87,7 @@ std::string ScaleName(int scale);
 
 // The text role's place in kColourRoles.
 inline constexpr std::size_t kTextRole = 6;
-static_assert(kColourRoles[kTextRole].key == "TEXT");
+static_assert(kColourRoles[kTextRole].key == kTextKey);
 
 // True when text in this colour can be read in the text fields (the Run dialog's, the panel's
 // own), whose characters stand on black: any colour but black.

@@ -3,58 +3,11 @@
 #include <array>
 
 #include "platform/item_reader.hpp"
+#include "shell/settings_keys.hpp"
 
 namespace bevel::shell {
 
 namespace {
-
-// clang-format off
-enum class Key {
-  Dos, Foreground, Border1, BorderLight1, Border2, BorderLight2, TitleBar, ScreenSaver,
-  ScreenSaverTimeout, Text, TextHighlight
-};
-// clang-format on
-
-struct KeyRule {
-  Key key;
-  std::string_view name;
-  std::size_t removed;  // the key's length plus one for the separator
-};
-
-// In the order they are tested; an item may match several.
-constexpr std::array<KeyRule, 11> kKeys = {{
-    {Key::Dos, "DOS", 4},
-    {Key::Foreground, "FOREGROUND", 11},
-    {Key::Border1, "BORDER1", 8},
-    {Key::BorderLight1, "BORDERLIGHT1", 13},
-    {Key::Border2, "BORDER2", 8},
-    {Key::BorderLight2, "BORDERLIGHT2", 13},
-    {Key::TitleBar, "TITLEBAR", 9},
-    {Key::ScreenSaver, "SCREENSAVER", 12},
-    {Key::ScreenSaverTimeout, "SCRTIMEOUT", 11},
-    {Key::Text, "TEXT", 5},
-    {Key::TextHighlight, "TEXTHIGHLT", 11},
-}};
-
-std::string* Destination(Key key, SettingsReading& r) {
-  context::Settings& s = r.fields;
-  // clang-format off
-  switch (key) {
-    case Key::Foreground: return &s.ForegroundValue;
-    case Key::Border1: return &s.Border1Value;
-    case Key::BorderLight1: return &s.BorderLight1Value;
-    case Key::Border2: return &s.Border2Value;
-    case Key::BorderLight2: return &s.BorderLight2Value;
-    case Key::TitleBar: return &s.TitleBarValue;
-    case Key::ScreenSaver: return &s.ScreenSaverCommand;
-    case Key::ScreenSaverTimeout: return &s.ScreenSaverTimeout;
-    case Key::Text: return &r.text_value;
-    case Key::TextHighlight: return &r.text_highlight_value;
-    case Key::Dos: return nullptr;
-  }
-  // clang-format on
-  return nullptr;
-}
 
 // Past this many DOS lines a start is slow enough to need saying; they all run even so.
 constexpr int kManyDosLines = 1000;
@@ -95,48 +48,66 @@ void ApplyModeItem(std::string_view item, SettingsReading& reading) {
                              " gives the full desktop)");
 }
 
-// The full desktop's background is named by an item that is exactly BACKGROUND= and a name, as
-// the mode is; the classic desktop never looks at it.
-constexpr std::string_view kBackgroundPrefix = "BACKGROUND=";
+// How much of an item a key of the shell's own takes before its value: its name and a separator.
+std::size_t Removed(const SettingsKey& key) {
+  return key.name.size() + 1;
+}
+
+bool Comment(std::string_view item) {
+  return item.find(';') != std::string_view::npos;
+}
 
 }  // namespace
 
+bool SettingsItemFits(std::string_view item) {
+  if (Comment(item)) return true;
+  for (const SettingsKey& key : kSettingsKeys)
+    if (key.match == KeyMatch::Anywhere && item.find(key.name) != std::string_view::npos &&
+        item.size() < Removed(key))
+      return false;
+  return true;
+}
+
 void ApplySettingsItem(std::string_view item, SettingsReading& reading,
                        const RunCommandLineFn& run_command, platform::Where where) {
-  if (item.find(';') != std::string_view::npos) return;  // a comment
+  if (Comment(item)) return;
   if (item.starts_with(kModePrefix)) reading.named_a_setting = true;
   ApplyModeItem(item, reading);
-  // Not counted as naming a setting: to the classic desktop such a file is still one without.
-  if (item.starts_with(kBackgroundPrefix))
-    reading.fields.Background = item.substr(kBackgroundPrefix.size());
+  // The full desktop's keys, which only an item that begins with NAME= sets. Not counted as
+  // naming a setting: to the classic desktop such a file is still one without.
+  for (const SettingsKey& key : kSettingsKeys) {
+    if (key.match != KeyMatch::AtStart) continue;
+    if (item.starts_with(key.name) && item.size() > key.name.size() && item[key.name.size()] == '=')
+      *KeptValue(key, reading.fields, reading.text_value, reading.text_highlight_value) =
+          item.substr(key.name.size() + 1);
+  }
   // An item sets every key it holds, TEXTHIGHLT= TEXT too: intended, as the shell has always done.
-  for (const KeyRule& rule : kKeys) {
-    if (item.find(rule.name) == std::string_view::npos) continue;
+  for (const SettingsKey& key : kSettingsKeys) {
+    if (key.match != KeyMatch::Anywhere || item.find(key.name) == std::string_view::npos) continue;
     reading.named_a_setting = true;
-    if (item.size() < rule.removed)
+    if (item.size() < Removed(key))
       platform::Fail(platform::message::kIllegalFunctionCall, where,
                      "the item " + platform::Quoted(item) + " names the key " +
-                         std::string(rule.name) + " but has no room for a value; write " +
-                         std::string(rule.name) + "=value");
-    const std::string_view value = item.substr(rule.removed);
-    if (rule.key == Key::Dos)
-      run_command(value);
+                         std::string(key.name) + " but has no room for a value; write " +
+                         std::string(key.name) + "=value");
+    const std::string_view value = item.substr(Removed(key));
+    if (std::string* kept =
+            KeptValue(key, reading.fields, reading.text_value, reading.text_highlight_value))
+      *kept = value;
     else
-      *Destination(rule.key, reading) = value;
+      run_command(value);
   }
 }
 
 void ConvertSettings(SettingsReading& reading, platform::Where where) {
   context::Settings& s = reading.fields;
-  SettingsReading& r = reading;
-  s.TextColour = Convert("TEXT", r.text_value, Role::Text, r, where);
-  s.ForegroundColour = Convert("FOREGROUND", s.ForegroundValue, Role::Frame, r, where);
-  s.Border1Colour = Convert("BORDER1", s.Border1Value, Role::Frame, r, where);
-  s.BorderLight1Colour = Convert("BORDERLIGHT1", s.BorderLight1Value, Role::Frame, r, where);
-  s.Border2Colour = Convert("BORDER2", s.Border2Value, Role::Frame, r, where);
-  s.BorderLight2Colour = Convert("BORDERLIGHT2", s.BorderLight2Value, Role::Frame, r, where);
-  s.TitleBarColour = Convert("TITLEBAR", s.TitleBarValue, Role::Frame, r, where);
-  s.TextHighlightColour = Convert("TEXTHIGHLT", r.text_highlight_value, Role::Text, r, where);
+  for (const std::string_view name : kConversionOrder) {
+    const SettingsKey& key = *FindSettingsKey(name);
+    const std::string& text = *KeptValue(key, s, reading.text_value, reading.text_highlight_value);
+    s.*key.colour =
+        Convert(key.name, text, key.conversion == Conversion::TextColour ? Role::Text : Role::Frame,
+                reading, where);
+  }
 }
 
 void ReadSettings(context::Shell& shell) {

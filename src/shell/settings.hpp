@@ -35,6 +35,10 @@ void ApplySettingsItem(std::string_view item, SettingsReading& reading,
                        const RunCommandLineFn& run_command,
                        platform::Where where = platform::Where::current());
 
+// False when the item names a key of the shell's own but is too short to hold its value, which
+// ApplySettingsItem fails at; true for every other item.
+bool SettingsItemFits(std::string_view item);
+
 // Converts the value texts into the colour fields, in the file's order of conversion. A value
 // that reads as no number still gives colour 0, with a warning; so does a text colour outside
 // 0 to 15, which fails once text is drawn in it.

@@ -5,6 +5,7 @@
 
 #include "platform/item_reader.hpp"
 #include "shell/settings.hpp"
+#include "shell/settings_keys.hpp"
 
 namespace bevel::shell {
 
@@ -16,16 +17,21 @@ struct Reading {
   std::string text_value, text_highlight_value;
   std::vector<std::string> commands;
   bool failed = false;
+  // Where the reading keeps the key's value text; nullptr for DOS.
+  std::string* Value(const SettingsKey& key) {
+    return KeptValue(key, fields, text_value, text_highlight_value);
+  }
+  const std::string* Value(const SettingsKey& key) const {
+    return KeptValue(key, fields, text_value, text_highlight_value);
+  }
   friend bool operator==(const Reading& a, const Reading& b) {
     const auto values = [](const Reading& r) {
-      const context::Settings& f = r.fields;
-      return std::vector<std::string>{
-          f.ForegroundValue,   f.Border1Value,        f.BorderLight1Value,  f.Border2Value,
-          f.BorderLight2Value, f.TitleBarValue,       f.ScreenSaverCommand, f.ScreenSaverTimeout,
-          r.text_value,        r.text_highlight_value};
+      std::vector<std::string> kept;
+      for (const SettingsKey& key : kSettingsKeys)
+        if (const std::string* value = r.Value(key)) kept.push_back(*value);
+      return kept;
     };
-    return values(a) == values(b) && a.fields.Mode == b.fields.Mode &&
-           a.fields.Background == b.fields.Background && a.commands == b.commands &&
+    return values(a) == values(b) && a.fields.Mode == b.fields.Mode && a.commands == b.commands &&
            a.failed == b.failed;
   }
 };
@@ -33,32 +39,23 @@ struct Reading {
 Reading Read(std::string_view text) {
   Reading reading;
   SettingsReading r{reading.fields, {}, {}, {}};
-  try {
-    for (const platform::ItemPlace& item : platform::TextItemPlaces(text))
-      ApplySettingsItem(item.text, r,
-                        [&](std::string_view line) { reading.commands.emplace_back(line); });
-  } catch (const platform::Failure&) {
-    reading.failed = true;  // an item too short for its key: no change may make or mend one
+  for (const platform::ItemPlace& item : platform::TextItemPlaces(text)) {
+    // An item too short for its key fails the reading: no change may make or mend one.
+    if (!SettingsItemFits(item.text)) {
+      reading.failed = true;
+      break;
+    }
+    ApplySettingsItem(item.text, r,
+                      [&](std::string_view line) { reading.commands.emplace_back(line); });
   }
   reading.text_value = r.text_value;
   reading.text_highlight_value = r.text_highlight_value;
   return reading;
 }
 
-std::string* ValueOf(Reading& reading, std::string_view key) {
-  context::Settings& f = reading.fields;
-  if (key == "FOREGROUND") return &f.ForegroundValue;
-  if (key == "BORDER1") return &f.Border1Value;
-  if (key == "BORDERLIGHT1") return &f.BorderLight1Value;
-  if (key == "BORDER2") return &f.Border2Value;
-  if (key == "BORDERLIGHT2") return &f.BorderLight2Value;
-  if (key == "TITLEBAR") return &f.TitleBarValue;
-  if (key == "SCREENSAVER") return &f.ScreenSaverCommand;
-  if (key == "SCRTIMEOUT") return &f.ScreenSaverTimeout;
-  if (key == "TEXT") return &reading.text_value;
-  if (key == "TEXTHIGHLT") return &reading.text_highlight_value;
-  if (key == "BACKGROUND") return &f.Background;
-  return nullptr;
+std::string* ValueOf(Reading& reading, std::string_view name) {
+  const SettingsKey* key = FindSettingsKey(name);
+  return key != nullptr ? reading.Value(*key) : nullptr;
 }
 
 // The line end the file uses: CR LF when it has any, else LF.
@@ -70,7 +67,7 @@ std::string_view LineEnd(std::string_view text) {
 
 // TEXT last: an item for TEXTHIGHLT also sets TEXT, so TEXT's own item must come later to win.
 int AppendOrder(std::string_view key) {
-  return key == "TEXT" ? 1 : 0;
+  return key == kTextKey ? 1 : 0;
 }
 
 // The text with the changes made; in place where `in_place` allows, else on lines appended.
