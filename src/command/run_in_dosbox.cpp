@@ -301,6 +301,7 @@ int RunAt(const DosBoxSetup& setup, const dos::DosLocation& where, dos::DosRun r
   ::fcntl(out[0], F_SETFL, ::fcntl(out[0], F_GETFL) | O_NONBLOCK);
   std::string output;
   int status = 0;
+  int wait_error = 0;  // set when DOSBox's end could not be waited for
   char buffer[4096];
   const auto started = std::chrono::steady_clock::now();
   for (bool open = true;;) {
@@ -324,11 +325,20 @@ int RunAt(const DosBoxSetup& setup, const dos::DosLocation& where, dos::DosRun r
       }
     }
     const pid_t r = ::waitpid(pid, &status, open ? WNOHANG : 0);
-    if (r == pid || (r < 0 && errno != EINTR)) break;
+    if (r == pid) break;
+    if (r < 0 && errno != EINTR) {
+      wait_error = errno;
+      break;
+    }
   }
   ::close(out[0]);
   blank.End();  // what went wrong shows on the screen the command started on
 
+  // Not knowing how DOSBox ended is no success.
+  if (wait_error != 0) {
+    std::cerr << "DOSBox's end cannot be told: " << std::strerror(wait_error) << "\n";
+    return 1;
+  }
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
     return ShowLastScreen(files.folder() / dos::kLastScreenFile);
   for (const std::string& line : LastLines(output)) std::cerr << line << "\n";

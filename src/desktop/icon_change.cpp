@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "desktop/desktop_icons.hpp"
+#include "desktop/file_change.hpp"
 #include "desktop/icon_delete.hpp"
 #include "desktop/icon_dialog.hpp"
 #include "desktop/icon_list_edit.hpp"
@@ -23,11 +24,8 @@ constexpr std::string_view kNoRoom =
 
 // Said on the screen without the DOS path, whose backslash the pixel font cannot draw, and on
 // standard error with the host file.
-void CannotChange(context::Shell& shell, const std::string& host_path, std::string_view why) {
-  shell.platform.Warn(std::string(kDesktopIconList) + " (" + host_path +
-                      ") cannot be changed: " + std::string(why));
-  ShowMessage(shell, "Error!", std::string(kShownName) + " cannot be changed: " + std::string(why));
-}
+constexpr ChangeWords kListWords{
+    " cannot be changed: ", " cannot be changed: ", " cannot be changed: ", "", kDesktopIconList};
 
 // The change to the entry that gave icon `icon`, found in the list as it is then.
 IconListChange OfListedIcon(
@@ -65,12 +63,7 @@ bool ChangeIconList(context::Shell& shell, const IconListChange& change,
         return std::move(made.text);
       },
       missing);
-  if (written.error != machine::HostWriteError::None) {
-    CannotChange(shell, written.host_path.string(),
-                 written.error == machine::HostWriteError::Unchanged ? refusal : written.problem);
-    return false;
-  }
-  return true;
+  return WrittenOrSaidWhy(shell, "Error!", kShownName, written, refusal, kListWords);
 }
 
 bool MoveDesktopIcon(context::Shell& shell, int icon, IconPlace place) {

@@ -1,5 +1,9 @@
 // A failed screen, file or command-interpreter operation. It carries the standard words of the
-// failure and the place in the source that failed; main alone catches it and writes the report.
+// failure and the place in the source that failed. The session catches it and writes the report.
+// Two readings of the full desktop catch it too, on purpose: a whole picture
+// (desktop::ReadWholePicture) and the icon list (desktop::LoadFullDesktopIcons), which read as the
+// classic desktop reads, failing where it fails, and survive by naming that failure as the reason
+// a picture or the list is not shown. Nothing else catches it.
 #pragma once
 
 #include <cstdint>

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/file_change.hpp"
 #include "desktop/message_window.hpp"
 #include "desktop/picture.hpp"
 #include "draw/bevel_frame.hpp"
@@ -294,21 +295,8 @@ void Refuse(context::Shell& shell, std::string_view message) {
 // A change to a file that could not be made, said in a message: `name` and why.
 Saved Refused(context::Shell& shell, const std::string& name,
               const platform::Platform::FileChange& written, std::string_view refusal) {
-  switch (written.error) {
-    case machine::HostWriteError::None:
-      return Saved::Written;
-    case machine::HostWriteError::Unchanged:
-      Refuse(shell, name + std::string(refusal));
-      break;
-    case machine::HostWriteError::CannotRead:
-      Refuse(shell, name + " cannot be read: " + written.problem + ".");
-      break;
-    case machine::HostWriteError::ReadOnly:
-    case machine::HostWriteError::CannotWrite:
-      Refuse(shell, name + " cannot be written: " + written.problem + ".");
-      break;
-  }
-  return Saved::Refused;
+  return desktop::WrittenOrSaidWhy(shell, kProblemTitle, name, written, refusal) ? Saved::Written
+                                                                                 : Saved::Refused;
 }
 
 // OS.INI with the user's changes, or a message that says why it cannot be and the file as it was.
