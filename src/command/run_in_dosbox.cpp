@@ -268,6 +268,16 @@ int RunAt(const DosBoxSetup& setup, const dos::DosLocation& where, dos::DosRun r
   // While DOSBox runs, Ctrl-C and a hang-up are DOSBox's to act on: this process stays to tell
   // how it ended and to take Bevel's configuration away.
   IgnoreInterrupts ignore_interrupts;
+  // Started with children's ends ignored, this process could not tell how DOSBox ended: it waits
+  // for them as any command interpreter does. (DOSBox itself gets SIGCHLD's default too.)
+  struct sigaction child_default {};
+  child_default.sa_handler = SIG_DFL;
+  struct sigaction child_before {};
+  ::sigaction(SIGCHLD, &child_default, &child_before);
+  struct RestoreChild {
+    struct sigaction before;
+    ~RestoreChild() { ::sigaction(SIGCHLD, &before, nullptr); }
+  } restore_child{child_before};
   QuietTerminal quiet_terminal;
   BlankScreen blank(!setup.headless);
   if (!inside) blank.Say(OwnWindowLine(where.name));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -250,6 +251,41 @@ TEST_F(CommandInterpreterTest, PowerOffEndsDosBoxAndItsChildren) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(ended(pid)) << pid;
   }
+}
+
+// Started with children's ends ignored (SIGCHLD set to be ignored, which outlives an exec), Bevel's
+// interpreter still tells how DOSBox ended: here a DOSBox of the test's that ends with status 7.
+TEST(BevelCommand, TellsHowDosBoxEndedThoughChildrensEndsWereIgnored) {
+  testing::TempFolder drive;
+  const std::filesystem::path fake = drive.path() / "fake";
+  std::filesystem::create_directory(fake);
+  std::ofstream(fake / "dosbox") << "#!/bin/sh\nexit 7\n";
+  std::filesystem::permissions(fake / "dosbox", std::filesystem::perms::owner_all);
+  std::ofstream(drive.path() / "HELLO.COM") << std::string("\xcd\x20", 2);  // int 20h
+  int err[2];
+  ASSERT_EQ(::pipe(err), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGCHLD, SIG_IGN);
+    ::dup2(err[1], STDERR_FILENO);
+    ::chdir(drive.path().c_str());
+    ::setenv("BEVEL_DRIVE_C", drive.path().c_str(), 1);
+    ::setenv("BEVEL_HEADLESS", "1", 1);
+    ::setenv("PATH", (fake.string() + ":/usr/bin:/bin").c_str(), 1);
+    ::execl(BEVEL_COMMAND, BEVEL_COMMAND, "-c", "HELLO.COM", static_cast<char*>(nullptr));
+    ::_exit(126);
+  }
+  ::close(err[1]);
+  std::string said;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(err[0], buffer, sizeof buffer)) > 0;) said.append(buffer, n);
+  ::close(err[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 7) << said;
+  EXPECT_NE(said.find("DOSBox ended with status 7"), std::string::npos) << said;
 }
 
 }  // namespace
