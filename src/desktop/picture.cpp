@@ -192,9 +192,8 @@ PictureReading ReadWholePicture(platform::Platform& files, std::string_view name
       for (std::size_t n = 0; n < stretch; ++n) {
         const int colour = colours[n];
         // Kept as Set pixel would draw it: the low eight bits, above 15 drawn as 15.
-        picture.pixels.push_back(colour == kTransparent
-                                     ? kTransparent
-                                     : static_cast<std::uint8_t>(std::min(colour & 0xFF, 15)));
+        picture.pixels.push_back(colour == kTransparent ? kTransparent
+                                                        : platform::DrawnColour(colour));
       }
       left -= static_cast<long>(stretch);
     }

@@ -59,6 +59,9 @@ constexpr std::uint64_t FrameAt(std::uint64_t now_us) {
   return now_us * 3 / 50000;
 }
 constexpr std::uint64_t kRetraceMicros = 800;
+// One frame's length, rounded up to the microsecond: what a wait for the next frame takes at most.
+constexpr std::uint64_t kFrameMicros = 16667;
+static_assert(FrameStartMicros(1) == kFrameMicros);
 
 // The graphics screen as it stood at one moment, to be put back whole: its pixels and text
 // cells, the colour table, the text cursor and the video mode.

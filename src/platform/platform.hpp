@@ -51,6 +51,12 @@ struct ReadingPlace {
 
 // The graphics screen kept whole while a command runs, to be put back when it has ended: what
 // the machine shows and the current colour.
+// The colour a colour number draws as: its low eight bits, above 15 drawn as 15.
+constexpr std::uint8_t DrawnColour(int colour) {
+  const int low = colour & 0xFF;
+  return static_cast<std::uint8_t>(low > 15 ? 15 : low);
+}
+
 struct KeptScreen {
   std::unique_ptr<machine::GraphicsPicture> picture;
   int colour = 15;

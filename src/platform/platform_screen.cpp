@@ -13,12 +13,6 @@ namespace {
 constexpr int kGraphicsStartColour = 15;
 constexpr int kTextStartColour = 7;
 
-// Any colour number: its low eight bits, and everything above 15 is drawn as 15.
-std::uint8_t DrawnColour(int colour) {
-  const int low = colour & 0xFF;
-  return static_cast<std::uint8_t>(std::min(low, 15));
-}
-
 }  // namespace
 
 void Platform::SelectGraphicsScreen() {

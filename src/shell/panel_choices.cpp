@@ -26,8 +26,7 @@ std::string_view ColourName(int colour) {
 }
 
 int ShownColour(int value) {
-  const int low = value & 0xFF;
-  return low > 15 ? 15 : low;
+  return platform::DrawnColour(value);
 }
 
 int StepColour(int value, int step) {

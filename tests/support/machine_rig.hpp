@@ -45,7 +45,7 @@ class TestHost : public machine::Host {
       return;
     }
     if (++idle_waits > idle_limit) throw machine::PowerOff{99};
-    now_us += 16667;
+    now_us += machine::kFrameMicros;
   }
 
   void WaitForCommand(const machine::HostTurn& turn, const machine::CommandWake& wake,

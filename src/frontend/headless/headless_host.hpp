@@ -12,11 +12,11 @@
 #include "frontend/headless/script.hpp"
 #include "frontend/stop_signals.hpp"
 #include "machine/host.hpp"
+#include "machine/machine.hpp"
 
 namespace bevel::frontend {
 
-// One frame of the 60 Hz screen, rounded up to whole microseconds.
-inline constexpr std::uint64_t kFrameMicros = 16667;
+using machine::kFrameMicros;  // one frame of the 60 Hz screen
 // With the script used up, a running command gets this long after its end of input to end by
 // itself; then it is hung up and the run goes on.
 inline constexpr std::chrono::seconds kEndOfScriptGrace{3};
