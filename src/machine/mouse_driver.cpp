@@ -49,21 +49,22 @@ void MouseDriver::Apply(const Event& event) {
 }
 
 void MouseDriver::Interrupt(Registers& r) {
+  namespace f = mouse_function;
   switch (r.ax) {
-    case 0:  // reset: driver present, three buttons
+    case f::kReset:  // driver present, three buttons
       visibility_ = -1;
       min_x_ = 0, max_x_ = 639, min_y_ = 0, max_y_ = 479;
       r.ax = 0xFFFF;
       r.bx = 3;
       ++generation_;
       break;
-    case 1:
+    case f::kShowCursor:
       if (visibility_ < 0 && ++visibility_ == 0) ++generation_;
       break;
-    case 2:
+    case f::kHideCursor:
       if (visibility_-- == 0) ++generation_;
       break;
-    case 3:
+    case f::kGetPositionAndButtons:
       // Show queued events up to and including the next button change, so that no press or
       // release goes unseen.
       while (!pending_.empty()) {
@@ -76,21 +77,21 @@ void MouseDriver::Interrupt(Registers& r) {
       r.cx = static_cast<std::uint16_t>(x_);
       r.dx = static_cast<std::uint16_t>(y_);
       break;
-    case 4:
+    case f::kSetPosition:
       x_ = ClampX(Signed(r.cx));
       y_ = ClampY(Signed(r.dx));
       host_x_ = x_;
       host_y_ = y_;
       ++generation_;
       break;
-    case 7:
+    case f::kSetHorizontalRange:
       min_x_ = std::min(Signed(r.cx), Signed(r.dx));
       max_x_ = std::max(Signed(r.cx), Signed(r.dx));
       x_ = ClampX(x_);
       host_x_ = ClampX(host_x_);
       ++generation_;
       break;
-    case 8:
+    case f::kSetVerticalRange:
       min_y_ = std::min(Signed(r.cx), Signed(r.dx));
       max_y_ = std::max(Signed(r.cx), Signed(r.dx));
       y_ = ClampY(y_);

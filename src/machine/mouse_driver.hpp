@@ -14,6 +14,17 @@ struct Registers {
 
 enum class MouseButton : std::uint8_t { Left = 0, Right = 1, Middle = 2 };
 
+// The driver's functions, by the number AX gives them, as the driver references name them.
+namespace mouse_function {
+inline constexpr std::uint16_t kReset = 0;                  // driver present? and defaults
+inline constexpr std::uint16_t kShowCursor = 1;             // the show/hide counter up
+inline constexpr std::uint16_t kHideCursor = 2;             // and down
+inline constexpr std::uint16_t kGetPositionAndButtons = 3;  // BX buttons, CX x, DX y
+inline constexpr std::uint16_t kSetPosition = 4;            // to CX, DX
+inline constexpr std::uint16_t kSetHorizontalRange = 7;     // CX to DX
+inline constexpr std::uint16_t kSetVerticalRange = 8;       // CX to DX
+}  // namespace mouse_function
+
 class MouseDriver {
  public:
   // Runs the driver function named by AX; unknown functions leave the registers as they are.

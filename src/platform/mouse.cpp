@@ -74,20 +74,21 @@ void MouseInterrupt(Platform& platform, InterruptRoutineBytes& routine, std::int
 void Mouse(Platform& platform, InterruptRoutineBytes& routine, MouseState& state,
            std::string_view command, std::int16_t& a, std::int16_t& b, std::int16_t& c,
            std::int16_t& d, Where where) {
+  namespace f = machine::mouse_function;
   if (command == "show") {
     std::int16_t cx = 0, dx = 0;
-    DriverCall(platform, routine, 1, 0, cx, dx, where);
+    DriverCall(platform, routine, f::kShowCursor, 0, cx, dx, where);
   } else if (command == "hide") {
     std::int16_t cx = 0, dx = 0;
-    DriverCall(platform, routine, 2, 0, cx, dx, where);
+    DriverCall(platform, routine, f::kHideCursor, 0, cx, dx, where);
   } else if (command == "get") {
-    std::int16_t ax = 3;
+    std::int16_t ax = f::kGetPositionAndButtons;
     MouseInterrupt(platform, routine, ax, state.MouseButtons, state.MouseX, state.MouseY, where);
   } else if (command == "position") {
-    DriverCall(platform, routine, 4, 0, a, b, where);
+    DriverCall(platform, routine, f::kSetPosition, 0, a, b, where);
   } else if (command == "area") {
-    DriverCall(platform, routine, 7, 0, a, b, where);
-    DriverCall(platform, routine, 8, 0, c, d, where);
+    DriverCall(platform, routine, f::kSetHorizontalRange, 0, a, b, where);
+    DriverCall(platform, routine, f::kSetVerticalRange, 0, c, d, where);
   } else if (command == "coord") {
     platform.SetColour(c, where);
     platform.SetTextPosition(a, b, where);

@@ -70,5 +70,32 @@ TEST(TextBlink, BlinkingCellsAloneWakeTheHostEachHalfPeriod) {
   EXPECT_EQ(machine.display_generation(), generation);
 }
 
+// The input status port's retrace bit is set in the last 0.8 ms of each frame and only then, as
+// the palette fades pace their steps by it.
+TEST(Retrace, TheBitIsSetInTheLastPartOfEachFrameOnly) {
+  testing::TempFolder folder;
+  for (const std::uint64_t frame : {0ULL, 1ULL, 59ULL, 60ULL, 12345ULL}) {
+    SCOPED_TRACE(frame);
+    const std::uint64_t start = FrameStartMicros(frame), end = FrameStartMicros(frame + 1);
+    const struct Probe {
+      std::uint64_t at;
+      std::uint8_t status;
+    } probes[] = {
+        {start, 0x00},
+        {start + 1, 0x00},
+        {end - kRetraceMicros - 1, 0x00},
+        {end - kRetraceMicros, 0x08},
+        {end - 1, 0x08},
+    };
+    for (const Probe& p : probes) {
+      // A fresh machine for each look: reading the same state twice would wait for the next one.
+      DeadlineHost host;
+      Machine machine(host, {folder.path(), folder.path(), BEVEL_COMMAND, HostDisplay::None});
+      host.now_us = p.at;
+      EXPECT_EQ(machine.ReadInputStatus() & 0x08, p.status) << "at " << p.at;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace bevel::machine
