@@ -165,41 +165,47 @@ class Child {
 };
 
 // What the system says of a process decides with the server's and the window's word: a sleep
-// copied as "dosbox" stands for DOSBox, the same program under another name for any other.
+// copied as "dosbox" stands for DOSBox, the same program under another name for any other. Each
+// child leads a session of its own, as a command on its terminal does: the test's own session may
+// be the system's first, which is never taken for a command's.
 TEST(DosWindowOwner, TheProcessIsLookedAtInTheSystem) {
   testing::TempFolder folder;
   std::filesystem::copy_file("/bin/sleep", folder.path() / "dosbox");
   std::filesystem::copy_file("/bin/sleep", folder.path() / "evil");
-  const pid_t ours = ::getsid(0);
+  Child elsewhere("/bin/sleep", true);
+  ASSERT_GT(elsewhere.pid(), 0);
   struct Case {
     const char* program;
-    bool own_session;
+    bool in_the_command_session;
     WindowOwner owner;
   } cases[] = {
-      {"dosbox", false, WindowOwner::DosBox},
-      {"evil", false, WindowOwner::Other},
-      {"dosbox", true, WindowOwner::Other},  // left the session
+      {"dosbox", true, WindowOwner::DosBox},
+      {"evil", true, WindowOwner::Other},
+      {"dosbox", false, WindowOwner::Other},  // in another session than the command's
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.program) + (c.own_session ? " in a session of its own" : ""));
-    Child child(folder.path() / c.program, c.own_session);
+    SCOPED_TRACE(std::string(c.program) + (c.in_the_command_session ? "" : " elsewhere"));
+    Child child(folder.path() / c.program, true);
     ASSERT_GT(child.pid(), 0);
+    const pid_t command_session = c.in_the_command_session ? child.pid() : elsewhere.pid();
     WindowOwnerFacts facts{child.pid(), child.pid(), std::nullopt, ""};
     // A freshly spawned child may still be this program for a moment.
     for (int i = 0; i < 200; ++i) {
       LookAtProcess(facts);
-      if (std::filesystem::path(facts.program).filename() == c.program) break;
+      if (std::filesystem::path(facts.program).filename() == c.program &&
+          facts.session == child.pid())
+        break;
       ::usleep(5000);
     }
     EXPECT_EQ(std::filesystem::path(facts.program).filename(), c.program);
-    EXPECT_EQ(facts.session, c.own_session ? child.pid() : ours);
-    EXPECT_EQ(JudgeWindowOwner(facts, ours), c.owner);
+    EXPECT_EQ(facts.session, child.pid());
+    EXPECT_EQ(JudgeWindowOwner(facts, command_session), c.owner);
     // Once it has ended, nothing is known of it, and its window is no DOSBox's.
     child.End();
     LookAtProcess(facts);
     EXPECT_EQ(facts.session, std::nullopt);
     EXPECT_EQ(facts.program, "");
-    EXPECT_EQ(JudgeWindowOwner(facts, ours), WindowOwner::Other);
+    EXPECT_EQ(JudgeWindowOwner(facts, command_session), WindowOwner::Other);
   }
 }
 
