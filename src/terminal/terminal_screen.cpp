@@ -96,6 +96,24 @@ std::optional<VTermKey> ExtendedKey(std::uint8_t scan_code) {
   return std::nullopt;
 }
 
+// The letter the keypad's Enter and + - * / send after SS3 in the keypad's application mode.
+char KeypadLetter(std::uint8_t character) {
+  switch (character) {
+    case 13:
+      return 'M';
+    case '*':
+      return 'j';
+    case '+':
+      return 'k';
+    case '-':
+      return 'm';
+    case '/':
+      return 'o';
+    default:
+      return 0;
+  }
+}
+
 }  // namespace
 
 struct TerminalScreen::Callbacks {
@@ -549,6 +567,24 @@ void TerminalScreen::Key(KeyPress key) {
   const bool shift = (key.modifiers & modifier::kShift) != 0;
   const bool alt = (key.modifiers & modifier::kAlt) != 0;
   const bool ctrl = (key.modifiers & modifier::kCtrl) != 0;
+  if (key.keypad && (key.scan == scan::kKeypad5 ||
+                     (filter_.application_keypad() && KeypadLetter(key.character) != 0))) {
+    // The keypad's middle key is xterm's Begin, in the cursor keys' form; in the keypad's
+    // application mode its Enter and + - * / send SS3 and a letter. Modifiers go in as xterm puts
+    // them: CSI 1 ; 5 E, SS3 5 M.
+    const int parameter = 1 + (key.modifiers & 7);
+    const bool begin = key.scan == scan::kKeypad5;
+    const char letter = begin ? 'E' : KeypadLetter(key.character);
+    std::string bytes;
+    if (begin && parameter > 1)
+      bytes = "\x1b[1;" + std::to_string(parameter) + letter;
+    else if (begin)
+      bytes = std::string(filter_.application_cursor_keys() ? "\x1bO" : "\x1b[") + letter;
+    else
+      bytes = "\x1bO" + (parameter > 1 ? std::to_string(parameter) : std::string()) + letter;
+    output_(bytes);
+    return;
+  }
   if (key.character == 0 && key.code_point == 0) {
     if (key.scan == scan::kNul) {
       output_(alt ? std::string_view("\x1b\0", 2) : std::string_view("\0", 1));
@@ -573,8 +609,15 @@ void TerminalScreen::Key(KeyPress key) {
       output_(std::string(alt ? "\x1b" : "") + (ctrl ? '\x08' : '\x7f'));
       return;
     case 9:
-      if (shift && !ctrl) {
+      if (shift) {  // with Ctrl too, as xterm sends it
         output_(alt ? "\x1b\x1b[Z" : "\x1b[Z");
+        return;
+      }
+      break;
+    case '?':
+      // Ctrl+? is DEL, as on a VT220; the keyboard types it as a '?' with Ctrl held.
+      if (ctrl) {
+        output_(alt ? "\x1b\x7f" : "\x7f");
         return;
       }
       break;
