@@ -100,7 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         screen.Key(KeyPress{static_cast<std::uint8_t>(random()),
                             static_cast<std::uint8_t>(random() % 0x90),
                             static_cast<std::uint8_t>(random() % 8),
-                            random() % 4 == 0 ? static_cast<char32_t>(random() % 0x110000) : 0});
+                            random() % 4 == 0 ? static_cast<char32_t>(random() % 0x110000) : 0,
+                            random() % 4 == 0});
         break;
       case 2:
         screen.Pointer(static_cast<int>(random() % 700) - 30,

@@ -15,7 +15,7 @@ std::optional<KeyPress> ControlKey(char32_t c, std::uint8_t modifiers) {
   if (c == U' ' || (c >= U'@' && c <= U'~')) return character(static_cast<int>(c & 0x1F));
   if (c == U'2') return character(0);
   if (c >= U'3' && c <= U'7') return character(static_cast<int>(c - U'3') + 0x1B);
-  if (c == U'8') return character(0x7F);
+  if (c == U'8' || c == U'?') return character(0x7F);
   if (c == U'/') return character(0x1F);
   return std::nullopt;
 }

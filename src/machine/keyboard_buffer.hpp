@@ -1,7 +1,8 @@
 // The BIOS keyboard buffer: ordinary keys as their character, extended keys as character 0
-// followed by the scan code. Each key also carries the modifier keys held with it, and a typed
-// character that has no byte of its own, for the terminal: a command sees keys as xterm sends
-// them, while the desktop reads only the character and the scan code.
+// followed by the scan code. Each key also carries the modifier keys held with it, a typed
+// character that has no byte of its own, and whether it came from the numeric keypad, for the
+// terminal: a command sees keys as xterm sends them, while the desktop reads only the character
+// and the scan code.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,11 @@ struct KeyPress {
   // A typed character beyond Latin-1 (U+0100 and up): no BIOS character stands for it, so only a
   // command sees it. 0 otherwise.
   char32_t code_point = 0;
+  // A key of the numeric keypad with NumLock off: its Enter, + - * / (the character), its
+  // digits and its point as the cursor and editing keys they stand for (scan codes), and its
+  // middle key (kKeypad5). A command in the keypad's application mode tells them from the others,
+  // as xterm does; the desktop reads them as the keys they stand for.
+  bool keypad = false;
   friend bool operator==(const KeyPress&, const KeyPress&) = default;
 };
 
@@ -34,6 +40,8 @@ inline constexpr std::uint8_t kUp = 72, kDown = 80, kLeft = 75, kRight = 77, kHo
 // The Super (Windows) and Menu keys the BIOS never had: numbers of our own past its codes. A
 // command gets nothing for them, as from xterm.
 inline constexpr std::uint8_t kSuper = 219, kMenu = 221;
+// The keypad's middle key with NumLock off, which stands for no other key (xterm's Begin).
+inline constexpr std::uint8_t kKeypad5 = 76;
 }  // namespace scan
 
 // The key that types the printable character `c`: its byte up to U+00FF, its code point above.
@@ -41,7 +49,8 @@ KeyPress TypedKey(char32_t c, std::uint8_t modifiers = 0);
 
 // The key Ctrl gives with the key that types `c`, as X's keyboard mapping gives it: a letter, a
 // space or one of @ [ \ ] ^ _ ` { | } ~ its control character (NUL as the extended key kNul), and
-// the digits 2 to 8 and / as a VT220 keyboard has them (2 NUL, 3 to 7 ESC to US, 8 DEL, / US).
+// the digits 2 to 8, / and ? as a VT220 keyboard has them (2 NUL, 3 to 7 ESC to US, 8 DEL, / US,
+// ? DEL).
 // Empty for any other character, which Ctrl leaves as it is.
 std::optional<KeyPress> ControlKey(char32_t c, std::uint8_t modifiers);
 

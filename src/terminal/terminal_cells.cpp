@@ -10,7 +10,8 @@ namespace bevel::terminal {
 namespace {
 
 TerminalCell Blank(const TerminalCell& pen) {
-  return TerminalCell{U' ', pen.foreground, pen.background, false, 0};
+  return TerminalCell{U' ', pen.foreground, pen.background, false,
+                      static_cast<std::uint8_t>(pen.attributes & default_colour::kBoth)};
 }
 
 }  // namespace
@@ -31,14 +32,14 @@ void TerminalCells::Put(int row, int column, char32_t character, int width,
   if ((cells_[Index(row, column)].attributes & kRightHalf) != 0 && column > 0) {
     TerminalCell& left = cells_[Index(row, column - 1)];
     left.character = U' ';
-    left.attributes = 0;
+    left.attributes &= default_colour::kBoth;
     start = column - 1;
   }
   int stop = end;
   if (end < kColumns && (cells_[Index(row, end)].attributes & kRightHalf) != 0) {
     TerminalCell& right = cells_[Index(row, end)];
     right.character = U' ';
-    right.attributes = 0;
+    right.attributes &= default_colour::kBoth;
     stop = end + 1;
   }
   const auto attributes = static_cast<std::uint8_t>(pen.attributes & ~(kLeftHalf | kRightHalf));
@@ -52,7 +53,7 @@ void TerminalCells::Put(int row, int column, char32_t character, int width,
     cells_[Index(row, column)] = cell;
     for (int c = column + 1; c < end; ++c) {
       cells_[Index(row, c)].character = U' ';
-      cells_[Index(row, c)].attributes = 0;
+      cells_[Index(row, c)].attributes &= default_colour::kBoth;
     }
   }
   Mark(row, start, stop);
@@ -65,7 +66,7 @@ void TerminalCells::MendHalves(int row, int column) {
   const auto blank = [&](int c) {
     TerminalCell& cell = cells_[Index(row, c)];
     cell.character = U' ';
-    cell.attributes = 0;
+    cell.attributes &= default_colour::kBoth;
     Mark(row, c, c + 1);
   };
   const bool right_here = column < kColumns && (At(row, column).attributes & kRightHalf) != 0;

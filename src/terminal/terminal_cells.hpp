@@ -12,12 +12,20 @@
 
 namespace bevel::terminal {
 
+// Bits of a cell's attributes of the terminal's own, above the machine's: the cell's foreground
+// or background is a default colour (the foreground's, or under reverse the background's), which
+// a light screen (DECSCNM) swaps. They are not drawn.
+namespace default_colour {
+inline constexpr std::uint8_t kForeground = 0x40, kBackground = 0x80, kBoth = 0xC0;
+}  // namespace default_colour
+
 struct TerminalCell {
   char32_t character = U' ';
   std::uint8_t foreground = 7;  // VGA colours, the cell's own reverse already applied
   std::uint8_t background = 0;
   bool protected_cell = false;  // kept by a selective erase
-  std::uint8_t attributes = 0;  // machine::cell_attribute bits
+  // machine::cell_attribute bits, and default_colour's
+  std::uint8_t attributes = default_colour::kBoth;
 };
 
 // Rows and columns from 0, ends exclusive, as the library gives them.

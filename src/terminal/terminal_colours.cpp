@@ -51,4 +51,9 @@ std::uint8_t StandardColourForXterm(std::uint8_t index) {
   return NearestStandardColour(grey, grey, grey);
 }
 
+Rgb StandardColourRgb(std::uint8_t colour) {
+  const Rgb6& c = kStandardColours[colour & 15u];
+  return {Expand6To8(c.red), Expand6To8(c.green), Expand6To8(c.blue)};
+}
+
 }  // namespace bevel::terminal

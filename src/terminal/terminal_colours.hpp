@@ -13,4 +13,11 @@ std::uint8_t NearestStandardColour(std::uint8_t red, std::uint8_t green, std::ui
 // from the VGA's: ANSI 1 is red, VGA 1 is blue), 16-231 the colour cube, 232-255 the greys.
 std::uint8_t StandardColourForXterm(std::uint8_t index);
 
+struct Rgb {
+  std::uint8_t red, green, blue;
+};
+
+// What the VGA shows for one of the 16 standard colours, 8 bits a component.
+Rgb StandardColourRgb(std::uint8_t colour);
+
 }  // namespace bevel::terminal

@@ -34,6 +34,23 @@ std::uint8_t ColourOf(const VTermColor& colour, bool foreground) {
   return NearestStandardColour(colour.rgb.red, colour.rgb.green, colour.rgb.blue);
 }
 
+// A default colour on a light screen: the other default, as bright or as dim. A cell's default
+// foreground is light grey, bright white when bold and dark grey when dim; its default
+// background is black.
+std::uint8_t LightScreenColour(std::uint8_t colour) {
+  switch (colour) {
+    case 0:
+      return 7;
+    case 15:
+      return 8;
+    case 7:
+    case 8:
+      return 0;
+    default:
+      return colour;
+  }
+}
+
 // The main screen's rows: the video mode's, as many as the cells hold.
 int MainRows(const Target& target) {
   return std::clamp(target.TextRows(), 1, TerminalCells::kMaxRows);
@@ -77,6 +94,24 @@ std::optional<VTermKey> ExtendedKey(std::uint8_t scan_code) {
   if (scan_code >= scan::kF1 && scan_code <= scan::kF10)
     return static_cast<VTermKey>(VTERM_KEY_FUNCTION(scan_code - scan::kF1 + 1));
   return std::nullopt;
+}
+
+// The letter the keypad's Enter and + - * / send after SS3 in the keypad's application mode.
+char KeypadLetter(std::uint8_t character) {
+  switch (character) {
+    case 13:
+      return 'M';
+    case '*':
+      return 'j';
+    case '+':
+      return 'k';
+    case '-':
+      return 'm';
+    case '/':
+      return 'o';
+    default:
+      return 0;
+  }
 }
 
 }  // namespace
@@ -139,9 +174,11 @@ struct TerminalScreen::Callbacks {
         break;
       case VTERM_ATTR_FOREGROUND:
         pen.foreground = ColourOf(value->color, true);
+        pen.foreground_default = VTERM_COLOR_IS_DEFAULT_FG(&value->color);
         break;
       case VTERM_ATTR_BACKGROUND:
         pen.background = ColourOf(value->color, false);
+        pen.background_default = VTERM_COLOR_IS_DEFAULT_BG(&value->color);
         break;
       default:
         return 1;
@@ -149,16 +186,11 @@ struct TerminalScreen::Callbacks {
     Self(user).SetPenColours();
     return 1;
   }
-  // Returning 0 would make libvterm refuse the change, so every property is taken.
+  // Returning 0 would make libvterm refuse the change, so every property is taken. (The screens
+  // are switched by the filter, which keeps the switches from the library.)
   static int OnSetTermProp(VTermProp prop, VTermValue* value, void* user) {
     TerminalScreen& self = Self(user);
     switch (prop) {
-      case VTERM_PROP_ALTSCREEN:
-        if (value->boolean && !self.alternate_)
-          self.EnterAlternate();
-        else if (!value->boolean && self.alternate_)
-          self.LeaveAlternate();
-        break;
       case VTERM_PROP_REVERSE:
         self.screen_reverse_ = value->boolean != 0;
         self.cells().MarkAll();
@@ -284,17 +316,27 @@ void TerminalScreen::Write(std::span<const char> bytes) {
       self.pen_state_.concealed = concealed;
       self.SetPenColours();
     }
-    void CursorOrScreenChanged() override { self.Settle(); }
+    TerminalFilter::Position Cursor() override {
+      const VTermPos pos = CursorOf(self.vt_.get());
+      return {pos.row, pos.col};
+    }
+    void SwitchScreen(bool alternate) override {
+      if (alternate && !self.alternate_)
+        self.EnterAlternate();
+      else if (!alternate && self.alternate_)
+        self.LeaveAlternate();
+      self.Settle();
+    }
+    void Title(std::string_view) override {}  // the title goes no further yet
   } sink(*this);
-  filter_.set_rows(rows_);
+  filter_.set_size(rows_, kTextColumns);
   filter_.Feed(bytes, sink);
-  if (new_rows_ || reset_region_) Settle();  // after a switch the filter cannot see
+  if (new_rows_ || reset_region_) Settle();
 }
 
 // Between two things the library reads, where more input may be written to it: the rows the
-// alternate screen calls for are taken here, once the library has read all of the switch
-// (which saves the main screen's cursor at its real place), and after any resize the scrolling
-// region is put right (see WholeScreenRegion).
+// alternate screen calls for are taken here, right after the switch, and after any resize the
+// scrolling region is put right (see WholeScreenRegion).
 void TerminalScreen::Settle() {
   if (new_rows_) {
     const int rows = *new_rows_;
@@ -378,28 +420,46 @@ void TerminalScreen::SetPenColours() {
     else if (pen_.foreground == 7)
       pen_.foreground = 8;
   }
-  if (pen_state_.reverse) std::swap(pen_.foreground, pen_.background);
-  if (pen_state_.concealed) pen_.foreground = pen_.background;
+  bool foreground_default = pen_state_.foreground_default;
+  bool background_default = pen_state_.background_default;
+  if (pen_state_.reverse) {
+    std::swap(pen_.foreground, pen_.background);
+    std::swap(foreground_default, background_default);
+  }
+  if (pen_state_.concealed) {
+    pen_.foreground = pen_.background;
+    foreground_default = background_default;
+  }
   // Italic has no face of its own on the VGA: it is drawn plain.
-  pen_.attributes = static_cast<std::uint8_t>((pen_state_.underline ? kUnderline : 0) |
-                                              (pen_state_.blink ? kBlink : 0) |
-                                              (pen_state_.strike ? kStrike : 0));
+  pen_.attributes = static_cast<std::uint8_t>(
+      (pen_state_.underline ? kUnderline : 0) | (pen_state_.blink ? kBlink : 0) |
+      (pen_state_.strike ? kStrike : 0) | (foreground_default ? default_colour::kForeground : 0) |
+      (background_default ? default_colour::kBackground : 0));
 }
 
 void TerminalScreen::Render() {
   const TerminalCells& shown = cells();
   if (!shown.changed() && shown.screen_scroll() == 0 && !ShowsText()) return;
-  const bool reverse = screen_reverse_;
+  // A light screen (DECSCNM) swaps the default colours, as xterm does, and leaves the others.
+  const bool light = screen_reverse_;
+  const auto drawn = [light](const TerminalCell& cell) {
+    TextCell text{cell.character, cell.foreground, cell.background,
+                  static_cast<std::uint8_t>(cell.attributes & ~default_colour::kBoth)};
+    if (light) {
+      if ((cell.attributes & default_colour::kForeground) != 0)
+        text.foreground = LightScreenColour(text.foreground);
+      if ((cell.attributes & default_colour::kBackground) != 0)
+        text.background = LightScreenColour(text.background);
+    }
+    return text;
+  };
   if (ShowsText()) {
     VgaText& text = target_.text();
     if (shown.screen_scroll() > 0) text.ScrollUp(std::min(shown.screen_scroll(), kTextRows), 0);
     const int rows = std::min(rows_, kTextRows);
     shown.ForEachChanged([&](int row, int column, const TerminalCell& cell) {
       if (row >= rows) return;
-      text.SetCell(
-          row, column,
-          reverse ? TextCell{cell.character, cell.background, cell.foreground, cell.attributes}
-                  : TextCell{cell.character, cell.foreground, cell.background, cell.attributes});
+      text.SetCell(row, column, drawn(cell));
     });
     text.SetCursor(cursor_row_, cursor_column_, cursor_visible_ && cursor_row_ < kTextRows);
   } else {
@@ -410,12 +470,8 @@ void TerminalScreen::Render() {
     const int rows = rows_;
     shown.ForEachChanged([&](int row, int column, const TerminalCell& cell) {
       if (row >= rows) return;
-      if (reverse)
-        graphics.DrawCell(row, column, cell.character, cell.background, cell.foreground,
-                          cell.attributes);
-      else
-        graphics.DrawCell(row, column, cell.character, cell.foreground, cell.background,
-                          cell.attributes);
+      const TextCell c = drawn(cell);
+      graphics.DrawCell(row, column, c.character, c.foreground, c.background, c.attributes);
     });
   }
   DiscardPending();
@@ -455,7 +511,7 @@ void TerminalScreen::EnterAlternate() {
   alternate_ = true;
   new_rows_ = kTextRows;
   alternate_cells_.Forget();
-  alternate_cells_.MarkAll();  // the library blanks it next
+  alternate_cells_.MarkAll();  // it shows what it held when it was left (1049 clears it next)
 }
 
 void TerminalScreen::LeaveAlternate() {
@@ -474,8 +530,7 @@ void TerminalScreen::LeaveAlternate() {
     text.SetCursor(saved_cursor_row_, saved_cursor_column_, saved_cursor_visible_);
     saved_text_.clear();
   }
-  // At once, from within the library, so that the cursor it restores next (mode 1049) lands on
-  // the main screen's rows.
+  // At once, so that a cursor restored next (mode 1049) lands on the main screen's rows.
   if (rows_ != MainRows(target_)) SetSize(MainRows(target_));
 }
 
@@ -483,6 +538,7 @@ void TerminalScreen::LeaveAlternate() {
 void TerminalScreen::SetSize(int rows) {
   vterm_set_size(vt_.get(), rows, kTextColumns);
   rows_ = rows;
+  filter_.set_size(rows, kTextColumns);
   resized_(rows, kTextColumns);
   reset_region_ = true;
 }
@@ -511,6 +567,24 @@ void TerminalScreen::Key(KeyPress key) {
   const bool shift = (key.modifiers & modifier::kShift) != 0;
   const bool alt = (key.modifiers & modifier::kAlt) != 0;
   const bool ctrl = (key.modifiers & modifier::kCtrl) != 0;
+  if (key.keypad && (key.scan == scan::kKeypad5 ||
+                     (filter_.application_keypad() && KeypadLetter(key.character) != 0))) {
+    // The keypad's middle key is xterm's Begin, in the cursor keys' form; in the keypad's
+    // application mode its Enter and + - * / send SS3 and a letter. Modifiers go in as xterm puts
+    // them: CSI 1 ; 5 E, SS3 5 M.
+    const int parameter = 1 + (key.modifiers & 7);
+    const bool begin = key.scan == scan::kKeypad5;
+    const char letter = begin ? 'E' : KeypadLetter(key.character);
+    std::string bytes;
+    if (begin && parameter > 1)
+      bytes = "\x1b[1;" + std::to_string(parameter) + letter;
+    else if (begin)
+      bytes = std::string(filter_.application_cursor_keys() ? "\x1bO" : "\x1b[") + letter;
+    else
+      bytes = "\x1bO" + (parameter > 1 ? std::to_string(parameter) : std::string()) + letter;
+    output_(bytes);
+    return;
+  }
   if (key.character == 0 && key.code_point == 0) {
     if (key.scan == scan::kNul) {
       output_(alt ? std::string_view("\x1b\0", 2) : std::string_view("\0", 1));
@@ -535,8 +609,15 @@ void TerminalScreen::Key(KeyPress key) {
       output_(std::string(alt ? "\x1b" : "") + (ctrl ? '\x08' : '\x7f'));
       return;
     case 9:
-      if (shift && !ctrl) {
+      if (shift) {  // with Ctrl too, as xterm sends it
         output_(alt ? "\x1b\x1b[Z" : "\x1b[Z");
+        return;
+      }
+      break;
+    case '?':
+      // Ctrl+? is DEL, as on a VT220; the keyboard types it as a '?' with Ctrl held.
+      if (ctrl) {
+        output_(alt ? "\x1b\x7f" : "\x7f");
         return;
       }
       break;

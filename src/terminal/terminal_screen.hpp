@@ -104,6 +104,7 @@ class TerminalScreen {
     bool dim = false;        // kept by the filter: the library has no such attribute
     bool concealed = false;  // likewise
     std::uint8_t foreground = 7, background = 0;  // as VGA colours
+    bool foreground_default = true, background_default = true;
   } pen_state_;
   TerminalCell pen_;
   bool screen_reverse_ = false;  // DECSCNM

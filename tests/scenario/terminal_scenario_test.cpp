@@ -41,15 +41,15 @@ TEST(TerminalScenario, HostileOutputLeavesTheShellRunningAndResponsive) {
 }
 
 // A command run from the classic desktop's Run saves the cursor on row 30 of the graphics screen,
-// takes the alternate screen (25 rows), restores the cursor there and makes its line double
-// width: the cursor is restored onto the last row, the command goes on to its end and the shell
-// with it.
-TEST(TerminalScenario, ACursorRestoredPastTheAlternateScreenLandsOnItsLastRow) {
+// takes the alternate screen (25 rows) with the cursor there and makes its line double width:
+// the cursor is put on the last row, the command goes on to its end, restores its cursor on row
+// 30 of the main screen, and the shell goes on with it.
+TEST(TerminalScenario, ACursorPastTheAlternateScreenLandsOnItsLastRow) {
   Scenario desk;
   // The classic field holds 36 characters: the lines are a script's.
   desk.Write("restore.bat",
-             "printf '\\033[30;5H\\0337\\033[?1047h'; sleep 0.2; printf '\\0338\\033#6X'\n"
-             "sleep 2; printf '\\033[?1047l'; echo survived\n");
+             "printf '\\033[30;5H\\0337\\033[?1047h'; sleep 0.2; printf '\\033#6X'\n"
+             "sleep 2; printf '\\033[?1047l\\0338'; echo survived\n");
   const Scenario::Result result = desk.Run(
       "wait 0.5\nclick 20 465\nwait 0.3\ntype sh restore.bat\nkey enter\nclick 220 285\n"
       "wait 1\nwait 1.2\nsnapshot alternate.txt\nwait 2.5\nsnapshot after.txt\n");

@@ -30,10 +30,17 @@ struct Recorder : TerminalFilter::Sink {
     replies.append("@" + std::to_string(passed.size()) + ":R" + (dim ? "D" : "-") +
                    (concealed ? "C" : "-"));
   }
-  // Likewise "S", where the screen switched or the cursor was restored.
-  void CursorOrScreenChanged() override {
-    replies.append("@" + std::to_string(passed.size()) + ":S");
+  // Likewise "SA" or "SM", where the screen switched to the alternate or the main screen.
+  void SwitchScreen(bool alternate) override {
+    replies.append("@" + std::to_string(passed.size()) + (alternate ? ":SA" : ":SM"));
   }
+  // Likewise "T" and the title.
+  void Title(std::string_view title) override {
+    replies.append("@" + std::to_string(passed.size()) + ":T" + std::string(title));
+  }
+  // The cursor stands where `cursor` says.
+  TerminalFilter::Position Cursor() override { return cursor; }
+  TerminalFilter::Position cursor{2, 3};
 };
 
 Recorder Filtered(const std::vector<std::string>& chunks) {
@@ -81,10 +88,12 @@ const std::vector<Case>& Cases() {
       {"an overlong number is clamped", "\x1b[99999999999999999999999B", "\x1b[65535B", ""},
       {"REP before any character", "\x1b[b", "", ""},
       {"REP repeats the last character", "x\x1b[3b", "xxxx", ""},
-      {"REP of a missing count repeats once", "x\x1b[0b\x1b[b", "xxx", ""},
+      {"REP of a missing count repeats once", "x\x1b[0b", "xx", ""},
       {"REP repeats a whole UTF-8 character", "\xc3\xa9\x1b[2b", Repeated("\xc3\xa9", 3), ""},
       {"REP prints at most a row", "a\x1b[65535b", Repeated("a", 81), ""},
-      {"REP remembers across controls", "z\r\n\x1b[31m\x1b[1b", "z\r\n\x1b[31mz", ""},
+      {"REP repeats only a character printed just before it, as xterm does",
+       "z\r\n\x1b[31m\x1b[1bz\a\x1b[bz\x1b]0;t\a\x1b[by\x1b[b\x1b[3b", "z\r\n\x1b[31mz\azyy",
+       "@11:Tt"},
       {"an unknown status request is answered here", "ab\x1bP$qx\x1b\\cd", "abcd",
        "@2:\x1bP0$r\x1b\\"},
       {"an empty status request too", "\x1bP$q\x1b\\", "", "@0:\x1bP0$r\x1b\\"},
@@ -95,9 +104,20 @@ const std::vector<Case>& Cases() {
       {"a BEL-ended request is passed with ST", "\x1bP$q q\a", "\x1bP$q q\x1b\\", ""},
       {"other device control strings go", "\x1bP1$tx\x1b\\ok", "ok", ""},
       {"an overlong request goes unanswered", "\x1bP$q" + std::string(200, 'm') + "\x1b\\", "", ""},
-      {"OSC is dropped", "\x1b]0;title\aok", "ok", ""},
-      {"a long OSC is dropped to its end", "\x1b]2;" + std::string(10000, 'x') + "\x1b\\ok", "ok",
-       ""},
+      {"a title is told and not passed", "\x1b]0;title\aok\x1b]2;two\x1b\\", "ok",
+       "@0:Ttitle@2:Ttwo"},
+      {"a title is told as UTF-8", "\x1b]2;h\xc3\xa9\xff\xe2\x82\a", "", "@0:Th\xc3\xa9" + kFffd},
+      {"an icon name and other commands are dropped", "\x1b]1;icon\a\x1b]52;c;eA==\aok", "ok", ""},
+      {"a long title is cut, and read to its end", "\x1b]2;" + std::string(10000, 'x') + "\x1b\\ok",
+       "ok", "@0:T" + std::string(TerminalFilter::kMaxCommandString - 2, 'x')},
+      {"the default colours are answered as drawn, with the request's terminator",
+       "\x1b]10;?\a\x1b]11;?\x1b\\\x1b]10;?;?\a", "",
+       "@0:\x1b]10;rgb:aaaa/aaaa/aaaa\a@0:\x1b]11;rgb:0000/0000/0000\x1b\\"
+       "@0:\x1b]10;rgb:aaaa/aaaa/aaaa\a@0:\x1b]11;rgb:0000/0000/0000\a"},
+      {"a light screen swaps them", "\x1b[?5h\x1b]10;?\a", "\x1b[?5h",
+       "@5:\x1b]10;rgb:0000/0000/0000\a"},
+      {"palette colours are answered as drawn, each on its own", "\x1b]4;1;?;300;?;9;?;2;red\a", "",
+       "@0:\x1b]4;1;rgb:aaaa/0000/0000\a@0:\x1b]4;9;rgb:ffff/5555/5555\a"},
       {"SOS, PM and APC are not printed", "\x1bXa\x1b\\\x1b^b\x1b\\\x1b_c\x1b\\ok", "ok", ""},
       {"ESC and another byte abandon a string", "\x1b]0;t\x1b[1m", "\x1b[1m", ""},
       {"a C1 control in UTF-8 is dropped",
@@ -115,9 +135,24 @@ const std::vector<Case>& Cases() {
       {"nothing past U+10FFFF", "\xf4\x90\x80\x80", Repeated(kFffd, 4), ""},
       {"a character cut by a sequence", "\xc3\x1b[m\xa9", kFffd + "\x1b[m" + kFffd, ""},
       {"SGR colour with nothing after it", "\x1b[1;38m\x1b[48m", "\x1b[1m", ""},
-      {"SGR colour with its arguments stays", "\x1b[38;5;1m\x1b[38:2:1:2:3m",
-       "\x1b[38;5;1m\x1b[38:2:1:2:3m", ""},
-      {"one intermediate passes", "\x1b[2 q\x1b(0\x1b#8", "\x1b[2 q\x1b(0\x1b#8", ""},
+      {"SGR colour with its arguments stays, with semicolons", "\x1b[38;5;1m\x1b[38:2:1:2:3m",
+       "\x1b[38;5;1m\x1b[38;2;1;2;3m", ""},
+      {"a colour's last number may be 38 or 48", "\x1b[48;5;38m\x1b[38;5;48m\x1b[48;2;200;100;38m",
+       "\x1b[48;5;38m\x1b[38;5;48m\x1b[48;2;200;100;38m", ""},
+      {"the colon form may name a colour space", "\x1b[38:2::255:0:0m\x1b[48:2:1:0:9:0:7;1m",
+       "\x1b[38;2;255;0;0m\x1b[48;2;0;9;0;1m", ""},
+      {"a colour xterm takes as none is dropped with its numbers",
+       "\x1b[38;5;300;4m\x1b[38;2;;1;2;4m\x1b[38:2:9:9m\x1b[38;3;1;4m\x1b[38:2:0:256:0:0;7m",
+       "\x1b[4m\x1b[4m\x1b[1;4m\x1b[7m", ""},
+      {"numbers past the end are 0", "\x1b[38;5m\x1b[1;48;2;255m",
+       "\x1b[38;5;0m\x1b[1;48;2;255;0;0m", ""},
+      {"one intermediate passes", "\x1b[2 q\x1b#8", "\x1b[2 q\x1b#8", ""},
+      {"the character sets are kept here, as xterm has them",
+       "\x1b(0q_yz\x1b(Bq\x1b)A\x0e#a\x0f#\x1b*>\x1bN\\\x1b+<\x1bO(\x1bn}\x1bo+\x1b(K\x0f[\x1b-"
+       "A\x0e~",
+       "\xe2\x94\x80 \xe2\x89\xa4\xe2\x89\xa5q\xc2\xa3\xc3\xa1#\xe2\x88\xa9\xc2\xa4"
+       "\xe2\x86\x92\xc2\xab[\xc3\xbe",
+       ""},
       {"two intermediates or leaders go", "\x1b[1 !q\x1b[?>1h\x1b ##8", "", ""},
       {"a leader after parameters drops the sequence", "\x1b[1?hA", "A", ""},
       {"a foreign byte drops the sequence to its end", "\x1b[1\xc3\xa9mA", "A", ""},
@@ -135,37 +170,55 @@ const std::vector<Case>& Cases() {
       {"a character that is no mark starts a new stack",
        "e" + Repeated(kAcute, 6) + "x" + kAcute + "\xc3\xa9" + Repeated(kAcute, 6),
        "e" + Repeated(kAcute, 5) + "x" + kAcute + "\xc3\xa9" + Repeated(kAcute, 5), ""},
-      {"REP of a mark stacks no more", "e" + kAcute + "\x1b[9b", "e" + Repeated(kAcute, 5), ""},
+      {"REP after a mark repeats the character under it", "e" + kAcute + "\x1b[3b",
+       "e" + kAcute + "eee", ""},
       {"NUL and DEL are ignored", std::string("a\0b\x7f", 4), "ab", ""},
-      {"private modes and replies pass", "\x1b[?1049h\x1b[6n\x1b[>c", "\x1b[?1049h\x1b[6n\x1b[>c",
-       "@8:S"},
+      {"private modes and replies pass, one mode a sequence", "\x1b[?25;2004h\x1b[5n\x1b[>c",
+       "\x1b[?25h\x1b[?2004h\x1b[5n\x1b[>c", ""},
+      {"ANSI modes too", "\x1b[4;20l", "\x1b[4l\x1b[20l", ""},
+      {"the cursor position is answered here, in the origin mode from the region's top",
+       "\x1b[6n\x1b[?6n\x1b[2;9r\x1b[?6h\x1b[6n\x1b[?69h\x1b[2;9s\x1b[?6n",
+       "\x1b[2;9r\x1b[?6h\x1b[?69h\x1b[2;9s",
+       "@0:\x1b[3;4R@0:\x1b[?3;4;1R@11:\x1b[2;4R@23:\x1b[?2;3;1R"},
+      {"a region of less than two rows is no region", "\x1b[0;1r\x1b[3;3r\x1b[10;5r\x1b[2;0r",
+       "\x1b[2r", ""},
+      {"the version is answered here", "\x1b[>q\x1b[>1q", "",
+       "@0:\x1bP>|Bevel(" BEVEL_VERSION ")\x1b\\"},
+      {"columns scroll as columns are deleted and inserted at the region's top left",
+       "\x1b[3;9r\x1b[2 @\x1b[ A", "\x1b[3;9r\x1b[3;1H\x1b[2'~\x1b[3;4H\x1b[3;1H\x1b[1'}\x1b[3;4H",
+       ""},
       {"dim and concealed are kept here, from where they are set", "a\x1b[2mb\x1b[8;22mc\x1b[0md",
        "a\x1b[2mb\x1b[8;22mc\x1b[0md", "@1:RD-@6:R-C@14:R--"},
       {"a colour's numbers are no renditions", "\x1b[38;5;2m\x1b[48;2;8;2;8m\x1b[38:5:8;4m",
-       "\x1b[38;5;2m\x1b[48;2;8;2;8m\x1b[38:5:8;4m", ""},
+       "\x1b[38;5;2m\x1b[48;2;8;2;8m\x1b[38;5;8;4m", ""},
       {"a rendition set again is no change", "\x1b[2m\x1b[2;1m\x1b[22m\x1b[22m",
        "\x1b[2m\x1b[2;1m\x1b[22m\x1b[22m", "@0:RD-@10:R--"},
-      {"the cursor's save and restore keep them",
-       "\x1b[2m\x1b"
-       "7\x1b[m\x1b"
-       "8",
-       "\x1b[2m\x1b"
-       "7\x1b[m\x1b"
-       "8",
-       "@0:RD-@6:R--@9:RD-@11:S"},
+      {"the cursor's save and restore keep them, with the pen, the sets and the origin mode",
+       "\x1b[2;4:3;38;5;9m\x1b(0\x1b[?6h\x1b"
+       "7\x1b[m\x1b(B\x1b[?6l\x1b"
+       "8q",
+       "\x1b[2;4:3;38;5;9m\x1b[?6h\x1b[m\x1b[?6l\x1b[0;2;4:3;38;5;9m\x1b[?6h\x1b[3;4H\xe2\x94\x80",
+       "@0:RD-@20:R--@28:RD-"},
       {"a soft or full reset ends them",
        "\x1b[8m\x1b[!p\x1b[2m\x1b"
        "c",
-       "\x1b[8m\x1b[!p\x1b[2m\x1b"
+       "\x1b[8m\x1b[!p\x1b[?69l\x1b[?6l\x1b[4l\x1b[?7h\x1b[?25h\x1b[?1l\x1b>\x1b[3;4H\x1b[2m\x1b"
        "c",
-       "@0:R-C@4:R--@8:RD-@12:R--"},
-      {"each switch of screens and restore of the cursor is told, once all up to it is passed",
-       "a\x1b"
-       "8b\x1b[?25;1048lc\x1b[?1049;3l\x1b[?47h\x1b[?1047l\x1b#8\x1b[?1048h\x1b(8",
-       "a\x1b"
-       "8b\x1b[?25;1048lc\x1b[?1049l\x1b[r\x1b[H\x1b[2J\x1b[?47h\x1b[?1047l\x1b#8\x1b[?1048h\x1b("
-       "8",
-       "@3:S@15:S@24:S@40:S@48:S"},
+       "@0:R-C@4:R--@47:RD-@51:R--"},
+      {"each switch of screens is told, once all up to it is passed; 1049 and 1047 clear",
+       "a\x1b[?47hb\x1b[?47;47lc\x1b[?1047hd\x1b[?1047le\x1b[?1049hf\x1b[?1049lg\x1b"
+       "c",
+       "abc"
+       "d\x1b[0m\x1b[2J\x1b[0me"
+       "\x1b[0m\x1b[2J\x1b[0mf\x1b[0m\x1b[3;4Hg\x1b"
+       "c",
+       "@1:SA@2:SM@3:SA@16:SM@17:SA@30:SM"},
+      {"a full reset leaves the alternate screen first",
+       "\x1b[?1047h\x1b"
+       "c",
+       "\x1b"
+       "c",
+       "@0:SA@0:SM"},
       {"the column mode switch clears and homes instead", "\x1b[?3hx\x1b[?3;7l",
        "\x1b[r\x1b[H\x1b[2Jx\x1b[?7l\x1b[r\x1b[H\x1b[2J", ""},
       {"with left and right margins it resets them too", "\x1b[?69h\x1b[?3l\x1b[?69l\x1b[?3l",
@@ -237,12 +290,12 @@ TEST(TerminalFilter, TextThatScrollsOffUnseenIsPassedOverWhileNothingMovesText) 
       {"\x1b[?6h", false},
       {"\x1b[?2004;1049h", false},
       {"\x1b[5;20r", false},
-      {"\x1b(0", false},
+      {"\x1b)0", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Printable(c.setup));
     TerminalFilter filter;
-    filter.set_rows(25);
+    filter.set_size(25, 80);
     Recorder recorder;
     filter.Feed(std::string(c.setup), recorder);
     filter.Feed(lines, recorder);

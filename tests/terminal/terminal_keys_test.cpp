@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/terminal_screens.hpp"
 #include "terminal/terminal_screen.hpp"
@@ -124,9 +125,73 @@ TEST(TerminalKeys, KeysWithModifiersSendWhatXtermSends) {
       {{0, 0, 0, U'\u20AC'}, "\xE2\x82\xAC"},
       {{0, 0, kAlt, U'\u20AC'}, "\x1b\xE2\x82\xAC"},
       {{0, 0, 0, U'\U0001F600'}, "\xF0\x9F\x98\x80"},
+      // Ctrl+? is DEL, and Shift+Tab with Ctrl too is ESC [ Z.
+      {{'?', 0, kCtrl | kShift}, "\x7f"},
+      {{'?', 0, kShift}, "?"},
+      {{9, 0, kCtrl | kShift}, "\x1b[Z"},
   };
   Terminal terminal;
   for (const Case& c : cases) ExpectSent(terminal, c);
+}
+
+// The keypad without NumLock, as xterm has it: its digits and point are the cursor and editing
+// keys (its 5 xterm's Begin), whatever the keypad's mode, and its Enter and + - * / send
+// themselves until the program sets the keypad's application mode, and then SS3 and a letter.
+TEST(TerminalKeys, TheKeypadSendsWhatXtermSendsInEachMode) {
+  constexpr bool kKeypad = true;
+  const struct Mode {
+    const char* set;  // how the program sets the mode
+    std::vector<Case> cases;
+  } modes[] = {
+      {"",
+       {
+           {{13, 0, 0, 0, kKeypad}, "\r"},
+           {{'+', 0, 0, 0, kKeypad}, "+"},
+           {{'-', 0, 0, 0, kKeypad}, "-"},
+           {{'*', 0, 0, 0, kKeypad}, "*"},
+           {{'/', 0, 0, 0, kKeypad}, "/"},
+           {{0, scan::kUp, 0, 0, kKeypad}, "\x1b[A"},
+           {{0, scan::kHome, 0, 0, kKeypad}, "\x1b[H"},
+           {{0, scan::kPageDown, 0, 0, kKeypad}, "\x1b[6~"},
+           {{0, scan::kInsert, 0, 0, kKeypad}, "\x1b[2~"},
+           {{0, scan::kDelete, 0, 0, kKeypad}, "\x1b[3~"},
+           {{0, scan::kKeypad5, 0, 0, kKeypad}, "\x1b[E"},
+           {{0, scan::kKeypad5, kShift, 0, kKeypad}, "\x1b[1;2E"},
+           {{0, scan::kUp, kShift, 0, kKeypad}, "\x1b[1;2A"},
+       }},
+      {"\x1b=",
+       {
+           {{13, 0, 0, 0, kKeypad}, "\x1bOM"},
+           {{'+', 0, 0, 0, kKeypad}, "\x1bOk"},
+           {{'-', 0, 0, 0, kKeypad}, "\x1bOm"},
+           {{'*', 0, 0, 0, kKeypad}, "\x1bOj"},
+           {{'/', 0, 0, 0, kKeypad}, "\x1bOo"},
+           {{13, 0, kCtrl, 0, kKeypad}, "\x1bO5M"},
+           {{13, 0, kAlt, 0, kKeypad}, "\x1bO3M"},
+           {{0, scan::kUp, 0, 0, kKeypad}, "\x1b[A"},
+           {{0, scan::kKeypad5, 0, 0, kKeypad}, "\x1b[E"},
+           // The main keyboard's keys are not the keypad's.
+           {{13, 0}, "\r"},
+           {{'+', 0}, "+"},
+       }},
+      {"\x1b[?66h", {{{13, 0, 0, 0, kKeypad}, "\x1bOM"}}},
+      {"\x1b=\x1b[?1h",
+       {
+           {{0, scan::kUp, 0, 0, kKeypad}, "\x1bOA"},
+           {{0, scan::kHome, 0, 0, kKeypad}, "\x1bOH"},
+           {{0, scan::kKeypad5, 0, 0, kKeypad}, "\x1bOE"},
+           {{0, scan::kPageUp, 0, 0, kKeypad}, "\x1b[5~"},
+       }},
+      // Back to the numeric keypad, and a soft reset goes there too.
+      {"\x1b=\x1b>", {{{13, 0, 0, 0, kKeypad}, "\r"}}},
+      {"\x1b=\x1b[!p", {{{'+', 0, 0, 0, kKeypad}, "+"}}},
+  };
+  for (const Mode& mode : modes) {
+    SCOPED_TRACE(Escaped(mode.set));
+    Terminal terminal;
+    terminal.screen.Write(std::string_view(mode.set));
+    for (const Case& c : mode.cases) ExpectSent(terminal, c);
+  }
 }
 
 TEST(TerminalKeys, ApplicationCursorModeChangesOnlyTheBareCursorKeys) {

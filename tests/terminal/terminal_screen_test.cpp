@@ -204,10 +204,11 @@ TEST(TerminalScreen, DrawsAttributesAndWideGlyphsOnTheGraphicsScreen) {
 }
 
 // The terminal shrinks when a program takes the alternate screen (30 rows to 25 on the graphics
-// screen) or leaves it for a smaller main screen, and a cursor saved before may be on a row it no
-// longer has. Whatever is restored and whatever comes next, the cursor stays on the screen (a
-// restored cursor goes to the last row, as xterm puts it) and nothing is done past it.
-TEST(TerminalScreen, ACursorSavedPastTheLastRowIsRestoredOntoIt) {
+// screen) or leaves it for a smaller main screen, and the cursor may be on a row it no longer has.
+// Whether the switch takes it there or a cursor saved on that screen is restored, and whatever
+// comes next, the cursor stays on the screen (on the last row, as xterm puts it) and nothing is
+// done past it. Each screen keeps its own saved cursor, as in xterm.
+TEST(TerminalScreen, ACursorPastTheLastRowOfAShrunkTerminalIsPutOnIt) {
   struct Shrink {
     const char* what;
     VideoMode mode;
@@ -217,57 +218,60 @@ TEST(TerminalScreen, ACursorSavedPastTheLastRowIsRestoredOntoIt) {
     int last_row;  // where the restored cursor goes, at column 4
   };
   const Shrink shrinks[] = {
-      {"DECSC, then the alternate screen",
+      {"on row 30, then the alternate screen",
+       VideoMode::Graphics,
+       0,
+       {"\x1b[30;5H"},
+       "\x1b[?47h",
+       24},
+      {"on row 30, then the alternate screen with 1047",
        VideoMode::Graphics,
        0,
        {"\x1b[30;5H\x1b"
-        "7\x1b[?1047h"},
-       "\x1b"
-       "8",
+        "7"},
+       "\x1b[?1047h",
        24},
       {"saved on the way to the alternate screen",
        VideoMode::Graphics,
        0,
-       {"\x1b[30;5H\x1b[?1049h"},
+       {"\x1b[30;5H"},
+       "\x1b[?1049h",
+       24},
+      {"in the origin mode, in a scrolling region the shrink cuts",
+       VideoMode::Graphics,
+       0,
+       {"\x1b[20;30r\x1b[?6h\x1b[11;5H"},
+       "\x1b[?1047h",
+       24},
+      {"saved on the alternate screen's last row, restored there after the main screen",
+       VideoMode::Graphics,
+       0,
+       {"\x1b[?1047h\x1b[25;5H\x1b"
+        "7\x1b[H\x1b[?1047l",
+        "\x1b[?1047h"},
        "\x1b"
        "8",
        24},
-      {"saved in the origin mode, in a scrolling region the shrink cuts",
+      {"saved with 1048 there, likewise",
        VideoMode::Graphics,
        0,
-       {"\x1b[20;30r\x1b[?6h\x1b[11;5H\x1b"
-        "7\x1b[?1047h"},
-       "\x1b"
-       "8",
-       24},
-      {"saved with 1048",
-       VideoMode::Graphics,
-       0,
-       {"\x1b[30;5H\x1b[?1048h\x1b[?1047h"},
+       {"\x1b[?1047h\x1b[25;5H\x1b[?1048h\x1b[H\x1b[?1047l", "\x1b[?47h"},
        "\x1b[?1048l",
        24},
-      {"DECSC on the alternate screen, back on a smaller main screen",
+      {"on the alternate screen's last row, back on a smaller main screen",
        VideoMode::Text,
        20,
-       {"\x1b[?1047h",
-        "\x1b[25;5H\x1b"
-        "7\x1b[?1047l"},
-       "\x1b"
-       "8",
+       {"\x1b[?1047h", "\x1b[25;5H"},
+       "\x1b[?1047l",
        19},
+      {"likewise with 47", VideoMode::Text, 20, {"\x1b[?1047h", "\x1b[25;5H"}, "\x1b[?47l", 19},
       {"restored on the way back to a smaller main screen",
        VideoMode::Text,
        20,
-       {"\x1b[?1047h",
+       {"\x1b[20;5H\x1b[?1049h",
         "\x1b[25;5H\x1b"
         "7"},
        "\x1b[?1049l",
-       19},
-      {"saved with 1048 on the alternate screen",
-       VideoMode::Graphics,
-       20,
-       {"\x1b[?1047h", "\x1b[25;5H\x1b[?1048h\x1b[?1047l"},
-       "\x1b[?1048l",
        19},
   };
   struct Then {

@@ -95,6 +95,23 @@ constexpr NamedKey kNamedKeys[] = {
     {"f12", {0, machine::scan::kF12}},
     {"super", {0, machine::scan::kSuper}},
     {"menu", {0, machine::scan::kMenu}},
+    // The keypad's keys, as with NumLock off.
+    {"kp_enter", {13, 0, 0, 0, true}},
+    {"kp_plus", {'+', 0, 0, 0, true}},
+    {"kp_minus", {'-', 0, 0, 0, true}},
+    {"kp_multiply", {'*', 0, 0, 0, true}},
+    {"kp_divide", {'/', 0, 0, 0, true}},
+    {"kp_0", {0, machine::scan::kInsert, 0, 0, true}},
+    {"kp_1", {0, machine::scan::kEnd, 0, 0, true}},
+    {"kp_2", {0, machine::scan::kDown, 0, 0, true}},
+    {"kp_3", {0, machine::scan::kPageDown, 0, 0, true}},
+    {"kp_4", {0, machine::scan::kLeft, 0, 0, true}},
+    {"kp_5", {0, machine::scan::kKeypad5, 0, 0, true}},
+    {"kp_6", {0, machine::scan::kRight, 0, 0, true}},
+    {"kp_7", {0, machine::scan::kHome, 0, 0, true}},
+    {"kp_8", {0, machine::scan::kUp, 0, 0, true}},
+    {"kp_9", {0, machine::scan::kPageUp, 0, 0, true}},
+    {"kp_period", {0, machine::scan::kDelete, 0, 0, true}},
 };
 
 using Parsed = std::variant<ScriptAction, std::string>;

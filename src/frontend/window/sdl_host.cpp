@@ -210,7 +210,10 @@ bool SdlHost::Pump(const machine::HostTurn& turn) {
         break;
       case SDL_TEXTINPUT:
         for (const char32_t c : TextToCharacters(event.text.text)) {
-          sink.KeyTyped(machine::TypedKey(c, TextModifiers(text_key_, text_modifiers_, c)));
+          machine::KeyPress typed =
+              machine::TypedKey(c, TextModifiers(text_key_, text_modifiers_, c));
+          typed.keypad = KeypadText(text_key_, text_modifiers_);
+          sink.KeyTyped(typed);
           input = true;
         }
         break;

@@ -52,14 +52,50 @@ std::uint8_t TextModifiers(SDL_Keycode key, SDL_Keymod modifiers, char32_t typed
   return held;
 }
 
+bool KeypadText(SDL_Keycode key, SDL_Keymod modifiers) {
+  if ((modifiers & KMOD_NUM) != 0) return false;
+  return key == SDLK_KP_PLUS || key == SDLK_KP_MINUS || key == SDLK_KP_MULTIPLY ||
+         key == SDLK_KP_DIVIDE;
+}
+
 std::optional<machine::KeyPress> KeyForKeyDown(SDL_Keycode key, SDL_Keymod modifiers) {
   const std::uint8_t held = ModifiersHeld(modifiers);
+  const bool num_lock = (modifiers & KMOD_NUM) != 0;
   auto extended = [held](std::uint8_t code) { return machine::KeyPress{0, code, held, 0}; };
   auto character = [held](std::uint8_t c) { return machine::KeyPress{c, 0, held, 0}; };
+  // The keypad's digits and point without NumLock are the keys they stand for (with NumLock
+  // they type their text).
+  auto keypad = [&](std::uint8_t code) -> std::optional<machine::KeyPress> {
+    if (num_lock) return std::nullopt;
+    return machine::KeyPress{0, code, held, 0, true};
+  };
   switch (key) {
     case SDLK_RETURN:
-    case SDLK_KP_ENTER:
       return character(13);
+    case SDLK_KP_ENTER:
+      return machine::KeyPress{13, 0, held, 0, !num_lock};
+    case SDLK_KP_0:
+      return keypad(scan::kInsert);
+    case SDLK_KP_1:
+      return keypad(scan::kEnd);
+    case SDLK_KP_2:
+      return keypad(scan::kDown);
+    case SDLK_KP_3:
+      return keypad(scan::kPageDown);
+    case SDLK_KP_4:
+      return keypad(scan::kLeft);
+    case SDLK_KP_5:
+      return keypad(scan::kKeypad5);
+    case SDLK_KP_6:
+      return keypad(scan::kRight);
+    case SDLK_KP_7:
+      return keypad(scan::kHome);
+    case SDLK_KP_8:
+      return keypad(scan::kUp);
+    case SDLK_KP_9:
+      return keypad(scan::kPageUp);
+    case SDLK_KP_PERIOD:
+      return keypad(scan::kDelete);
     case SDLK_BACKSPACE:
       return character(8);
     case SDLK_ESCAPE:

@@ -23,9 +23,15 @@ std::uint8_t ModifiersHeld(SDL_Keymod modifiers);
 std::uint8_t TextModifiers(SDL_Keycode key, SDL_Keymod modifiers, char32_t typed);
 
 // The key a key press gives that the text input does not: Enter 13, Backspace 8, Escape 27,
-// Tab 9, the extended keys (character 0 and the scan code), and Ctrl with a letter, Space or one
-// of @ [ \ ] ^ _ ` { | } ~ 2 to 8 / (as a US layout has them) its control character. Empty for
-// keys that arrive as text, or give nothing.
+// Tab 9, the extended keys (character 0 and the scan code), Ctrl with a letter, Space or one
+// of @ [ \ ] ^ _ ` { | } ~ 2 to 8 / (as a US layout has them) its control character, and without
+// NumLock the keypad's Enter, digits and point (marked as the keypad's: its digits and point as
+// the keys they stand for, its 5 as scan::kKeypad5). Empty for keys that arrive as text, or give
+// nothing.
 std::optional<machine::KeyPress> KeyForKeyDown(SDL_Keycode key, SDL_Keymod modifiers);
+
+// Whether the text a press of `key` typed comes from the keypad without NumLock (its + - * /),
+// for a command in the keypad's application mode.
+bool KeypadText(SDL_Keycode key, SDL_Keymod modifiers);
 
 }  // namespace bevel::frontend

@@ -148,6 +148,26 @@ TEST(Script, KeyNames) {
       {"ctrl+8", {127, 0, kCtrl}},
       {"ctrl+1", {'1', 0, kCtrl}},
       {"ctrl++", {'+', 0, kCtrl}},
+      {"ctrl+?", {127, 0, kCtrl}},
+      // The keypad's keys as with NumLock off, marked as the keypad's.
+      {"kp_enter", {13, 0, 0, 0, true}},
+      {"ctrl+kp_enter", {13, 0, kCtrl, 0, true}},
+      {"kp_plus", {'+', 0, 0, 0, true}},
+      {"kp_minus", {'-', 0, 0, 0, true}},
+      {"kp_multiply", {'*', 0, 0, 0, true}},
+      {"KP_Divide", {'/', 0, 0, 0, true}},
+      {"kp_0", {0, 82, 0, 0, true}},
+      {"kp_1", {0, 79, 0, 0, true}},
+      {"kp_2", {0, 80, 0, 0, true}},
+      {"kp_3", {0, 81, 0, 0, true}},
+      {"kp_4", {0, 75, 0, 0, true}},
+      {"kp_5", {0, machine::scan::kKeypad5, 0, 0, true}},
+      {"shift+kp_5", {0, machine::scan::kKeypad5, kShift, 0, true}},
+      {"kp_6", {0, 77, 0, 0, true}},
+      {"kp_7", {0, 71, 0, 0, true}},
+      {"kp_8", {0, 72, 0, 0, true}},
+      {"kp_9", {0, 73, 0, 0, true}},
+      {"kp_period", {0, 83, 0, 0, true}},
   };
   for (const Case& c : cases) {
     const auto keys = Keys(std::string("key ") + c.name);

@@ -23,7 +23,6 @@ TEST(SdlKeys, KeysThatTypeNoTextGiveTheirCodesAndModifiers) {
     std::optional<KeyPress> expected;
   } cases[] = {
       {SDLK_RETURN, KMOD_NONE, KeyPress{13, 0}},
-      {SDLK_KP_ENTER, KMOD_NONE, KeyPress{13, 0}},
       {SDLK_BACKSPACE, KMOD_NONE, KeyPress{8, 0}},
       {SDLK_ESCAPE, KMOD_NONE, KeyPress{27, 0}},
       {SDLK_TAB, KMOD_NONE, KeyPress{9, 0}},
@@ -76,10 +75,42 @@ TEST(SdlKeys, KeysThatTypeNoTextGiveTheirCodesAndModifiers) {
       {SDLK_LSHIFT, KMOD_LSHIFT, std::nullopt},
       {SDLK_q, KMOD_MODE, std::nullopt},
       {SDLK_e, mods(KMOD_MODE | KMOD_LCTRL), std::nullopt},
+      // The keypad without NumLock: its Enter, and its digits and point as the keys they stand
+      // for (its 5 as a key of its own), each marked as the keypad's.
+      {SDLK_KP_ENTER, KMOD_NONE, KeyPress{13, 0, 0, 0, true}},
+      {SDLK_KP_ENTER, KMOD_LCTRL, KeyPress{13, 0, kCtrl, 0, true}},
+      {SDLK_KP_0, KMOD_NONE, KeyPress{0, 82, 0, 0, true}},
+      {SDLK_KP_1, KMOD_NONE, KeyPress{0, 79, 0, 0, true}},
+      {SDLK_KP_2, KMOD_NONE, KeyPress{0, 80, 0, 0, true}},
+      {SDLK_KP_3, KMOD_NONE, KeyPress{0, 81, 0, 0, true}},
+      {SDLK_KP_4, KMOD_NONE, KeyPress{0, 75, 0, 0, true}},
+      {SDLK_KP_5, KMOD_NONE, KeyPress{0, machine::scan::kKeypad5, 0, 0, true}},
+      {SDLK_KP_6, KMOD_NONE, KeyPress{0, 77, 0, 0, true}},
+      {SDLK_KP_7, KMOD_NONE, KeyPress{0, 71, 0, 0, true}},
+      {SDLK_KP_8, KMOD_LSHIFT, KeyPress{0, 72, kShift, 0, true}},
+      {SDLK_KP_9, KMOD_NONE, KeyPress{0, 73, 0, 0, true}},
+      {SDLK_KP_PERIOD, KMOD_NONE, KeyPress{0, 83, 0, 0, true}},
+      // With NumLock its Enter is Enter, and its digits and point arrive as text.
+      {SDLK_KP_ENTER, KMOD_NUM, KeyPress{13, 0}},
+      {SDLK_KP_8, KMOD_NUM, std::nullopt},
+      {SDLK_KP_PERIOD, KMOD_NUM, std::nullopt},
+      {SDLK_KP_PLUS, KMOD_NONE, std::nullopt},
   };
   for (const Case& c : cases)
     EXPECT_EQ(KeyForKeyDown(c.key, c.modifiers), c.expected)
         << "key " << c.key << " modifiers " << c.modifiers;
+}
+
+// The keypad's + - * / type their text; without NumLock that text is the keypad's.
+TEST(SdlKeys, TheKeypadsSignsAreTheKeypadsWithoutNumLock) {
+  for (const SDL_Keycode key : {SDLK_KP_PLUS, SDLK_KP_MINUS, SDLK_KP_MULTIPLY, SDLK_KP_DIVIDE}) {
+    EXPECT_TRUE(KeypadText(key, KMOD_NONE)) << key;
+    EXPECT_TRUE(KeypadText(key, KMOD_LSHIFT)) << key;
+    EXPECT_FALSE(KeypadText(key, KMOD_NUM)) << key;
+  }
+  EXPECT_FALSE(KeypadText(SDLK_PLUS, KMOD_NONE));
+  EXPECT_FALSE(KeypadText(SDLK_MINUS, KMOD_NONE));
+  EXPECT_FALSE(KeypadText(SDLK_KP_8, KMOD_NUM));
 }
 
 TEST(SdlKeys, TextCarriesTheModifiersHeldButNotAnAltGr) {
