@@ -134,8 +134,8 @@ std::uint64_t Machine::BlinkDeadline(std::uint64_t deadline_us) {
   if (displayed_screen() != DisplayedScreen::Text) return deadline_us;
   const std::uint64_t frame = FrameAt(host_.NowMicros());
   text_.SetBlinkOn(frame / kBlinkFrames % 2 == 0);
-  // Only a blinking cell on the screen wakes the host for the next half of the period.
-  if (!text_.HasBlinkingCells()) return deadline_us;
+  // Only a blinking cell or cursor on the screen wakes the host for the next half of the period.
+  if (!text_.Blinks()) return deadline_us;
   return std::min(deadline_us, FrameStartMicros((frame / kBlinkFrames + 1) * kBlinkFrames));
 }
 

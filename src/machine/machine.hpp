@@ -193,8 +193,8 @@ class Machine final : public InputSink {
   void WaitForCommand(int poll_fd, std::uint64_t longest_us);
   // What a running command printed is drawn before the host gets a turn.
   void CatchUpDisplay();
-  // The text screen's blink follows the clock; while a cell blinks, the host's turn ends by the
-  // next change of it.
+  // The text screen's blink follows the clock; while a cell or the cursor blinks, the host's turn
+  // ends by the next change of it.
   std::uint64_t BlinkDeadline(std::uint64_t deadline_us);
 
   Host& host_;
