@@ -35,6 +35,8 @@ class TerminalFilter {
     // terminal may take another size here, and the library puts a restored cursor back where it
     // was saved, which may be past the last row of a terminal that has shrunk since.
     virtual void CursorOrScreenChanged() = 0;
+    // The window title the program set (OSC 0 or 2), decoded.
+    virtual void Title(std::string_view /*title*/) {}
   };
 
   // The library's parser holds 16 parameters; more overflow it.
