@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace bevel::machine {
 
@@ -22,6 +24,8 @@ struct KeyPress {
   // A typed character beyond Latin-1 (U+0100 and up): no BIOS character stands for it, so only a
   // command sees it. 0 otherwise.
   char32_t code_point = 0;
+  // Typed by a paste rather than at the keyboard: only a text field takes it.
+  bool pasted = false;
   friend bool operator==(const KeyPress&, const KeyPress&) = default;
 };
 
@@ -44,6 +48,13 @@ KeyPress TypedKey(char32_t c, std::uint8_t modifiers = 0);
 // the digits 2 to 8 and / as a VT220 keyboard has them (2 NUL, 3 to 7 ESC to US, 8 DEL, / US).
 // Empty for any other character, which Ctrl leaves as it is.
 std::optional<KeyPress> ControlKey(char32_t c, std::uint8_t modifiers);
+
+// The keys that type pasted UTF-8 text into the desktop's one-line fields, marked as pasted: its
+// characters, each line end (CR LF, CR or LF) and tab as a blank, the line ends at its end
+// dropped; control characters, bytes that are not well-formed UTF-8 and characters past U+00FF
+// (which the desktop cannot show) type nothing. At most kMaxPastedKeys.
+inline constexpr std::size_t kMaxPastedKeys = 1000;
+std::vector<KeyPress> PastedKeys(std::string_view text);
 
 class KeyboardBuffer {
  public:
