@@ -212,9 +212,11 @@ struct TerminalScreen::Callbacks {
     self.alternate_cells_.SetRows(rows);
     return 1;
   }
-  // A line turned double width shows its left half; the right half is blanked. `before` is the
-  // library's own entry for the row: for a row past the screen it is past the library's array,
-  // so it is not read, and the change is refused, which keeps the library from storing it there.
+  // A line turned double width shows its left half; the right half is blanked, on the screen too
+  // (a wide character left there half drawn over would stand without its other half). `before`
+  // is the library's own entry for the row: for a row past the screen it is past the library's
+  // array, so it is not read, and the change is refused, which keeps the library from storing it
+  // there.
   static int OnSetLineInfo(int row, const VTermLineInfo* now, const VTermLineInfo* before,
                            void* user) {
     TerminalScreen& self = Self(user);
@@ -222,9 +224,9 @@ struct TerminalScreen::Callbacks {
     if (now->doublewidth == before->doublewidth && now->doubleheight == before->doubleheight)
       return 1;
     constexpr int kHalf = TerminalCells::kColumns / 2;
-    self.cells().Mark(row, 0, now->doublewidth ? kHalf : TerminalCells::kColumns);
+    self.cells().Mark(row, 0, TerminalCells::kColumns);
     if (now->doublewidth)
-      self.cells().EraseUnmarked(CellRect{row, row + 1, kHalf, TerminalCells::kColumns}, self.pen_);
+      self.cells().Erase(CellRect{row, row + 1, kHalf, TerminalCells::kColumns}, self.pen_);
     return 1;
   }
   // The probe's character follows an 'a' in one write: stacked on it, it is a combining mark.
