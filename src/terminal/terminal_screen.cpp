@@ -759,8 +759,9 @@ bool TerminalScreen::Selected(int row, int column) const {
   return first <= at && at <= last;
 }
 
-// The selection's cells are drawn again at the next Render: marked in the live cells, or the
-// whole view.
+// The selection's cells are drawn again at the next Render: its rows whole in the live cells
+// (the screen may show what the cells no longer hold, as the right half of a line turned double
+// width, and a wide character there must not be drawn half), or the whole view.
 void TerminalScreen::MarkSelection() {
   if (!selected_) return;
   if (view_ > 0) {
@@ -768,9 +769,7 @@ void TerminalScreen::MarkSelection() {
     return;
   }
   const auto [first, last] = std::minmax(anchor_, point_);
-  for (int r = first.row; r <= last.row; ++r)
-    cells().Mark(r, r == first.row ? first.column : 0,
-                 r == last.row ? last.column + 1 : kTextColumns);
+  for (int r = first.row; r <= last.row; ++r) cells().Mark(r, 0, kTextColumns);
 }
 
 void TerminalScreen::DropSelection() {
