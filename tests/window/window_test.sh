@@ -624,6 +624,17 @@ if command -v xclip >/dev/null 2>&1; then
     fail "Shift+Insert and Ctrl+Shift+V pasted: $(cat "$work/pasted.txt")"
 fi
 
+# --- The bell flashes the picture reversed for a moment: the black of an empty screen shows white.
+xdotool type --delay 30 "clear"
+xdotool key Return
+sleep 0.5
+"$work/frame_colours" "$window" 300 300 20 20 10 0xffffff >"$work/flash.txt" &
+flash_pid=$!
+sleep 0.3
+xdotool type --delay 30 "printf '\\a'"
+xdotool key Return
+wait "$flash_pid" || fail "the bell did not flash the picture: $(tr '\n' ' ' <"$work/flash.txt")"
+
 # Ctrl+\ quits the program in the foreground.
 xdotool type --delay 30 "sleep 324.$$; echo status \$? >$work/quit.txt"
 xdotool key Return
