@@ -1,9 +1,10 @@
 // What a command prints comes from outside: any bytes, cut into any chunks, go through the
 // filter and the terminal library into the emulated screen, with its damage, scrolling and
-// alternate screen, while keys and the mouse go the other way. Between the chunks the program
-// may also take or leave the alternate screen and save or restore the cursor, which resizes the
-// terminal where the two screens differ in rows: a main screen of any rows the cells hold is
-// tried, smaller or larger than the alternate screen. The library's cursor is always on the
+// alternate screen, while keys and the mouse go the other way, and the user pastes (some of the
+// same bytes), pages back through the scrollback and selects with the pointer. Between the chunks
+// the program may also take or leave the alternate screen and save or restore the cursor, which
+// resizes the terminal where the two screens differ in rows: a main screen of any rows the cells
+// hold is tried, smaller or larger than the alternate screen. The library's cursor is always on the
 // screen, and a wide character's halves on the text screen always stand together.
 //
 // Input: two bytes that seed the chunking and the input events, one for the video mode and the
@@ -108,6 +109,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        static_cast<int>(random() % 540) - 30);
         screen.Button(static_cast<MouseButton>(random() % 3), random() % 2 == 0);
         break;
+      case 3:
+        screen.ScrollBack(static_cast<int>(random() % 81) - 40);
+        if (screen.scrolled_back() < 0 || screen.scrolled_back() > screen.scrollback().size())
+          __builtin_trap();
+        break;
+      case 4: {
+        const auto x = [&random] { return static_cast<int>(random() % 700) - 30; };
+        const auto y = [&random] { return static_cast<int>(random() % 540) - 30; };
+        screen.SelectPress(x(), y(), random() % 1'000'000);
+        if (random() % 2 == 0) screen.SelectDrag(x(), y());
+        if (random() % 2 == 0) screen.SelectRelease();
+        if (!HalvesPaired(screens.text())) __builtin_trap();
+        break;
+      }
+      case 5:
+        screen.Paste(std::string_view(output.data(), std::min<std::size_t>(output.size(), 64)));
+        screen.Wheel(static_cast<int>(random() % 5) - 2);
+        break;
       default:
         break;
     }
@@ -117,6 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   screen.Finish();
+  if (screen.scrolled_back() != 0) __builtin_trap();
   if (screens.text_row() < 0 || screens.text_row() >= screens.TextRows() ||
       screens.text_column() < 0 || screens.text_column() >= kTextColumns)
     __builtin_trap();

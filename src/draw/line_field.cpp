@@ -46,7 +46,7 @@ EditEnding EditInCells(context::Shell& shell, LineEditor& editor, int row, int c
   for (;;) {
     context::Mouse(shell, "get");
     if (shell.state.MouseButtons != 0) break;
-    const std::optional<machine::KeyPress> press = shell.platform.ReadKeyPress();
+    const std::optional<machine::KeyPress> press = shell.platform.ReadFieldKey();
     const std::string key = platform::KeyText(press);
     if (tab == TabKey::Ends && key == std::string(1, kTab)) {
       const bool shifted = (press->modifiers & machine::modifier::kShift) != 0;

@@ -15,6 +15,23 @@ std::array<Rgb8, 256> ExpandPalette(const std::array<machine::Rgb6, 256>& entrie
   return palette;
 }
 
+namespace {
+
+// A glyph's pixel row `r` with the cursor drawn over it.
+std::uint8_t WithCursor(std::uint8_t bits, int r, machine::CursorShape shape) {
+  switch (shape) {
+    case machine::CursorShape::Underline:
+      return r >= 13 && r <= 14 ? 0xFF : bits;  // the VGA's own, on the rows it gives it
+    case machine::CursorShape::Block:
+      return static_cast<std::uint8_t>(~bits);  // the character stays readable, reversed
+    case machine::CursorShape::Bar:
+      return static_cast<std::uint8_t>(bits | 0xC0);
+  }
+  return bits;
+}
+
+}  // namespace
+
 DisplayImage CaptureDisplay(const machine::DisplayView& display) {
   DisplayImage image;
   if (display.displayed_screen() == machine::DisplayedScreen::Graphics) {
@@ -39,10 +56,10 @@ DisplayImage CaptureDisplay(const machine::DisplayView& display) {
       const machine::GlyphRows glyph =
           machine::CellRows(cell.character, cell.attributes, text.blink_on());
       const bool cursor =
-          text.cursor_visible() && text.cursor_row() == row && text.cursor_column() == column;
+          text.CursorShown() && text.cursor_row() == row && text.cursor_column() == column;
       for (int r = 0; r < machine::kCharHeight; ++r) {
         std::uint8_t bits = glyph[static_cast<std::size_t>(r)];
-        if (cursor && r >= 13 && r <= 14) bits = 0xFF;  // the underline cursor of text mode
+        if (cursor) bits = WithCursor(bits, r, text.cursor_shape());
         std::uint8_t* out = &image.indices[static_cast<std::size_t>(
             (row * machine::kCharHeight + r) * image.width + column * machine::kCharWidth)];
         for (int c = 0; c < machine::kCharWidth; ++c)

@@ -19,13 +19,22 @@ namespace bevel::machine {
 
 class Machine;
 
-// Where a host puts what comes from outside: the pointer, its buttons and the keys; the clock
-// when a script sets it; and the end of a running command's input, or of the command.
+// Where a host puts what comes from outside: the pointer, its buttons and wheel, the keys and
+// pasted text; the clock when a script sets it; and the end of a running command's input, or of
+// the command.
 class InputSink {
  public:
   virtual void PointerMoved(int x, int y) = 0;
-  virtual void ButtonChanged(MouseButton button, bool down) = 0;
+  // With the modifier keys held (modifier::kShift, ...): Shift selects text over a command's
+  // screen even where the program takes the mouse.
+  virtual void ButtonChanged(MouseButton button, bool down, std::uint8_t modifiers) = 0;
+  void ButtonChanged(MouseButton button, bool down) { ButtonChanged(button, down, 0); }
+  // The wheel turned `notches` (positive: away from the user).
+  virtual void WheelTurned(int notches, std::uint8_t modifiers) = 0;
   virtual void KeyTyped(KeyPress key) = 0;
+  // Text the user pasted (UTF-8): a running command takes it as a paste, the desktop as the keys
+  // that type it into a text field.
+  virtual void Pasted(std::string_view text) = 0;
   // "HH:MM:SS" or "HH:MM:SS MM-DD-YYYY" (the date stays when not given); a text that is neither
   // changes nothing.
   virtual void SetClock(std::string_view text) = 0;
@@ -81,6 +90,10 @@ struct DosScreenPlace {
   std::string window_class;
 };
 
+// The host's selections that a paste takes text from: X's primary selection (what was last
+// selected, pasted with the middle button or Shift+Insert), and the clipboard (Ctrl+Shift+V).
+enum class Selection { Primary, Clipboard };
+
 // What the user chose for the host's window, each part only when it changed: its scale (screen
 // pixels per pixel of the emulated screen, 0 for the largest that fits) and whether it fills
 // the screen.
@@ -127,6 +140,17 @@ class Host {
   // The user chose another size for the host's window: a host with a window makes it so at once,
   // another leaves it.
   virtual void WindowWished(const WindowWish& /*wish*/) {}
+
+  // The text a selection holds now; empty when it holds none, or the host has no such thing.
+  virtual std::string SelectionText(Selection /*which*/) { return {}; }
+  // The user selected `text` on the emulated screen: the host's primary selection, for other
+  // programs (and a middle click) to paste.
+  virtual void SetPrimarySelection(std::string_view /*text*/) {}
+  // The running command named the host's window `title` (printable characters, 120 at most);
+  // empty when the plain title is to come back, as after the command.
+  virtual void CommandTitle(std::string_view /*title*/) {}
+  // The running command rang the bell: at most twice a second, however often it rings.
+  virtual void Bell() {}
 };
 
 }  // namespace bevel::machine

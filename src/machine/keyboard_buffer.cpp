@@ -1,5 +1,7 @@
 #include "machine/keyboard_buffer.hpp"
 
+#include "machine/utf8.hpp"
+
 namespace bevel::machine {
 
 KeyPress TypedKey(char32_t c, std::uint8_t modifiers) {
@@ -18,6 +20,24 @@ std::optional<KeyPress> ControlKey(char32_t c, std::uint8_t modifiers) {
   if (c == U'8' || c == U'?') return character(0x7F);
   if (c == U'/') return character(0x1F);
   return std::nullopt;
+}
+
+std::vector<KeyPress> PastedKeys(std::string_view text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+  std::vector<KeyPress> keys;
+  for (std::size_t at = 0; at < text.size() && keys.size() < kMaxPastedKeys;) {
+    const Utf8Step step = DecodeUtf8(text, at);
+    at += step.bytes;
+    if (!step.character) continue;
+    char32_t c = *step.character;
+    if (c == U'\r' && at < text.size() && text[at] == '\n') ++at;  // CR LF is one line end
+    if (c == U'\r' || c == U'\n' || c == U'\t') c = U' ';
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c > 0xFF) continue;
+    KeyPress key = TypedKey(c);
+    key.pasted = true;
+    keys.push_back(key);
+  }
+  return keys;
 }
 
 void KeyboardBuffer::Push(KeyPress key) {

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace bevel::machine {
 
@@ -28,6 +30,8 @@ struct KeyPress {
   // middle key (kKeypad5). A command in the keypad's application mode tells them from the others,
   // as xterm does; the desktop reads them as the keys they stand for.
   bool keypad = false;
+  // Typed by a paste rather than at the keyboard: only a text field takes it.
+  bool pasted = false;
   friend bool operator==(const KeyPress&, const KeyPress&) = default;
 };
 
@@ -53,6 +57,13 @@ KeyPress TypedKey(char32_t c, std::uint8_t modifiers = 0);
 // ? DEL).
 // Empty for any other character, which Ctrl leaves as it is.
 std::optional<KeyPress> ControlKey(char32_t c, std::uint8_t modifiers);
+
+// The keys that type pasted UTF-8 text into the desktop's one-line fields, marked as pasted: its
+// characters, each line end (CR LF, CR or LF) and tab as a blank, the line ends at its end
+// dropped; control characters, bytes that are not well-formed UTF-8 and characters past U+00FF
+// (which the desktop cannot show) type nothing. At most kMaxPastedKeys.
+inline constexpr std::size_t kMaxPastedKeys = 1000;
+std::vector<KeyPress> PastedKeys(std::string_view text);
 
 class KeyboardBuffer {
  public:

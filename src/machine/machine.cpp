@@ -25,6 +25,12 @@ class Machine::TerminalTarget final : public terminal::Target {
   int text_row() const override { return machine_.text_row_; }
   int text_column() const override { return machine_.text_column_; }
   void SetTextPosition(int row, int column) override { machine_.SetTextPosition(row, column); }
+  void TitleChanged(std::string_view title) override {
+    machine_.command_titled_ = true;
+    machine_.host_.CommandTitle(title);
+  }
+  void BellRang() override { machine_.host_.Bell(); }
+  void TextSelected(std::string_view text) override { machine_.host_.SetPrimarySelection(text); }
 
  private:
   Machine& machine_;
@@ -134,8 +140,8 @@ std::uint64_t Machine::BlinkDeadline(std::uint64_t deadline_us) {
   if (displayed_screen() != DisplayedScreen::Text) return deadline_us;
   const std::uint64_t frame = FrameAt(host_.NowMicros());
   text_.SetBlinkOn(frame / kBlinkFrames % 2 == 0);
-  // Only a blinking cell on the screen wakes the host for the next half of the period.
-  if (!text_.HasBlinkingCells()) return deadline_us;
+  // Only a blinking cell or cursor on the screen wakes the host for the next half of the period.
+  if (!text_.Blinks()) return deadline_us;
   return std::min(deadline_us, FrameStartMicros((frame / kBlinkFrames + 1) * kBlinkFrames));
 }
 
@@ -300,6 +306,10 @@ CommandError Machine::RunCommand(std::string_view command_line) {
     command.kind = terminal::CommandKind::Line;
   }
   const terminal::CommandEnd end = terminal_->Run(command);
+  if (command_titled_) {
+    command_titled_ = false;
+    host_.CommandTitle({});
+  }
   start_failure_.error = end.start_error;
   // A prompt moves the current folder, as DOS's one current folder moves with its CD. (A command
   // line's folder is its own.)
@@ -333,25 +343,87 @@ void Machine::HangUpCommand() {
 
 void Machine::PointerMoved(int x, int y) {
   ++input_events_;
-  if (terminal_->running() && terminal_->wants_mouse()) terminal_->SendPointer(x, y);
+  pointer_x_ = x;
+  pointer_y_ = y;
+  if (terminal_->running()) {
+    if (terminal_->selecting())
+      terminal_->SelectDrag(x, y);
+    else if (terminal_->wants_mouse())
+      terminal_->SendPointer(x, y);
+  }
   mouse_.HostMove(x, y);
 }
 
-void Machine::ButtonChanged(MouseButton button, bool down) {
+void Machine::ButtonChanged(MouseButton button, bool down, std::uint8_t modifiers) {
   ++input_events_;
-  if (terminal_->running() && terminal_->wants_mouse()) {
-    terminal_->SendButton(button, down);
-    return;
+  if (terminal_->running()) {
+    // A selection begun with the button ends with it, whatever is held then.
+    if (terminal_->selecting()) {
+      if (button == MouseButton::Left && !down) terminal_->SelectRelease();
+      return;
+    }
+    const bool shift = (modifiers & modifier::kShift) != 0;
+    if (terminal_->wants_mouse() && !shift) {
+      terminal_->SendButton(button, down);
+      return;
+    }
+    if (button == MouseButton::Middle) {
+      if (down) Pasted(host_.SelectionText(Selection::Primary));
+      return;
+    }
+    if (button == MouseButton::Left && down && displayed_screen() == DisplayedScreen::Text) {
+      terminal_->SelectPress(pointer_x_, pointer_y_);
+      return;
+    }
   }
   mouse_.HostButton(button, down);
 }
 
+void Machine::WheelTurned(int notches, std::uint8_t modifiers) {
+  ++input_events_;
+  if (!terminal_->running() || notches == 0) return;  // the DOS mouse has no wheel
+  if (terminal_->wants_mouse() && (modifiers & modifier::kShift) == 0) {
+    terminal_->SendWheel(notches);
+    return;
+  }
+  constexpr int kLinesPerNotch = 3;
+  terminal_->ScrollBack(notches * kLinesPerNotch);
+}
+
 void Machine::KeyTyped(KeyPress key) {
   ++input_events_;
-  if (terminal_->running())
+  const auto held = static_cast<std::uint8_t>(
+      key.modifiers & (modifier::kShift | modifier::kAlt | modifier::kCtrl));
+  if (key.character == 0 && key.scan == scan::kInsert && held == modifier::kShift) {
+    Pasted(host_.SelectionText(Selection::Primary));
+    return;
+  }
+  constexpr std::uint8_t kCtrlV = 0x16;
+  if (key.character == kCtrlV && held == (modifier::kCtrl | modifier::kShift)) {
+    Pasted(host_.SelectionText(Selection::Clipboard));
+    return;
+  }
+  if (terminal_->running()) {
+    // The alternate screen has no scrollback: there the keys are the program's.
+    const bool page =
+        key.character == 0 && (key.scan == scan::kPageUp || key.scan == scan::kPageDown);
+    if (page && held == modifier::kShift && !terminal_->alternate_screen()) {
+      terminal_->ScrollBackPages(key.scan == scan::kPageUp ? 1 : -1);
+      return;
+    }
     terminal_->SendKey(key);
-  else if (key.character != 0 || key.scan != 0)  // a character beyond Latin-1 has no BIOS form
+  } else if (key.character != 0 || key.scan != 0) {  // a character beyond Latin-1 has no BIOS form
     keyboard_.Push(key);
+  }
+}
+
+void Machine::Pasted(std::string_view text) {
+  ++input_events_;
+  if (terminal_->running()) {
+    terminal_->Paste(text);
+    return;
+  }
+  for (const KeyPress& key : PastedKeys(text)) keyboard_.Push(key);
 }
 
 void Machine::SetClock(std::string_view text) {

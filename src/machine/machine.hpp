@@ -174,10 +174,18 @@ class Machine final : public InputSink {
   // Every pointer move, button change and key the host has given; tells input since a moment.
   std::uint64_t input_events() const { return input_events_; }
 
-  // --- The input sink its host is handed (see host.hpp).
+  // --- The input sink its host is handed (see host.hpp). While a command runs, its terminal
+  // takes what the program does not: over the text screen the left button selects text (with
+  // Shift also where the program takes the mouse), the middle button and Shift+Insert paste the
+  // host's primary selection and Ctrl+Shift+V its clipboard, Shift+Page Up and Shift+Page Down
+  // page through the main screen's scrollback, as the wheel does where the program does not take
+  // the mouse. On the desktop the pasting keys paste into a text field.
   void PointerMoved(int x, int y) override;
-  void ButtonChanged(MouseButton button, bool down) override;
+  using InputSink::ButtonChanged;
+  void ButtonChanged(MouseButton button, bool down, std::uint8_t modifiers) override;
+  void WheelTurned(int notches, std::uint8_t modifiers) override;
   void KeyTyped(KeyPress key) override;
+  void Pasted(std::string_view text) override;
   void SetClock(std::string_view text) override;
   // The shell found nothing new: let the host wait (presenting, sleeping, or taking the next
   // script line).
@@ -196,8 +204,8 @@ class Machine final : public InputSink {
   void WaitForCommand(int poll_fd, std::uint64_t longest_us);
   // What a running command printed is drawn before the host gets a turn.
   void CatchUpDisplay();
-  // The text screen's blink follows the clock; while a cell blinks, the host's turn ends by the
-  // next change of it.
+  // The text screen's blink follows the clock; while a cell or the cursor blinks, the host's turn
+  // ends by the next change of it.
   std::uint64_t BlinkDeadline(std::uint64_t deadline_us);
 
   Host& host_;
@@ -223,6 +231,11 @@ class Machine final : public InputSink {
   int clock_reads_without_input_ = 0;
   std::uint64_t commands_started_ = 0;
   std::uint64_t input_events_ = 0;
+  // Where the host's pointer is, on the 640 x 480 screen (the mouse driver may hold its own
+  // inside the limits a program set).
+  int pointer_x_ = 0, pointer_y_ = 0;
+  // The running command named the host's window: the plain title comes back when it ends.
+  bool command_titled_ = false;
   // Set by a key read, cleared by the next "get": a shell reading keys in a loop with the mouse
   // still has work while typed keys wait, so that "get" must not wait for new input.
   bool keys_being_read_ = false;

@@ -25,6 +25,8 @@ void VgaText::Clear() {
   cells_.fill(TextCell{});
   cursor_row_ = 0;
   cursor_column_ = 0;
+  cursor_shape_ = CursorShape::Underline;
+  cursor_blinks_ = true;
   ++generation_;
 }
 
@@ -41,7 +43,7 @@ bool VgaText::HasBlinkingCells() const {
 void VgaText::SetBlinkOn(bool on) {
   if (on == blink_on_) return;
   blink_on_ = on;
-  if (HasBlinkingCells()) ++generation_;
+  if (Blinks()) ++generation_;
 }
 
 void VgaText::SetCursor(int row, int column, bool visible) {
@@ -51,6 +53,13 @@ void VgaText::SetCursor(int row, int column, bool visible) {
   cursor_row_ = row;
   cursor_column_ = column;
   cursor_visible_ = visible;
+  ++generation_;
+}
+
+void VgaText::SetCursorShape(CursorShape shape, bool blinks) {
+  if (shape == cursor_shape_ && blinks == cursor_blinks_) return;
+  cursor_shape_ = shape;
+  cursor_blinks_ = blinks;
   ++generation_;
 }
 

@@ -25,15 +25,27 @@ std::string KeyText(const std::optional<machine::KeyPress>& key) {
 }
 
 std::string Platform::ReadKey() {
-  return KeyText(machine_.ReadKey());
+  return KeyText(ReadKeyPress());
 }
 
 std::optional<machine::KeyPress> Platform::ReadKeyPress() {
+  // Reads find the buffer emptied of pasted keys, as an empty buffer does: the last read waits.
+  std::optional<machine::KeyPress> key = machine_.ReadKey();
+  while (key && key->pasted) key = machine_.ReadKey();
+  return key;
+}
+
+std::optional<machine::KeyPress> Platform::ReadFieldKey() {
   return machine_.ReadKey();
 }
 
 std::string Platform::PeekKey() {
-  return KeyText(machine_.PeekKey());
+  std::optional<machine::KeyPress> key = machine_.PeekKey();
+  while (key && key->pasted) {
+    machine_.keyboard().Pop();
+    key = machine_.PeekKey();
+  }
+  return KeyText(key);
 }
 
 void Platform::DiscardKeys() {

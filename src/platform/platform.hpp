@@ -122,7 +122,8 @@ class Platform {
   // A sign place (blank or minus), the digits and one blank.
   void WriteNumber(int value, bool line_end);
 
-  // --- Keys and clock.
+  // --- Keys and clock. The keys a paste types are for a text field alone: the reads but
+  // ReadFieldKey pass over them (a pasted blank must not press a button).
   // Returns at once: empty, one character, or character 0 and the scan code.
   std::string ReadKey();
   // The key ReadKey would return, left in the buffer.
@@ -130,6 +131,8 @@ class Platform {
   // The next key as it was pressed, with the modifier keys held; nothing when none waits. A read
   // as ReadKey's, for the full desktop's keys (Shift+Tab, Ctrl+Esc, Alt+R).
   std::optional<machine::KeyPress> ReadKeyPress();
+  // The same for a text field, which takes pasted keys as typed ones.
+  std::optional<machine::KeyPress> ReadFieldKey();
   // Empties the keyboard buffer without waiting.
   void DiscardKeys();
   // Forgets the keys and mouse events no read has taken yet: the next "get" finds the pointer and

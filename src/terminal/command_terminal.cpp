@@ -228,6 +228,45 @@ void CommandTerminal::SendButton(machine::MouseButton button, bool down) {
   if (session_) session_->screen.Button(button, down);
 }
 
+void CommandTerminal::SendWheel(int notches) {
+  if (session_) session_->screen.Wheel(notches);
+}
+
+void CommandTerminal::Paste(std::string_view text) {
+  if (session_) session_->screen.Paste(text);
+}
+
+void CommandTerminal::ScrollBack(int lines) {
+  if (session_) session_->screen.ScrollBack(lines);
+}
+
+void CommandTerminal::ScrollBackPages(int pages) {
+  if (session_) session_->screen.ScrollBack(pages * session_->screen.rows());
+}
+
+void CommandTerminal::SelectPress(int x, int y) {
+  if (!session_) return;
+  // The time between two presses tells a double click: the command's own time, which passes
+  // while it runs (the machine's may stand still then).
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  session_->screen.SelectPress(
+      x, y,
+      static_cast<std::uint64_t>(
+          std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
+}
+
+void CommandTerminal::SelectDrag(int x, int y) {
+  if (session_) session_->screen.SelectDrag(x, y);
+}
+
+void CommandTerminal::SelectRelease() {
+  if (session_) session_->screen.SelectRelease();
+}
+
+bool CommandTerminal::selecting() const {
+  return session_ && session_->screen.selecting();
+}
+
 void CommandTerminal::HangUp() {
   if (session_) session_->process.HangUp();
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "machine/keyboard_buffer.hpp"
@@ -68,6 +69,20 @@ class CommandTerminal {
   void SendKey(machine::KeyPress key);
   void SendPointer(int x, int y);
   void SendButton(machine::MouseButton button, bool down);
+  void SendWheel(int notches);
+  // Pasted text, as the program takes a paste (see TerminalScreen::Paste).
+  void Paste(std::string_view text);
+
+  // The view of the main screen's scrollback moves back `lines` (negative: forward), or `pages`
+  // of the screen's rows (see TerminalScreen::ScrollBack).
+  void ScrollBack(int lines);
+  void ScrollBackPages(int pages);
+  // Selecting text on the text screen with the pointer, at x, y of the 640 x 480 screen (see
+  // TerminalScreen::SelectPress); a second press soon after on the same cell selects a word.
+  void SelectPress(int x, int y);
+  void SelectDrag(int x, int y);
+  void SelectRelease();
+  bool selecting() const;
   // The keyboard will type no more (a script is used up): the terminal sees end of input, once
   // for each command. True when this call gave it.
   bool EndOfInput();

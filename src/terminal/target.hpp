@@ -1,6 +1,9 @@
-// What a terminal draws on: the machine's two screens, and its video BIOS's mode and text cursor.
-// The machine provides it; the terminal sees nothing else of the machine.
+// What a terminal draws on: the machine's two screens, and its video BIOS's mode and text cursor;
+// and where what it has to tell besides its cells goes (the program's title, its bell, what the
+// user selected). The machine provides it; the terminal sees nothing else of the machine.
 #pragma once
+
+#include <string_view>
 
 #include "machine/vga_graphics.hpp"
 #include "machine/vga_text.hpp"
@@ -22,6 +25,13 @@ class Target {
   virtual int text_row() const = 0;
   virtual int text_column() const = 0;
   virtual void SetTextPosition(int row, int column) = 0;
+
+  // The program named its window (the plain title again when `title` is empty).
+  virtual void TitleChanged(std::string_view /*title*/) {}
+  // The program rang the bell; rings in quick succession come at most twice a second.
+  virtual void BellRang() {}
+  // The user selected `text` on the screen, for other programs to paste.
+  virtual void TextSelected(std::string_view /*text*/) {}
 
  protected:
   ~Target() = default;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "machine/vga_graphics.hpp"
 #include "machine/vga_text.hpp"
@@ -43,6 +44,10 @@ class TerminalCells {
   void SetRows(int rows);
 
   const TerminalCell& At(int row, int column) const { return cells_[Index(row, column)]; }
+  // The kColumns cells of a row.
+  std::span<const TerminalCell> Row(int row) const {
+    return std::span(cells_).subspan(Physical(row) * kColumns, kColumns);
+  }
 
   // A character of `width` columns at (row, column) in the pen's colours and attributes. A wide
   // character's second column holds its right half; the half of a wide character it overwrites

@@ -189,11 +189,12 @@ void TerminalFilter::Feed(std::span<const char> bytes, Sink& sink) {
 // writes rows and scrolls the whole screen. Once 2 x rows more line ends follow the end of a
 // line, whatever was on the screen there has scrolled off: of those line ends at most rows - 1
 // move the cursor down to the last row, so at least rows of them scroll, each bringing in a blank
-// row in the pen's colours (which such text cannot change). The screen and the cursor then
-// depend on the text after that line end alone, whatever came before. So the text before is not
-// passed on. The part kept holds a printable character, so that REP and combining marks after
-// it see the same last character either way. Returns where the text to pass on begins; sets
-// `looked_to` past the text looked at, so that it is looked at once.
+// row in the pen's colours (which such text cannot change). As many more as the scrollback keeps
+// scroll it off that too. The screen, the scrollback and the cursor then depend on the text after
+// that line end alone, whatever came before. So the text before is not passed on. The part kept
+// holds a printable character, so that REP and combining marks after it see the same last
+// character either way. Returns where the text to pass on begins; sets `looked_to` past the text
+// looked at, so that it is looked at once.
 std::size_t TerminalFilter::SkipScrolledOff(std::span<const char> bytes, std::size_t at,
                                             std::size_t& looked_to) {
   // The run of such text from `at`, and its line ends.
@@ -210,7 +211,8 @@ std::size_t TerminalFilter::SkipScrolledOff(std::span<const char> bytes, std::si
     }
   }
   looked_to = end;
-  const std::size_t kept_line_ends = 2 * static_cast<std::size_t>(rows_);
+  const std::size_t kept_line_ends =
+      2 * static_cast<std::size_t>(rows_) + static_cast<std::size_t>(scrollback_);
   if (line_ends <= kept_line_ends) return at;
   // Just after line end number (line_ends - kept_line_ends).
   std::size_t cut = at;

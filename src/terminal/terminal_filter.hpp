@@ -10,6 +10,7 @@
 // origin mode, colours, sizes, the version, status requests).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -73,6 +74,9 @@ class TerminalFilter {
   // The rows are also what passing over text that scrolls off unseen goes by (0: none is passed
   // over; see SkipScrolledOff).
   void set_size(int rows, int columns);
+  // Lines kept above the screen: text is passed over only once it would have scrolled off those
+  // too.
+  void set_scrollback(int lines) { scrollback_ = std::max(lines, 0); }
 
   // The key modes the program set: the keypad's (DECKPAM, DECNKM) and the cursor keys' (DECCKM).
   bool application_keypad() const { return application_keypad_; }
@@ -229,6 +233,7 @@ class TerminalFilter {
   // set, any ESC sequence but CSI) ends it for good.
   int rows_ = 0;
   int columns_ = 80;
+  int scrollback_ = 0;
   bool plain_layout_ = true;
 };
 

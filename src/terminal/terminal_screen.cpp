@@ -3,16 +3,21 @@
 #include <vterm.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <new>
 #include <string>
 #include <utility>
 
+#include "machine/console_font.hpp"
 #include "machine/utf8.hpp"
 #include "terminal/composition.hpp"
 #include "terminal/terminal_colours.hpp"
+#include "terminal/text_transfer.hpp"
 
 namespace bevel::terminal {
 
+using machine::CursorShape;
 using machine::KeyPress;
 using machine::kGraphicsTextRows;
 using machine::kScreenHeight;
@@ -54,6 +59,12 @@ std::uint8_t LightScreenColour(std::uint8_t colour) {
 // The main screen's rows: the video mode's, as many as the cells hold.
 int MainRows(const Target& target) {
   return std::clamp(target.TextRows(), 1, TerminalCells::kMaxRows);
+}
+
+std::uint64_t SteadyMicros() {
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                        std::chrono::steady_clock::now().time_since_epoch())
+                                        .count());
 }
 
 VTermPos CursorOf(VTerm* vt) {
@@ -135,6 +146,14 @@ struct TerminalScreen::Callbacks {
   }
   static int OnScrollRect(VTermRect rect, int downward, int rightward, void* user) {
     TerminalScreen& self = Self(user);
+    // Lines that leave the main screen's top go to its scrollback, as xterm keeps them: a scroll
+    // of whole rows up from the top row, by line feeds or by CSI S, of the whole screen or of a
+    // region that begins there.
+    if (!self.alternate_ && downward > 0 && rightward == 0 && rect.start_row == 0 &&
+        rect.start_col == 0 && rect.end_col == kTextColumns) {
+      const int gone = std::min(downward, rect.end_row);
+      for (int r = 0; r < gone; ++r) self.scrollback_.Push(self.primary_cells_.Row(r));
+    }
     self.cells().Scroll(CellRect{rect.start_row, rect.end_row, rect.start_col, rect.end_col},
                         downward, rightward, self.pen_);
     return 1;
@@ -201,21 +220,35 @@ struct TerminalScreen::Callbacks {
       case VTERM_PROP_MOUSE:
         self.mouse_mode_ = value->number;
         break;
+      case VTERM_PROP_CURSORSHAPE:
+        self.cursor_shape_ = value->number == VTERM_PROP_CURSORSHAPE_BLOCK ? CursorShape::Block
+                             : value->number == VTERM_PROP_CURSORSHAPE_BAR_LEFT
+                                 ? CursorShape::Bar
+                                 : CursorShape::Underline;
+        break;
+      case VTERM_PROP_CURSORBLINK:
+        self.cursor_blinks_ = value->boolean != 0;
+        break;
       default:
         break;
     }
     return 1;
   }
-  static int OnBell(void*) { return 1; }
+  static int OnBell(void* user) {
+    Self(user).RangBell();
+    return 1;
+  }
   static int OnResize(int rows, int, VTermPos*, void* user) {
     TerminalScreen& self = Self(user);
     self.primary_cells_.SetRows(rows);
     self.alternate_cells_.SetRows(rows);
     return 1;
   }
-  // A line turned double width shows its left half; the right half is blanked. `before` is the
-  // library's own entry for the row: for a row past the screen it is past the library's array,
-  // so it is not read, and the change is refused, which keeps the library from storing it there.
+  // A line turned double width shows its left half; the right half is blanked, on the screen too
+  // (a wide character left there half drawn over would stand without its other half). `before`
+  // is the library's own entry for the row: for a row past the screen it is past the library's
+  // array, so it is not read, and the change is refused, which keeps the library from storing it
+  // there.
   static int OnSetLineInfo(int row, const VTermLineInfo* now, const VTermLineInfo* before,
                            void* user) {
     TerminalScreen& self = Self(user);
@@ -223,9 +256,9 @@ struct TerminalScreen::Callbacks {
     if (now->doublewidth == before->doublewidth && now->doubleheight == before->doubleheight)
       return 1;
     constexpr int kHalf = TerminalCells::kColumns / 2;
-    self.cells().Mark(row, 0, now->doublewidth ? kHalf : TerminalCells::kColumns);
+    self.cells().Mark(row, 0, TerminalCells::kColumns);
     if (now->doublewidth)
-      self.cells().EraseUnmarked(CellRect{row, row + 1, kHalf, TerminalCells::kColumns}, self.pen_);
+      self.cells().Erase(CellRect{row, row + 1, kHalf, TerminalCells::kColumns}, self.pen_);
     return 1;
   }
   // The probe's character follows an 'a' in one write: stacked on it, it is a combining mark.
@@ -252,7 +285,11 @@ struct TerminalScreen::Callbacks {
     return table;
   }
   static void OnOutput(const char* bytes, std::size_t length, void* user) {
-    Self(user).output_(std::string_view(bytes, length));
+    TerminalScreen& self = Self(user);
+    if (self.captured_output_ != nullptr)
+      self.captured_output_->append(bytes, length);
+    else
+      self.output_(std::string_view(bytes, length));
   }
 
   static const VTermStateCallbacks& Table() {
@@ -294,7 +331,9 @@ TerminalScreen::TerminalScreen(Target& target, Output output, Resized resized)
   VTermState* state = vterm_obtain_state(vt);
   vterm_state_set_callbacks(state, &Callbacks::Table(), this);
   vterm_state_reset(state, 1);
-  const std::string home = "\x1b[" + std::to_string(target.text_row() + 1) + ";" +
+  // The library's reset gives xterm's blinking block; the terminal starts with the VGA's cursor,
+  // set in the library too, so that a cursor it saves and restores keeps that look.
+  const std::string home = "\x1b[3 q\x1b[" + std::to_string(target.text_row() + 1) + ";" +
                            std::to_string(target.text_column() + 1) + "H";
   vterm_input_write(vt, home.data(), home.size());
   DiscardPending();  // the picture stays until something is printed
@@ -303,6 +342,7 @@ TerminalScreen::TerminalScreen(Target& target, Output output, Resized resized)
 TerminalScreen::~TerminalScreen() = default;
 
 void TerminalScreen::Write(std::span<const char> bytes) {
+  if (!bytes.empty()) ShowLive();
   struct ToLibrary : TerminalFilter::Sink {
     TerminalScreen& self;
     explicit ToLibrary(TerminalScreen& s) : self(s) {}
@@ -327,11 +367,17 @@ void TerminalScreen::Write(std::span<const char> bytes) {
         self.LeaveAlternate();
       self.Settle();
     }
-    void Title(std::string_view) override {}  // the title goes no further yet
+    void Title(std::string_view title) override {
+      self.target_.TitleChanged(TitleForWindow(title));
+    }
   } sink(*this);
+  // Output is passed over only once it has scrolled off the scrollback too, so that the
+  // scrollback holds what printing all of it would have left there.
   filter_.set_size(rows_, kTextColumns);
+  filter_.set_scrollback(Scrollback::kLines);
   filter_.Feed(bytes, sink);
-  if (new_rows_ || reset_region_) Settle();
+  if (new_rows_ || reset_region_) Settle();  // after a switch the filter cannot see
+  CheckSelection();
 }
 
 // Between two things the library reads, where more input may be written to it: the rows the
@@ -438,30 +484,23 @@ void TerminalScreen::SetPenColours() {
 }
 
 void TerminalScreen::Render() {
+  if (view_ > 0) {
+    // Output shows the live screen again before it reaches the cells: nothing waits here.
+    if (!view_drawn_) DrawView();
+    return;
+  }
   const TerminalCells& shown = cells();
   if (!shown.changed() && shown.screen_scroll() == 0 && !ShowsText()) return;
-  // A light screen (DECSCNM) swaps the default colours, as xterm does, and leaves the others.
-  const bool light = screen_reverse_;
-  const auto drawn = [light](const TerminalCell& cell) {
-    TextCell text{cell.character, cell.foreground, cell.background,
-                  static_cast<std::uint8_t>(cell.attributes & ~default_colour::kBoth)};
-    if (light) {
-      if ((cell.attributes & default_colour::kForeground) != 0)
-        text.foreground = LightScreenColour(text.foreground);
-      if ((cell.attributes & default_colour::kBackground) != 0)
-        text.background = LightScreenColour(text.background);
-    }
-    return text;
-  };
   if (ShowsText()) {
     VgaText& text = target_.text();
     if (shown.screen_scroll() > 0) text.ScrollUp(std::min(shown.screen_scroll(), kTextRows), 0);
     const int rows = std::min(rows_, kTextRows);
     shown.ForEachChanged([&](int row, int column, const TerminalCell& cell) {
       if (row >= rows) return;
-      text.SetCell(row, column, drawn(cell));
+      text.SetCell(row, column, ShownCell(row, column, cell));
     });
     text.SetCursor(cursor_row_, cursor_column_, cursor_visible_ && cursor_row_ < kTextRows);
+    text.SetCursorShape(cursor_shape_, cursor_blinks_);
   } else {
     VgaGraphics& graphics = target_.graphics();
     // A full-screen scroll moves the picture with the text, as the BIOS scrolls the screen.
@@ -470,7 +509,7 @@ void TerminalScreen::Render() {
     const int rows = rows_;
     shown.ForEachChanged([&](int row, int column, const TerminalCell& cell) {
       if (row >= rows) return;
-      const TextCell c = drawn(cell);
+      const TextCell c = ShownCell(row, column, cell);
       graphics.DrawCell(row, column, c.character, c.foreground, c.background, c.attributes);
     });
   }
@@ -478,6 +517,8 @@ void TerminalScreen::Render() {
 }
 
 void TerminalScreen::Finish() {
+  ShowLive();
+  DropSelection();
   Render();
   int row = cursor_row_;
   int column = cursor_column_;
@@ -489,6 +530,8 @@ void TerminalScreen::Finish() {
     Settle();
   }
   target_.SetTextPosition(row, column);
+  // What comes after the program has the VGA's own cursor again.
+  target_.text().SetCursorShape(CursorShape::Underline, true);
 }
 
 void TerminalScreen::DiscardPending() {
@@ -496,6 +539,8 @@ void TerminalScreen::DiscardPending() {
 }
 
 void TerminalScreen::EnterAlternate() {
+  DropSelection();  // not kept with the main screen's picture
+  selecting_ = false;
   Render();  // what the main screen got so far lands where it belongs
   primary_row_ = cursor_row_;
   primary_column_ = cursor_column_;
@@ -518,6 +563,7 @@ void TerminalScreen::LeaveAlternate() {
   // The graphics screen was never touched meanwhile; the text screen gets back what it showed.
   alternate_cells_.Forget();
   primary_cells_.Forget();
+  selected_ = selecting_ = false;  // the main screen comes back as it was, unselected
   alternate_ = false;
   new_rows_.reset();
   if (!saved_text_.empty()) {
@@ -563,6 +609,7 @@ void TerminalScreen::WholeScreenRegion() {
 
 void TerminalScreen::Key(KeyPress key) {
   namespace modifier = machine::modifier;
+  ShowLive();
   VTerm* vt = vt_.get();
   const bool shift = (key.modifiers & modifier::kShift) != 0;
   const bool alt = (key.modifiers & modifier::kAlt) != 0;
@@ -641,6 +688,224 @@ void TerminalScreen::Button(MouseButton button, bool down) {
   if (button == MouseButton::Middle) number = 2;
   if (button == MouseButton::Right) number = 3;
   vterm_mouse_button(vt_.get(), number, down, VTERM_MOD_NONE);
+}
+
+void TerminalScreen::Wheel(int notches) {
+  // The library reports buttons 4 and 5 as the wheel, as xterm does; a press each notch.
+  for (int i = 0; i < std::min(std::abs(notches), 16); ++i)
+    vterm_mouse_button(vt_.get(), notches > 0 ? 4 : 5, true, VTERM_MOD_NONE);
+}
+
+void TerminalScreen::Paste(std::string_view text) {
+  ShowLive();
+  const std::string body = PasteForProgram(text);
+  if (body.empty()) return;
+  // The library knows whether the program asked for the brackets, and sends them if it did. All
+  // of it goes in one write, so that none of it is dropped without the rest.
+  std::string open;
+  std::string close;
+  captured_output_ = &open;
+  vterm_keyboard_start_paste(vt_.get());
+  captured_output_ = &close;
+  vterm_keyboard_end_paste(vt_.get());
+  captured_output_ = nullptr;
+  output_(open + body + close);
+}
+
+void TerminalScreen::RangBell() {
+  if (bell_.Ring(SteadyMicros())) target_.BellRang();
+}
+
+// --- The scrollback's view.
+
+std::span<const TerminalCell> TerminalScreen::ShownRow(int row) const {
+  if (view_ == 0) return cells().Row(row);
+  const int line = scrollback_.size() - view_ + row;
+  if (line < scrollback_.size()) return scrollback_.Line(line);
+  return primary_cells_.Row(line - scrollback_.size());
+}
+
+TextCell TerminalScreen::ShownCell(int row, int column, const TerminalCell& cell) const {
+  TextCell text{cell.character, cell.foreground, cell.background,
+                static_cast<std::uint8_t>(cell.attributes & ~default_colour::kBoth)};
+  // A light screen (DECSCNM) swaps the default colours, as xterm does, and leaves the others.
+  if (screen_reverse_) {
+    if ((cell.attributes & default_colour::kForeground) != 0)
+      text.foreground = LightScreenColour(text.foreground);
+    if ((cell.attributes & default_colour::kBackground) != 0)
+      text.background = LightScreenColour(text.background);
+  }
+  if (Selected(row, column)) std::swap(text.foreground, text.background);
+  return text;
+}
+
+void TerminalScreen::ScrollBack(int lines) {
+  if (alternate_) return;
+  const int to = std::clamp(view_ + lines, 0, scrollback_.size());
+  if (to == view_) return;
+  if (to == 0) {
+    ShowLive();
+    return;
+  }
+  if (view_ == 0) {
+    // The live screen as it stands, unselected, is what comes back.
+    DropSelection();
+    Render();
+    KeepShownScreen();
+  } else {
+    DropSelection();  // its cells are the view's, which move
+  }
+  selecting_ = false;
+  view_ = to;
+  DrawView();
+}
+
+void TerminalScreen::ShowLive() {
+  if (view_ == 0) return;
+  view_ = 0;
+  selected_ = selecting_ = false;
+  PutBackShownScreen();
+}
+
+void TerminalScreen::KeepShownScreen() {
+  if (ShowsText()) {
+    const VgaText& text = target_.text();
+    live_text_.clear();
+    for (int r = 0; r < kTextRows; ++r)
+      for (int c = 0; c < kTextColumns; ++c) live_text_.push_back(text.Cell(r, c));
+    live_cursor_row_ = text.cursor_row();
+    live_cursor_column_ = text.cursor_column();
+    live_cursor_visible_ = text.cursor_visible();
+  } else {
+    live_graphics_ = std::make_unique<VgaGraphics>(target_.graphics());
+  }
+}
+
+void TerminalScreen::PutBackShownScreen() {
+  if (!live_text_.empty()) {
+    VgaText& text = target_.text();
+    for (int r = 0; r < kTextRows; ++r)
+      for (int c = 0; c < kTextColumns; ++c)
+        text.SetCell(
+            r, c,
+            live_text_[static_cast<std::size_t>(r) * kTextColumns + static_cast<std::size_t>(c)]);
+    text.SetCursor(live_cursor_row_, live_cursor_column_, live_cursor_visible_);
+    live_text_.clear();
+  }
+  if (live_graphics_) {
+    target_.graphics().PutBack(*live_graphics_);
+    live_graphics_.reset();
+  }
+}
+
+// Every row of the view, whole: it is drawn only when it moves.
+void TerminalScreen::DrawView() {
+  view_drawn_ = true;
+  if (ShowsText()) {
+    VgaText& text = target_.text();
+    for (int r = 0; r < std::min(rows_, kTextRows); ++r) {
+      const std::span<const TerminalCell> row = ShownRow(r);
+      for (int c = 0; c < kTextColumns; ++c)
+        text.SetCell(r, c, ShownCell(r, c, row[static_cast<std::size_t>(c)]));
+    }
+    text.SetCursor(text.cursor_row(), text.cursor_column(), false);
+    return;
+  }
+  VgaGraphics& graphics = target_.graphics();
+  for (int r = 0; r < rows_; ++r) {
+    const std::span<const TerminalCell> row = ShownRow(r);
+    for (int c = 0; c < kTextColumns; ++c) {
+      const TextCell cell = ShownCell(r, c, row[static_cast<std::size_t>(c)]);
+      graphics.DrawCell(r, c, cell.character, cell.foreground, cell.background, cell.attributes);
+    }
+  }
+}
+
+// --- Selecting with the pointer.
+
+CellPoint TerminalScreen::TextCellAt(int x, int y) const {
+  return {std::clamp(y * kTextRows / kScreenHeight, 0, kTextRows - 1),
+          std::clamp(x / machine::kCharWidth, 0, kTextColumns - 1)};
+}
+
+bool TerminalScreen::Selected(int row, int column) const {
+  if (!selected_) return false;
+  const auto [first, last] = std::minmax(anchor_, point_);
+  const CellPoint at{row, column};
+  return first <= at && at <= last;
+}
+
+// The selection's cells are drawn again at the next Render: its rows whole in the live cells
+// (the screen may show what the cells no longer hold, as the right half of a line turned double
+// width, and a wide character there must not be drawn half), or the whole view.
+void TerminalScreen::MarkSelection() {
+  if (!selected_) return;
+  if (view_ > 0) {
+    view_drawn_ = false;
+    return;
+  }
+  const auto [first, last] = std::minmax(anchor_, point_);
+  for (int r = first.row; r <= last.row; ++r) cells().Mark(r, 0, kTextColumns);
+}
+
+void TerminalScreen::DropSelection() {
+  MarkSelection();
+  selected_ = false;
+}
+
+void TerminalScreen::SelectPress(int x, int y, std::uint64_t now_us) {
+  if (!ShowsText()) return;
+  const CellPoint at = TextCellAt(x, y);
+  DropSelection();
+  const bool second =
+      last_press_ && *last_press_ == at && now_us - last_press_us_ <= kDoubleClickMicros;
+  last_press_ = second ? std::nullopt : std::optional<CellPoint>(at);  // a third starts anew
+  last_press_us_ = now_us;
+  selecting_ = true;
+  word_selected_ = second;
+  if (second) {
+    const auto [first, last] = WordAround(ShownRow(at.row), at.column);
+    anchor_ = {at.row, first};
+    point_ = {at.row, last};
+    selected_ = true;
+    MarkSelection();
+  } else {
+    anchor_ = point_ = at;
+  }
+  Render();
+}
+
+void TerminalScreen::SelectDrag(int x, int y) {
+  if (!selecting_ || word_selected_) return;
+  const CellPoint at = TextCellAt(x, y);
+  if (selected_ ? at == point_ : at == anchor_) return;
+  MarkSelection();
+  point_ = at;
+  selected_ = true;
+  MarkSelection();
+  Render();
+}
+
+void TerminalScreen::SelectRelease() {
+  if (!selecting_) return;
+  selecting_ = false;
+  if (!selected_) return;  // a click, no drag
+  const auto [first, last] = std::minmax(anchor_, point_);
+  target_.TextSelected(SelectedText(first, last, [this](int row) { return ShownRow(row); }));
+}
+
+void TerminalScreen::CheckSelection() {
+  if (!selected_ || view_ > 0) return;
+  const TerminalCells& shown = cells();
+  bool changed = shown.screen_scroll() > 0;
+  if (!changed)
+    shown.ForEachChanged([&](int row, int column, const TerminalCell&) {
+      changed = changed || Selected(row, column);
+    });
+  if (!changed) return;
+  // A scroll moves the reversed cells with the text: the whole screen is drawn again.
+  if (shown.screen_scroll() > 0) cells().MarkAll();
+  DropSelection();
 }
 
 }  // namespace bevel::terminal

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <thread>
 
+#include "machine/console_font.hpp"
 #include "support/test_rig.hpp"
 
 namespace bevel::frontend {
@@ -151,6 +152,51 @@ TEST_F(SnapshotTest, TextScreenShowsTheBlinkAsItStandsAndWideCharactersOnce) {
   ASSERT_EQ(Said(WriteSnapshot(rig.machine, File("t.txt"))), "");
   const std::string text = Contents(File("t.txt"));
   EXPECT_EQ(text.substr(0, text.find('\n')), "\u2588\u4E2Dx");
+}
+
+// The cursor is drawn in its cell's colours over the glyph: the VGA's underline on the cell's rows
+// 13 and 14, a block as the glyph reversed, a bar as the two left columns; a blinking one only in
+// the blink's on half, a hidden one never.
+TEST_F(SnapshotTest, TextScreenDrawsTheCursorInItsShape) {
+  using machine::CursorShape;
+  rig.machine.SetVideoMode(machine::VideoMode::Text);
+  machine::VgaText& text = rig.machine.text();
+  text.SetCell(2, 3, machine::TextCell{U'A', 14, 1, 0});
+  const machine::GlyphRows glyph = machine::CellRows(U'A', 0);
+  const auto lit = [&](int x, int y) {
+    return (glyph[static_cast<std::size_t>(y)] >> (7 - x) & 1) != 0;
+  };
+  const struct Case {
+    const char* what;
+    CursorShape shape;
+    bool blinks, blink_on, visible;
+    std::function<bool(int x, int y)> foreground;
+  } cases[] = {
+      {"underline", CursorShape::Underline, false, true, true,
+       [&](int x, int y) { return y == 13 || y == 14 || lit(x, y); }},
+      {"block", CursorShape::Block, false, true, true, [&](int x, int y) { return !lit(x, y); }},
+      {"bar", CursorShape::Bar, false, true, true,
+       [&](int x, int y) { return x < 2 || lit(x, y); }},
+      {"a blinking block, on", CursorShape::Block, true, true, true,
+       [&](int x, int y) { return !lit(x, y); }},
+      {"a blinking block, off", CursorShape::Block, true, false, true, lit},
+      {"a steady block in the blink's off half", CursorShape::Block, false, false, true,
+       [&](int x, int y) { return !lit(x, y); }},
+      {"hidden", CursorShape::Block, false, true, false, lit},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    text.SetCursor(2, 3, c.visible);
+    text.SetCursorShape(c.shape, c.blinks);
+    text.SetBlinkOn(c.blink_on);
+    ASSERT_EQ(Said(WriteSnapshot(rig.machine, File("t.png"))), "");
+    const auto png = ReadPngIndices(File("t.png"));
+    ASSERT_TRUE(png);
+    for (int y = 0; y < machine::kCharHeight; ++y)
+      for (int x = 0; x < machine::kCharWidth; ++x)
+        ASSERT_EQ(png->At(3 * 8 + x, 2 * 16 + y), c.foreground(x, y) ? 14 : 1) << x << "," << y;
+    EXPECT_EQ(png->At(4 * 8, 2 * 16 + 13), 0) << "the next cell has no cursor";
+  }
 }
 
 TEST_F(SnapshotTest, TxtNameInAnyCaseWritesTheCharacters) {

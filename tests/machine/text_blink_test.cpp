@@ -1,5 +1,5 @@
-// The text screen blinks as the VGA does, and only a blinking cell on the shown screen ever wakes
-// the host for it.
+// The text screen blinks as the VGA does, and only a blinking cell or cursor on the shown screen
+// ever wakes the host for it.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -35,10 +35,12 @@ TEST(TextBlink, BlinkingCellsAloneWakeTheHostEachHalfPeriod) {
   ASSERT_GT(half, 250'000u);
   ASSERT_LT(half, 300'000u);
 
-  // On the graphics screen, and on a text screen with nothing blinking: no wake-up of its own.
+  // On the graphics screen, and on a text screen with nothing blinking (a steady cursor): no
+  // wake-up of its own.
   machine.SetVideoMode(VideoMode::Graphics);
   machine.Idle(WaitReason::Input, kFar);
   machine.SetVideoMode(VideoMode::Text);
+  machine.text().SetCursorShape(CursorShape::Underline, false);
   machine.text().SetCell(0, 0, TextCell{U'A', 7, 0, cell_attribute::kUnderline});
   machine.Idle(WaitReason::Input, kFar);
   EXPECT_EQ(host.deadlines, (std::vector<std::uint64_t>{kFar, kFar}));
@@ -95,6 +97,39 @@ TEST(Retrace, TheBitIsSetInTheLastPartOfEachFrameOnly) {
       EXPECT_EQ(machine.ReadInputStatus() & 0x08, p.status) << "at " << p.at;
     }
   }
+}
+
+// The VGA's cursor blinks with the blinking cells; hidden or steady, it costs no wake-up.
+TEST(TextBlink, TheVgaCursorBlinksByDefaultAndWakesTheHostOnlyWhileShown) {
+  testing::TempFolder folder;
+  DeadlineHost host;
+  Machine machine(host, {folder.path(), folder.path(), BEVEL_COMMAND, HostDisplay::None});
+  constexpr std::uint64_t kFar = 10'000'000;
+  const std::uint64_t half = FrameStartMicros(kBlinkFrames);
+  machine.SetVideoMode(VideoMode::Text);
+  EXPECT_EQ(machine.text().cursor_shape(), CursorShape::Underline);
+  EXPECT_TRUE(machine.text().cursor_blinks());
+  machine.Idle(WaitReason::Input, kFar);
+  EXPECT_EQ(host.deadlines.back(), half);
+  EXPECT_TRUE(machine.text().CursorShown());
+  const std::uint64_t generation = machine.display_generation();
+  host.now_us = half;
+  machine.Idle(WaitReason::Input, kFar);
+  EXPECT_FALSE(machine.text().CursorShown());
+  EXPECT_NE(machine.display_generation(), generation) << "the blink is a change shown";
+
+  machine.text().SetCursor(0, 0, false);
+  machine.Idle(WaitReason::Input, kFar);
+  EXPECT_EQ(host.deadlines.back(), kFar) << "a hidden cursor";
+  machine.text().SetCursor(0, 0, true);
+  machine.text().SetCursorShape(CursorShape::Block, false);
+  machine.Idle(WaitReason::Input, kFar);
+  EXPECT_EQ(host.deadlines.back(), kFar) << "a steady cursor";
+  EXPECT_TRUE(machine.text().CursorShown());
+  // A mode set gives the VGA's blinking underline again.
+  machine.SetVideoMode(VideoMode::Text);
+  EXPECT_EQ(machine.text().cursor_shape(), CursorShape::Underline);
+  EXPECT_TRUE(machine.text().cursor_blinks());
 }
 
 }  // namespace

@@ -89,6 +89,31 @@ TEST_F(PlatformTest, ReadKeyGivesOrdinaryAndExtendedKeys) {
   EXPECT_EQ(p.ReadKey(), "");
 }
 
+// A paste on the desktop types into a text field alone: every other read passes over its keys.
+// The pasting keys themselves take the text from the host's selections.
+TEST_F(PlatformTest, PastedKeysAreForATextFieldAlone) {
+  rig.machine.Pasted("ab\ncd\n");
+  rig.machine.KeyTyped({'x', 0});
+  EXPECT_EQ(p.ReadKey(), "x");
+  EXPECT_EQ(p.ReadKey(), "");
+  rig.machine.Pasted("ab");
+  EXPECT_EQ(p.PeekKey(), "");
+  EXPECT_EQ(p.ReadKeyPress(), std::nullopt);
+
+  rig.host.primary = "primary";
+  rig.host.clipboard = "clip";
+  rig.machine.KeyTyped({0, machine::scan::kInsert, machine::modifier::kShift});
+  rig.machine.KeyTyped(
+      *machine::ControlKey(U'V', machine::modifier::kCtrl | machine::modifier::kShift));
+  rig.machine.Pasted("e \xC3\xA9\r\n");
+  std::string field;
+  while (const auto key = p.ReadFieldKey()) {
+    EXPECT_TRUE(key->pasted);
+    field += static_cast<char>(key->character);
+  }
+  EXPECT_EQ(field, "primaryclipe \xE9");
+}
+
 TEST_F(PlatformTest, ClockTexts) {
   EXPECT_EQ(p.TimeText(), "09:05:00");
   EXPECT_EQ(p.DateText(), "12-22-2026");

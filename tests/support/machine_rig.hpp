@@ -69,6 +69,16 @@ class TestHost : public machine::Host {
 
   void WindowWished(const machine::WindowWish& wish) override { window_wishes.push_back(wish); }
 
+  std::string SelectionText(machine::Selection which) override {
+    return which == machine::Selection::Primary ? primary : clipboard;
+  }
+  void SetPrimarySelection(std::string_view text) override {
+    primary = text;
+    selections.emplace_back(text);
+  }
+  void CommandTitle(std::string_view title) override { titles.emplace_back(title); }
+  void Bell() override { ++bells; }
+
   // Scripted inputs act on the machine as a test does, beyond what a host may; the machine is
   // the only input sink there is.
   static machine::Machine& MachineOf(const machine::HostTurn& turn) {
@@ -81,6 +91,10 @@ class TestHost : public machine::Host {
   std::optional<machine::DosScreenPlace> dos_screen;  // none: DOSBox keeps its own window
   std::vector<pid_t> command_sessions;                // each command wait's session, in order
   std::vector<machine::WindowWish> window_wishes;     // in order
+  std::string primary, clipboard;                     // what the host's selections hold
+  std::vector<std::string> selections;                // each text selected on the screen
+  std::vector<std::string> titles;                    // each title given, "" the plain one
+  int bells = 0;
   int waits = 0;
   int idle_waits = 0;
   int idle_limit = 2000;

@@ -1,8 +1,13 @@
 // The screens of a machine in one video mode, for a terminal screen driven without a machine:
 // its text cursor moves where the terminal puts it, and where it is left is only looked at. It
 // may claim fewer rows than the mode's screen holds, so that the terminal's main screen can be
-// smaller than its alternate screen.
+// smaller than its alternate screen. What the terminal tells besides its cells (titles, bells,
+// selected text) is kept in order.
 #pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "machine/vga_graphics.hpp"
 #include "machine/vga_text.hpp"
@@ -29,6 +34,13 @@ class TerminalScreens final : public terminal::Target {
     row_ = row;
     column_ = column;
   }
+  void TitleChanged(std::string_view title) override { titles.emplace_back(title); }
+  void BellRang() override { ++bells; }
+  void TextSelected(std::string_view text) override { selections.emplace_back(text); }
+
+  std::vector<std::string> titles;
+  int bells = 0;
+  std::vector<std::string> selections;
 
  private:
   machine::VgaGraphics graphics_;

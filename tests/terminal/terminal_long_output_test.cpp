@@ -1,6 +1,7 @@
 // Long output shows the same however it arrives: text that scrolls off unseen is not drawn, and
-// what is left on the screen, the colours and the cursor must be exactly what drawing all of it
-// would leave. Fed a byte at a time, nothing can be passed over, so that is the reference.
+// what is left on the screen, the colours, the cursor and the scrollback must be exactly what
+// drawing all of it would leave. Fed a byte at a time, nothing can be passed over, so that is the
+// reference.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -11,6 +12,7 @@
 
 #include "machine/vga_graphics.hpp"
 #include "machine/vga_text.hpp"
+#include "terminal/scrollback.hpp"
 #include "terminal/target.hpp"
 #include "terminal/terminal_screen.hpp"
 
@@ -46,6 +48,7 @@ struct Shown {
   std::vector<machine::TextCell> text;
   std::vector<std::uint8_t> pixels;
   int row = 0, column = 0;
+  std::vector<machine::TextCell> scrollback;
   bool operator==(const Shown&) const = default;
 };
 
@@ -69,6 +72,10 @@ Shown Print(machine::VideoMode mode, const std::string& setup, const std::string
   shown.pixels.assign(pixels.begin(), pixels.end());
   shown.row = screens.text_row();
   shown.column = screens.text_column();
+  for (int i = 0; i < screen.scrollback().size(); ++i)
+    for (const TerminalCell& cell : screen.scrollback().Line(i))
+      shown.scrollback.push_back(
+          {cell.character, cell.foreground, cell.background, cell.attributes});
   return shown;
 }
 
@@ -127,6 +134,13 @@ TEST(TerminalLongOutput, ShowsTheSameHoweverItArrives) {
       // Just as many line ends as could be passed over, and one more.
       {"", std::string(59, '\n') + Output(random, 60, false)},
       {"", Output(random, 61, false)},
+      // Around where the scrollback lets output be passed over: twice its half and the rows.
+      {"", Output(random, 2 * (25 + Scrollback::kLines / 2 + 1), false)},
+      {"", Output(random, 2 * (25 + Scrollback::kLines / 2 + 1) + 1, false)},
+      {"", Output(random, 2 * (30 + Scrollback::kLines / 2 + 1) + 1, true)},
+      // The cursor left high on a full screen, then a long run: the first lines after the cut
+      // land elsewhere than they would have, and must not reach the scrollback's kept part.
+      {std::string(25 * 80, 'Y') + "\x1b[3;40H", Output(random, 1500, false)},
   };
   for (const auto mode : {machine::VideoMode::Text, machine::VideoMode::Graphics}) {
     for (std::size_t i = 0; i < outputs.size(); ++i) {

@@ -395,5 +395,16 @@ TEST(TerminalScreen, AResizeScrollsTheWholeScreenAgain) {
   }
 }
 
+// The right half of a line turned double width is blank on the screen as in the cells: what it
+// showed is gone, and an erase there later cannot leave half of a wide character standing.
+TEST(TerminalScreen, ALineTurnedDoubleWidthShowsNothingInItsRightHalf) {
+  Printed printed({"\x1b[1;41H\u4e2d\u4e2d\u4e2dx", "\x1b[1;1Habc\x1b#6"});
+  EXPECT_EQ(printed.At(0, 0).character, U'a');
+  for (int c = 40; c < 80; ++c) {
+    EXPECT_EQ(printed.At(0, c).character, U' ') << c;
+    EXPECT_EQ(printed.At(0, c).attributes, 0) << c;
+  }
+}
+
 }  // namespace
 }  // namespace bevel::terminal

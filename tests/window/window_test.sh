@@ -584,6 +584,57 @@ expected=" 1b 5b 31 3b 35 44 1b 5b 5a 1b 78 1b 5b 31 35 3b 36 7e 1b 4f 50 1b 5b 
 expected+=" 00 00 1d 1c 1e 1f c3 a9 e2 82 ac "
 [[ "$(cat "$work/keys.txt" 2>/dev/null)" == "$expected" ]] ||
   fail "keys at the prompt: got '$(cat "$work/keys.txt" 2>/dev/null)', expected '$expected'"
+# --- X's selections, with xclip for the other programs: a drag over the text screen selects,
+# drawn reversed, and the primary selection holds the text; a middle click and Shift+Insert paste
+# what another program selected, Ctrl+Shift+V the clipboard.
+if command -v xclip >/dev/null 2>&1; then
+  xdotool type --delay 30 "clear; echo 'pick these words'"
+  xdotool key Return
+  sleep 0.5
+  # Row 0 is "pick these words"; a cell is 8 by 19.2 pixels at scale 1: "these" is columns 5 to 9.
+  xdotool mousemove --window "$window" 42 9 mousedown 1
+  xdotool mousemove --window "$window" 60 9 mousemove --window "$window" 77 9 mouseup 1
+  for _ in $(seq 50); do
+    [[ "$(xclip -o -selection primary 2>/dev/null)" == these ]] && break
+    sleep 0.1
+  done
+  [[ "$(xclip -o -selection primary 2>/dev/null)" == these ]] ||
+    fail "a drag selected '$(xclip -o -selection primary 2>/dev/null)', not 'these'"
+  grab
+  expect_pixel $((5 * 8 + 7)) 1 "$grey" "a selected cell, reversed"
+  expect_pixel $((4 * 8 + 7)) 1 "$black" "the cell before the selection"
+  printf 'echo middle >%s' "$work/pasted.txt" | xclip -i -selection primary
+  xdotool mousemove --window "$window" 300 300 click 2
+  sleep 0.3
+  xdotool key Return
+  for _ in $(seq 50); do [[ -s "$work/pasted.txt" ]] && break; sleep 0.1; done
+  [[ "$(cat "$work/pasted.txt" 2>/dev/null)" == middle ]] ||
+    fail "a middle click pasted nothing of the primary selection"
+  printf 'echo insert >>%s' "$work/pasted.txt" | xclip -i -selection primary
+  printf 'echo clipboard >>%s' "$work/pasted.txt" | xclip -i -selection clipboard
+  xdotool key shift+Insert
+  sleep 0.3
+  xdotool key Return
+  sleep 0.3
+  xdotool key ctrl+shift+v
+  sleep 0.3
+  xdotool key Return
+  for _ in $(seq 50); do (($(wc -l <"$work/pasted.txt") >= 3)) && break; sleep 0.1; done
+  [[ "$(cat "$work/pasted.txt")" == $'middle\ninsert\nclipboard' ]] ||
+    fail "Shift+Insert and Ctrl+Shift+V pasted: $(cat "$work/pasted.txt")"
+fi
+
+# --- The bell flashes the picture reversed for a moment: the black of an empty screen shows white.
+xdotool type --delay 30 "clear"
+xdotool key Return
+sleep 0.5
+"$work/frame_colours" "$window" 300 300 20 20 10 0xffffff >"$work/flash.txt" &
+flash_pid=$!
+sleep 0.3
+xdotool type --delay 30 "printf '\\a'"
+xdotool key Return
+wait "$flash_pid" || fail "the bell did not flash the picture: $(tr '\n' ' ' <"$work/flash.txt")"
+
 # Ctrl+\ quits the program in the foreground.
 xdotool type --delay 30 "sleep 324.$$; echo status \$? >$work/quit.txt"
 xdotool key Return

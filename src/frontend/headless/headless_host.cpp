@@ -25,6 +25,18 @@ void HeadlessHost::Notice(std::string_view text) {
   err_ << "bevel: " << text << "\n" << std::flush;
 }
 
+std::string HeadlessHost::SelectionText(machine::Selection which) {
+  return which == machine::Selection::Primary ? primary_selection_ : std::string();
+}
+
+void HeadlessHost::SetPrimarySelection(std::string_view text) {
+  primary_selection_ = text;
+}
+
+void HeadlessHost::CommandTitle(std::string_view title) {
+  titles_.emplace_back(title);
+}
+
 void HeadlessHost::Advance(std::uint64_t step_us) {
   now_us_ += step_us;
   if (in_wait_ && step_us > pending_wait_us_) overrun_us_ += step_us - pending_wait_us_;
@@ -79,13 +91,17 @@ HeadlessHost::Taken HeadlessHost::TakeLines(const machine::HostTurn& turn) {
             if constexpr (std::is_same_v<T, MoveAction>) {
               input.PointerMoved(action.x, action.y);
             } else if constexpr (std::is_same_v<T, ButtonAction>) {
-              input.ButtonChanged(action.button, action.down);
+              input.ButtonChanged(action.button, action.down, action.modifiers);
             } else if constexpr (std::is_same_v<T, ClickAction>) {
               // All three at once: the mouse driver queues them, so a "get" sees the press and
               // then the release.
               input.PointerMoved(action.x, action.y);
-              input.ButtonChanged(action.button, true);
-              input.ButtonChanged(action.button, false);
+              input.ButtonChanged(action.button, true, action.modifiers);
+              input.ButtonChanged(action.button, false, action.modifiers);
+            } else if constexpr (std::is_same_v<T, WheelAction>) {
+              input.WheelTurned(action.notches, 0);
+            } else if constexpr (std::is_same_v<T, PasteAction>) {
+              input.Pasted(action.text);
             } else {
               static_assert(std::is_same_v<T, KeysAction>);
               for (const machine::KeyPress& key : action.keys) input.KeyTyped(key);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "frontend/headless/script.hpp"
@@ -35,6 +36,18 @@ class HeadlessHost : public machine::Host {
   bool InteractiveKeyboard() const override { return false; }
   // One line on `err`, as Bevel's other messages are.
   void Notice(std::string_view text) override;
+  // There is no window and no other program: the primary selection is what was last selected on
+  // the screen, the clipboard holds nothing, and the title and the bell are only noted, for the
+  // tests of the run to look at.
+  std::string SelectionText(machine::Selection which) override;
+  void SetPrimarySelection(std::string_view text) override;
+  void CommandTitle(std::string_view title) override;
+  void Bell() override { ++bells_; }
+
+  const std::string& primary_selection() const { return primary_selection_; }
+  // Each title the window would have been given, in order ("" for the plain one).
+  const std::vector<std::string>& titles() const { return titles_; }
+  int bells() const { return bells_; }
 
   // What is left of a `wait` in virtual time.
   std::uint64_t pending_wait_us() const { return pending_wait_us_; }
@@ -75,6 +88,9 @@ class HeadlessHost : public machine::Host {
   std::optional<RealTime> hang_up_at_;
   std::uint64_t command_ = 0;  // the command those two belong to
   std::optional<int> stop_signal_;
+  std::string primary_selection_;
+  std::vector<std::string> titles_;
+  int bells_ = 0;
 };
 
 }  // namespace bevel::frontend

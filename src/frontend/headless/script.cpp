@@ -53,6 +53,92 @@ std::optional<machine::MouseButton> Button(std::string_view word) {
   return std::nullopt;
 }
 
+// The modifiers before a name, each ended by a + (shift+left); `rest` keeps what follows them.
+// The name's own + (ctrl++) is no modifier's end. `what` names in a message what the name is
+// for (key, button).
+std::variant<std::uint8_t, std::string> Modifiers(std::string_view name, std::string_view what,
+                                                  std::string_view& rest) {
+  namespace modifier = machine::modifier;
+  std::uint8_t held = 0;
+  rest = name;
+  for (std::size_t plus = rest.find('+'); plus != std::string_view::npos && plus > 0;
+       plus = rest.find('+')) {
+    const std::string word = Lower(rest.substr(0, plus));
+    std::uint8_t bit = 0;
+    if (word == "ctrl") bit = modifier::kCtrl;
+    if (word == "shift") bit = modifier::kShift;
+    if (word == "alt") bit = modifier::kAlt;
+    if (bit == 0)
+      return "unknown modifier " + Quoted(rest.substr(0, plus)) + " in " + Quoted(name) +
+             " (ctrl, shift or alt)";
+    if ((held & bit) != 0)
+      return std::string(what) + " " + Quoted(name) + " names " + word + " twice";
+    held |= bit;
+    rest.remove_prefix(plus + 1);
+    if (rest.empty())
+      return std::string(what) + " " + Quoted(name) + " names no " + std::string(what) +
+             " after its modifiers";
+  }
+  return held;
+}
+
+// A button, after any modifiers joined to it (shift+left).
+std::variant<ButtonAction, std::string> ButtonNamed(std::string_view name) {
+  std::string_view rest;
+  auto held = Modifiers(name, "button", rest);
+  if (auto* message = std::get_if<std::string>(&held)) return std::move(*message);
+  const auto button = Button(rest);
+  if (!button) return "unknown button " + Quoted(rest) + " (left, right or middle)";
+  return ButtonAction{*button, true, std::get<std::uint8_t>(held)};
+}
+
+// A `paste` line's text with its escapes read (see PasteAction).
+std::variant<PasteAction, std::string> PasteText(std::string_view escaped) {
+  PasteAction paste;
+  for (std::size_t at = 0; at < escaped.size(); ++at) {
+    if (escaped[at] != '\\') {
+      paste.text += escaped[at];
+      continue;
+    }
+    const char kind = at + 1 < escaped.size() ? escaped[at + 1] : '\0';
+    ++at;
+    switch (kind) {
+      case 'n':
+        paste.text += '\n';
+        continue;
+      case 'r':
+        paste.text += '\r';
+        continue;
+      case 't':
+        paste.text += '\t';
+        continue;
+      case 'e':
+        paste.text += '\x1b';
+        continue;
+      case '\\':
+        paste.text += '\\';
+        continue;
+      case 'x': {
+        unsigned value = 0;
+        const char* first = escaped.data() + at + 1;
+        const char* last = escaped.data() + std::min(escaped.size(), at + 3);
+        const auto [end, ec] = std::from_chars(first, last, value, 16);
+        if (ec == std::errc{} && end == first + 2) {
+          paste.text += static_cast<char>(value);
+          at += 2;
+          continue;
+        }
+        return std::string("paste takes two hexadecimal digits after \\x");
+      }
+      default:
+        return "paste has the unknown escape " +
+               Quoted(escaped.substr(at - 1, kind == '\0' ? 1 : 2)) +
+               " (\\n, \\r, \\t, \\e, \\xHH or \\\\)";
+    }
+  }
+  return paste;
+}
+
 std::optional<std::uint64_t> WaitMicros(std::string_view word) {
   // Plain decimals only: no sign, exponent, hex, "inf" or "nan".
   bool digits = false;
@@ -152,19 +238,42 @@ Parsed ParseAction(std::string_view line) {
     if (!x) return "coordinate " + Quoted(words[1]) + " is not a whole number from -32768 to 32767";
     if (!y) return "coordinate " + Quoted(words[2]) + " is not a whole number from -32768 to 32767";
     if (action == "move") return ScriptAction{MoveAction{*x, *y}};
-    machine::MouseButton button = machine::MouseButton::Left;
+    ButtonAction button;
     if (args == 3) {
-      const auto named = Button(words[3]);
-      if (!named) return "unknown button " + Quoted(words[3]) + " (left, right or middle)";
-      button = *named;
+      auto named = ButtonNamed(words[3]);
+      if (auto* message = std::get_if<std::string>(&named)) return std::move(*message);
+      button = std::get<ButtonAction>(named);
     }
-    return ScriptAction{ClickAction{*x, *y, button}};
+    return ScriptAction{ClickAction{*x, *y, button.button, button.modifiers}};
   }
   if (action == "press" || action == "release") {
     if (args != 1) return count_error("BUTTON");
-    const auto button = Button(words[1]);
-    if (!button) return "unknown button " + Quoted(words[1]) + " (left, right or middle)";
-    return ScriptAction{ButtonAction{*button, action == "press"}};
+    auto named = ButtonNamed(words[1]);
+    if (auto* message = std::get_if<std::string>(&named)) return std::move(*message);
+    ButtonAction button = std::get<ButtonAction>(named);
+    button.down = action == "press";
+    return ScriptAction{button};
+  }
+  if (action == "wheel") {
+    if (args != 1 && args != 2) return count_error("up or down [NOTCHES]");
+    const std::string way = Lower(words[1]);
+    if (way != "up" && way != "down") return "wheel turns up or down, not " + Quoted(words[1]);
+    int notches = 1;
+    if (args == 2) {
+      const auto [end, ec] =
+          std::from_chars(words[2].data(), words[2].data() + words[2].size(), notches);
+      if (ec != std::errc{} || end != words[2].data() + words[2].size() || notches < 1 ||
+          notches > 100)
+        return "wheel " + Quoted(words[2]) + " is not a number of notches from 1 to 100";
+    }
+    return ScriptAction{WheelAction{way == "up" ? notches : -notches}};
+  }
+  if (action == "paste") {
+    const auto text = Rest(line, words[0]);
+    if (!text) return std::string("paste takes TEXT after one blank");
+    auto paste = PasteText(*text);
+    if (auto* message = std::get_if<std::string>(&paste)) return std::move(*message);
+    return ScriptAction{std::get<PasteAction>(std::move(paste))};
   }
   if (action == "key") {
     if (args != 1) return count_error("one key NAME");
@@ -215,23 +324,10 @@ Parsed ParseAction(std::string_view line) {
 std::variant<machine::KeyPress, std::string> KeyNamed(std::string_view name) {
   namespace modifier = machine::modifier;
   // The modifiers before the key, each ended by a +; the key may be + itself (ctrl++).
-  std::uint8_t held = 0;
-  std::string_view rest = name;
-  for (std::size_t plus = rest.find('+'); plus != std::string_view::npos && plus > 0;
-       plus = rest.find('+')) {
-    const std::string word = Lower(rest.substr(0, plus));
-    std::uint8_t bit = 0;
-    if (word == "ctrl") bit = modifier::kCtrl;
-    if (word == "shift") bit = modifier::kShift;
-    if (word == "alt") bit = modifier::kAlt;
-    if (bit == 0)
-      return "unknown modifier " + Quoted(rest.substr(0, plus)) + " in " + Quoted(name) +
-             " (ctrl, shift or alt)";
-    if ((held & bit) != 0) return "key " + Quoted(name) + " names " + word + " twice";
-    held |= bit;
-    rest.remove_prefix(plus + 1);
-    if (rest.empty()) return "key " + Quoted(name) + " names no key after its modifiers";
-  }
+  std::string_view rest;
+  auto modifiers = Modifiers(name, "key", rest);
+  if (auto* message = std::get_if<std::string>(&modifiers)) return std::move(*message);
+  const std::uint8_t held = std::get<std::uint8_t>(modifiers);
   auto character = [held](char32_t c) -> machine::KeyPress {
     if ((held & modifier::kShift) != 0 && c >= U'a' && c <= U'z') c -= U'a' - U'A';
     if ((held & modifier::kCtrl) != 0)

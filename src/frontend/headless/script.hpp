@@ -22,10 +22,21 @@ struct MoveAction {
 struct ButtonAction {
   machine::MouseButton button = machine::MouseButton::Left;
   bool down = true;
+  std::uint8_t modifiers = 0;  // held with it (shift+left)
 };
 struct ClickAction {
   int x = 0, y = 0;
   machine::MouseButton button = machine::MouseButton::Left;
+  std::uint8_t modifiers = 0;
+};
+struct WheelAction {
+  int notches = 1;  // positive: up, away from the user
+};
+// As if pasted from a selection that held `text`: the rest of the line, with \n a line feed (a
+// line end, as X selections hold them), \r a carriage return, \t a tab, \e ESC, \xHH the byte
+// HH and \\ a backslash.
+struct PasteAction {
+  std::string text;
 };
 struct KeysAction {  // `key` gives one, `type` one for each character
   std::vector<machine::KeyPress> keys;
@@ -40,8 +51,8 @@ struct SnapshotAction {
   std::filesystem::path file;
 };
 
-using ScriptAction = std::variant<MoveAction, ButtonAction, ClickAction, KeysAction, WaitAction,
-                                  ClockAction, SnapshotAction>;
+using ScriptAction = std::variant<MoveAction, ButtonAction, ClickAction, WheelAction, KeysAction,
+                                  PasteAction, WaitAction, ClockAction, SnapshotAction>;
 
 struct ScriptLine {
   int line = 0;  // from 1, for messages

@@ -97,6 +97,12 @@ bool ScreenFrame::UpdateText(const machine::DisplayView& display, bool all) {
   return changed_span_.first <= changed_span_.last;
 }
 
+void ScreenFrame::Reverse() {
+  const std::uint32_t colour_bits = layout_.Pack({255, 255, 255}) & ~layout_.opaque;
+  for (std::uint32_t& pixel : pixels_) pixel ^= colour_bits;
+  for (int y = 0; y < height_; ++y) MarkChanged(y);
+}
+
 int LargestScale(int area_width, int area_height) {
   return std::max(
       1, std::min(area_width / machine::kScreenWidth, area_height / machine::kScreenHeight));

@@ -32,6 +32,9 @@ class ScreenFrame {
   bool Update(const machine::DisplayView& display);
   // The next update converts every row again.
   void Invalidate() { valid_ = false; }
+  // Every pixel in its opposite colour, every row marked changed (the visual bell). Only the
+  // next update's whole conversion (after Invalidate) puts the colours right again.
+  void Reverse();
 
   int width() const { return width_; }
   int height() const { return height_; }

@@ -30,6 +30,8 @@ constexpr std::uint64_t kCommandPresentMicros = 16667;
 constexpr int kCommandSliceMillis = 10;
 constexpr const char* kTitle = "Bevel";
 constexpr std::uint64_t kTitleMessageMicros = 4'000'000;
+// The visual bell: the picture stands reversed for about three frames.
+constexpr std::uint64_t kBellFlashMicros = 50'000;
 
 std::optional<machine::MouseButton> ButtonFor(std::uint8_t sdl_button) {
   switch (sdl_button) {
@@ -69,6 +71,7 @@ void SdlHost::Wait(const machine::HostTurn& turn, machine::WaitReason reason,
                    std::uint64_t deadline_us) {
   FollowDosWindow(dos_window_.Release());  // no command runs
   RestoreTitle();
+  if (flash_until_us_ > NowMicros()) deadline_us = std::min(deadline_us, flash_until_us_);
   if (Pump(turn)) {
     // The shell takes the input first; what it changes is presented at its next wait.
     if (NowMicros() >= last_present_us_ + 2 * kMinPresentMicros) PresentIfChanged(turn.display);
@@ -90,6 +93,7 @@ void SdlHost::WaitForCommand(const machine::HostTurn& turn, const machine::Comma
   FollowDosWindow(dos_window_.Follow(presenter_->layout(), wake.session()));
   RestoreTitle();
   if (Pump(turn)) return;  // keys reach the command through the machine
+  if (flash_until_us_ > NowMicros()) deadline_us = std::min(deadline_us, flash_until_us_);
   std::uint64_t now = NowMicros();
   if (now >= last_present_us_ + kCommandPresentMicros) {
     PresentIfChanged(turn.display);
@@ -126,7 +130,7 @@ std::optional<machine::DosScreenPlace> SdlHost::DosScreen() {
 
 void SdlHost::FollowDosWindow(const DosWindow::Changes& changes) {
   if (changes.let_go) {
-    title_ = kTitle;
+    title_ = CommandTitleText();
     whole_ = true;  // the window shows the emulated screen again, all of it
   }
   if (changes.taken_in) title_ = std::string(kTitle) + " - " + dos_window_.program();
@@ -137,13 +141,27 @@ void SdlHost::FollowDosWindow(const DosWindow::Changes& changes) {
 }
 
 void SdlHost::PresentIfChanged(const machine::DisplayView& display) {
-  if (dos_window_.taken_in()) return;  // DOSBox's window shows there, on black
+  if (dos_window_.taken_in()) {  // DOSBox's window shows there, on black
+    bell_rung_ = false;
+    return;
+  }
   const PointerView pointer{display.pointer_shown(), display.pointer_x(), display.pointer_y()};
   const std::uint64_t generation = display.display_generation();
-  if (shown_once_ && !whole_ && generation == shown_generation_ && pointer == shown_pointer_)
+  // The flash starts with the first present after the bell, so that it is always seen.
+  const std::uint64_t now = NowMicros();
+  if (bell_rung_) flash_until_us_ = now + kBellFlashMicros;
+  bell_rung_ = false;
+  const bool flash = now < flash_until_us_;
+  if (shown_once_ && !whole_ && generation == shown_generation_ && pointer == shown_pointer_ &&
+      flash == flash_shown_)
     return;
+  // A reversed frame is converted again whole, on the way in and on the way out.
+  const bool flash_changes = flash || flash_shown_;
+  if (flash_changes) frame_.Invalidate();
   frame_.Update(display);
-  presenter_->Present(frame_, pointer, whole_ || !shown_once_);
+  if (flash) frame_.Reverse();
+  flash_shown_ = flash;
+  presenter_->Present(frame_, pointer, whole_ || !shown_once_ || flash_changes);
   shown_generation_ = generation;
   shown_pointer_ = pointer;
   shown_once_ = true;
@@ -196,7 +214,16 @@ bool SdlHost::Pump(const machine::HostTurn& turn) {
         if (!button) break;
         const ScreenPoint at = WindowToScreen(presenter_->layout(), event.button.x, event.button.y);
         sink.PointerMoved(at.x, at.y);
-        sink.ButtonChanged(*button, event.type == SDL_MOUSEBUTTONDOWN);
+        sink.ButtonChanged(*button, event.type == SDL_MOUSEBUTTONDOWN,
+                           ModifiersHeld(SDL_GetModState()));
+        input = true;
+        break;
+      }
+      case SDL_MOUSEWHEEL: {
+        const int notches =
+            event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+        if (notches == 0) break;
+        sink.WheelTurned(notches, ModifiersHeld(SDL_GetModState()));
         input = true;
         break;
       }
@@ -301,6 +328,42 @@ void SdlHost::PrintScreen(
   Report(std::cerr, saved.problem());
   ShowInTitle("Cannot save the screen: " + folder->string() + " cannot be written (" +
               saved.problem().why + ")");
+}
+
+std::string SdlHost::SelectionText(machine::Selection which) {
+  char* text = nullptr;
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+  if (which == machine::Selection::Primary) text = SDL_GetPrimarySelectionText();
+#endif
+  if (text == nullptr) text = SDL_GetClipboardText();  // an SDL without the primary selection
+  std::string out = text != nullptr ? text : "";
+  SDL_free(text);
+  return out;
+}
+
+void SdlHost::SetPrimarySelection(std::string_view text) {
+  const std::string copy(text);
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+  SDL_SetPrimarySelectionText(copy.c_str());
+#else
+  SDL_SetClipboardText(copy.c_str());
+#endif
+}
+
+std::string SdlHost::CommandTitleText() const {
+  return command_title_.empty() ? std::string(kTitle)
+                                : std::string(kTitle) + " - " + command_title_;
+}
+
+void SdlHost::CommandTitle(std::string_view title) {
+  command_title_ = title;
+  if (dos_window_.taken_in()) return;  // the DOS program's name stands meanwhile
+  title_ = CommandTitleText();
+  if (title_until_us_ == 0) SDL_SetWindowTitle(window_, title_.c_str());
+}
+
+void SdlHost::Bell() {
+  bell_rung_ = true;
 }
 
 void SdlHost::Notice(std::string_view text) {

@@ -49,6 +49,13 @@ class SdlHost final : public machine::Host {
   // The window takes the chosen size at once, centred where it is; in full screen the size is
   // kept for when it leaves full screen.
   void WindowWished(const machine::WindowWish& wish) override;
+  // X's primary selection and the clipboard, through SDL.
+  std::string SelectionText(machine::Selection which) override;
+  void SetPrimarySelection(std::string_view text) override;
+  // "Bevel - TITLE" while the command runs (a DOS program's name wins while it shows).
+  void CommandTitle(std::string_view title) override;
+  // The picture flashes reversed for a moment.
+  void Bell() override;
 
   // Presents now if anything shown changed since the last time.
   void PresentIfChanged(const machine::DisplayView& display);
@@ -72,12 +79,14 @@ class SdlHost final : public machine::Host {
   void ShowInTitle(const std::string& text);
   // Puts the plain title back once a message in it has stood long enough.
   void RestoreTitle();
+  std::string CommandTitleText() const;
   // Sleeps until an event arrives or `deadline_us`; `exact` wakes at the deadline itself rather
   // than at the millisecond after it.
   void Sleep(std::uint64_t deadline_us, bool exact);
 
   SDL_Window* window_;
   std::string title_ = "Bevel";  // the plain title: "Bevel", or "Bevel - KEEN.EXE" while it runs
+  std::string command_title_;    // what the running command named the window
   DosWindow dos_window_;
   std::unique_ptr<Presenter> presenter_;
   std::function<Result<std::filesystem::path>()> picture_folder_;
@@ -91,6 +100,9 @@ class SdlHost final : public machine::Host {
   std::uint64_t presents_ = 0;
   bool closed_ = false;
   std::uint64_t title_until_us_ = 0;  // 0: the title is the plain one
+  bool bell_rung_ = false;            // the next present flashes
+  std::uint64_t flash_until_us_ = 0;  // the bell's flash shows until then
+  bool flash_shown_ = false;          // the picture presented last was the flash's
   // The last key pressed, and the modifier keys held at the last key event: the text a key press
   // types carries them (Alt+x arrives as the text "x").
   SDL_Keycode text_key_ = SDLK_UNKNOWN;

@@ -234,6 +234,20 @@ TEST(Script, MistakesNameTheLine) {
       {"clock 10:00:00 1-1-2026", "clock '10:00:00 1-1-2026'"},
       {"snapshot", "snapshot takes a FILE"},
       {"snapshot  ", "snapshot takes a FILE"},
+      {"press meta+left", "unknown modifier 'meta' in 'meta+left'"},
+      {"press shift+shift+left", "button 'shift+shift+left' names shift twice"},
+      {"release shift+", "button 'shift+' names no button after its modifiers"},
+      {"click 1 2 shift+up", "unknown button 'up'"},
+      {"wheel", "wheel takes up or down [NOTCHES]"},
+      {"wheel left", "wheel turns up or down, not 'left'"},
+      {"wheel up 0", "wheel '0' is not a number of notches from 1 to 100"},
+      {"wheel down 101", "wheel '101'"},
+      {"wheel up 1 2", "wheel takes up or down"},
+      {"paste", "paste takes TEXT"},
+      {"paste a\\qb", "paste has the unknown escape '\\q'"},
+      {"paste ends in \\", "paste has the unknown escape '\\'"},
+      {"paste \\x4", "paste takes two hexadecimal digits after \\x"},
+      {"paste \\xg1", "two hexadecimal digits"},
       {"movement 1 2", "unknown action 'movement'"},
       {std::string(100, 'x'), "unknown action '" + std::string(40, 'x') + "...'"},
       {"move " + std::string(60, '\xC1') + " 1",
@@ -250,6 +264,36 @@ TEST(Script, MistakesNameTheLine) {
     EXPECT_NE(message.find(c.expected), std::string::npos) << c.script << " -> " << message;
     EXPECT_TRUE(message.starts_with("script line ")) << message;
   }
+}
+
+// A button may come with modifiers (a drag with Shift held selects over a program that takes the
+// mouse); the wheel turns a notch or more; a paste holds the rest of its line with its escapes.
+TEST(Script, ButtonModifiersTheWheelAndPastes) {
+  constexpr std::uint8_t kShift = machine::modifier::kShift, kCtrl = machine::modifier::kCtrl;
+  const auto lines = Lines(
+      "press shift+left\n"
+      "release Shift+Ctrl+left\n"
+      "click 5 6 shift+middle\n"
+      "wheel up\n"
+      "wheel DOWN 3\n"
+      "paste echo \\e[201~ \\\\n\\n\\r\\t\\x41\\x7f \xC3\xA9 \n"
+      "paste  two  blanks \n");
+  ASSERT_EQ(lines.size(), 7u);
+  const auto& press = std::get<ButtonAction>(lines[0].action);
+  EXPECT_EQ(press.button, MouseButton::Left);
+  EXPECT_TRUE(press.down);
+  EXPECT_EQ(press.modifiers, kShift);
+  const auto& release = std::get<ButtonAction>(lines[1].action);
+  EXPECT_FALSE(release.down);
+  EXPECT_EQ(release.modifiers, kShift | kCtrl);
+  const auto& click = std::get<ClickAction>(lines[2].action);
+  EXPECT_EQ(click.button, MouseButton::Middle);
+  EXPECT_EQ(click.modifiers, kShift);
+  EXPECT_EQ(std::get<ClickAction>(Lines("click 1 2")[0].action).modifiers, 0);
+  EXPECT_EQ(std::get<WheelAction>(lines[3].action).notches, 1);
+  EXPECT_EQ(std::get<WheelAction>(lines[4].action).notches, -3);
+  EXPECT_EQ(std::get<PasteAction>(lines[5].action).text, "echo \x1b[201~ \\n\n\r\tA\x7f \xC3\xA9 ");
+  EXPECT_EQ(std::get<PasteAction>(lines[6].action).text, " two  blanks ");
 }
 
 TEST(Script, EmptyAndCommentOnlyScriptsHaveNoActions) {

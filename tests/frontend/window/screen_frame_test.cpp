@@ -55,6 +55,28 @@ TEST(ScreenFrame, AColourTableChangeRepaintsEveryRowInTheNewColour) {
   EXPECT_EQ(frame.Row(479)[5], Argb(255, 170, 0));
 }
 
+// The visual bell: every pixel in its opposite colour (the alpha bits kept), every row to be
+// shown again; a whole conversion afterwards gives the picture back.
+TEST(ScreenFrame, ReversesEveryPixelForTheBellAndAWholeUpdatePutsItBack) {
+  FrameRig rig;
+  ScreenFrame frame;
+  rig.machine.graphics().SetPixel(7, 200, 14);
+  frame.Update(rig.machine);
+  frame.Reverse();
+  EXPECT_EQ(frame.changed_span().first, 0);
+  EXPECT_EQ(frame.changed_span().last, 479);
+  EXPECT_EQ(frame.Row(200)[7], Argb(0, 0, 170));
+  EXPECT_EQ(frame.Row(0)[0], Argb(255, 255, 255));
+  ScreenFrame other(PixelLayout{0, 8, 16, 0});
+  other.Update(rig.machine);
+  other.Reverse();
+  EXPECT_EQ(other.Row(0)[0], 0x00FFFFFFu) << "no alpha bits set where the layout has none";
+  frame.Invalidate();
+  EXPECT_TRUE(frame.Update(rig.machine));
+  EXPECT_EQ(frame.Row(200)[7], Argb(255, 255, 85));
+  EXPECT_EQ(frame.Row(0)[0], Argb(0, 0, 0));
+}
+
 TEST(ScreenFrame, FollowsTheLayoutItIsGiven) {
   FrameRig rig;
   ScreenFrame frame(PixelLayout{0, 8, 16, 0});  // blue in the high byte, no alpha
