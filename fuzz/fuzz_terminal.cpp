@@ -98,11 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!HalvesPaired(screens.text())) __builtin_trap();
         break;
       case 1:
-        screen.Key(KeyPress{static_cast<std::uint8_t>(random()),
-                            static_cast<std::uint8_t>(random() % 0x90),
-                            static_cast<std::uint8_t>(random() % 8),
-                            random() % 4 == 0 ? static_cast<char32_t>(random() % 0x110000) : 0,
-                            random() % 4 == 0});
+        screen.Key(KeyPress{
+            static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random() % 0x90),
+            static_cast<std::uint8_t>(random() % 8),
+            random() % 4 == 0 ? static_cast<char32_t>(random() % 0x110000) : 0, random() % 4 == 0});
         break;
       case 2:
         screen.Pointer(static_cast<int>(random() % 700) - 30,
