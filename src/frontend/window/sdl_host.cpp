@@ -70,17 +70,19 @@ void SdlHost::Wait(const machine::HostTurn& turn, machine::WaitReason reason,
   RestoreTitle();
   if (Pump(turn)) {
     // The shell takes the input first; what it changes is presented at its next wait.
-    if (NowMicros() >= last_present_us_ + 2 * kMinPresentMicros) PresentIfChanged(turn.display);
+    if (PresentDue(2 * kMinPresentMicros)) PresentIfChanged(turn.display);
     return;
   }
   // Retrace waits pace a fade: each step is shown in the frame it was made for.
   const bool retrace = reason == machine::WaitReason::Retrace;
-  if (retrace || NowMicros() >= last_present_us_ + kMinPresentMicros) {
+  if (retrace || PresentDue(kMinPresentMicros)) {
     PresentIfChanged(turn.display);
   } else {
     // Too soon after the last present: come back for what may have changed since.
     deadline_us = std::min(deadline_us, last_present_us_ + kMinPresentMicros);
   }
+  // Once the first frame shows, while the shell waits anyway, rather than when a command starts.
+  if (shown_once_) dos_window_.Connect();
   Sleep(deadline_us, retrace);
 }
 
@@ -89,14 +91,13 @@ void SdlHost::WaitForCommand(const machine::HostTurn& turn, const machine::Comma
   FollowDosWindow(dos_window_.Follow(presenter_->layout(), wake.session()));
   RestoreTitle();
   if (Pump(turn)) return;  // keys reach the command through the machine
-  std::uint64_t now = NowMicros();
-  if (now >= last_present_us_ + kCommandPresentMicros) {
+  if (PresentDue(kCommandPresentMicros)) {
     PresentIfChanged(turn.display);
   } else {
     deadline_us = std::min(deadline_us, last_present_us_ + kCommandPresentMicros);
   }
   for (;;) {
-    now = NowMicros();
+    const std::uint64_t now = NowMicros();
     if (now >= deadline_us) return;
     const std::uint64_t left_ms = (deadline_us - now + 999) / 1000;
     const int signal_fd = signals_ != nullptr ? signals_->fd() : -1;
@@ -133,6 +134,11 @@ void SdlHost::FollowDosWindow(const DosWindow::Changes& changes) {
     SDL_SetWindowTitle(window_, title_.c_str());
   if (changes.toggle_full_screen) ToggleFullScreen();
   if (changes.print_screen) PrintScreen(std::nullopt);
+}
+
+bool SdlHost::PresentDue(std::uint64_t gap_us) {
+  // The first frame is not held back: the window has shown nothing yet.
+  return !shown_once_ || NowMicros() >= last_present_us_ + gap_us;
 }
 
 void SdlHost::PresentIfChanged(const machine::DisplayView& display) {

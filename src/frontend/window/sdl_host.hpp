@@ -60,6 +60,8 @@ class SdlHost final : public machine::Host {
   // PowerOff{0} when the window is closed, PowerOff{128 + n} on a stop signal.
   bool Pump(const machine::HostTurn& turn);
   void StopOnSignal();
+  // Whether a present may come now, `gap_us` after the last one.
+  bool PresentDue(std::uint64_t gap_us);
   bool HandleKey(const machine::HostTurn& turn, const SDL_KeyboardEvent& key);
   void ToggleFullScreen();
   // Takes DOSBox's window in, keeps it centred, and gives the window back when it ended.
