@@ -21,7 +21,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,6 +29,7 @@
 #include "dos/dos_prompt.hpp"
 #include "dos/program_lookup.hpp"
 #include "dos/program_start.hpp"
+#include "output.hpp"
 #include "prompt.hpp"
 #include "run_in_dosbox.hpp"
 
@@ -81,7 +81,7 @@ fs::path Self(const char* argv0) {
 }
 
 int CannotRun(const std::string& what) {
-  std::cerr << "Cannot run " << what << ": " << std::strerror(errno) << "\n";
+  command::Err("Cannot run " + what + ": " + std::strerror(errno) + "\n");
   return kCannotRun;
 }
 
@@ -91,7 +91,7 @@ int ExecShell(const Interpreter& in, const std::string& line) {
 }
 
 int OutsideDrive(std::string_view name) {
-  std::cerr << "Path not found: " << name << " leads out of drive C:\n";
+  command::Err("Path not found: " + std::string(name) + " leads out of drive C:\n");
   return 1;
 }
 
@@ -140,12 +140,12 @@ int RunPromptWords(const Interpreter& in, const std::string& history,
     case ProgramKind::Shell:
       break;
   }
-  std::cerr << "bash: " << words[0] << ": command not found\n";
+  command::Err("bash: " + words[0] + ": command not found\n");
   return kCannotRun;
 }
 
 int Usage() {
-  std::cerr << "usage: bevel-command [-c LINE]\n";
+  command::Err("usage: bevel-command [-c LINE]\n");
   return kUsageError;
 }
 

@@ -1,10 +1,11 @@
 #include "dos/program_lookup.hpp"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <array>
 #include <cctype>
-#include <fstream>
+#include <cerrno>
 #include <system_error>
 
 namespace bevel::dos {
@@ -57,10 +58,17 @@ CommandWords SplitProgram(std::string_view line) {
 }
 
 ProgramKind FileMark(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
   std::array<char, 4> head{};
-  in.read(head.data(), head.size());
-  const std::string_view start(head.data(), static_cast<std::size_t>(in.gcount()));
+  std::size_t got = 0;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  while (fd >= 0 && got < head.size()) {
+    const ssize_t n = ::read(fd, head.data() + got, head.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  if (fd >= 0) ::close(fd);
+  const std::string_view start(head.data(), got);
   if (start.starts_with("\x7f"
                         "ELF") ||
       start.starts_with("#!"))
