@@ -11,9 +11,10 @@
 //
 // Bevel hands it BEVEL_DRIVE_C (drive C:'s folder; default: the current folder),
 // BEVEL_HEADLESS=1 when there is no display, and, when its window shows DOS programs inside
-// itself, BEVEL_DOS_SCREEN=WIDTHxHEIGHT (the area for them, in pixels) and BEVEL_DOS_CLASS (the
+// itself, BEVEL_DOS_SCREEN=WIDTHxHEIGHT (the area for them, in pixels), BEVEL_DOS_CLASS (the
 // X window class DOSBox's window is to carry, new for each command; the window takes in only a
-// DOSBox's of this command with it). The current folder is the current DOS folder.
+// DOSBox's of this command with it) and BEVEL_DOS_OPENGL=software where the display's OpenGL is
+// only a software rasteriser. The current folder is the current DOS folder.
 #include <unistd.h>
 
 #include <cerrno>
@@ -67,7 +68,7 @@ Interpreter FromEnvironment() {
   char end = 0;
   if (!window_class.empty() && std::sscanf(screen.c_str(), "%dx%d%c", &width, &height, &end) == 2 &&
       width > 0 && height > 0) {
-    dosbox.screen = {true, width, height};
+    dosbox.screen = {true, width, height, Environment("BEVEL_DOS_OPENGL", "") != "software"};
     dosbox.window_class = window_class;
   }
   return {dos::DosDrives(drive_c, current), std::move(dosbox), Environment("SHELL", "/bin/sh"),

@@ -236,9 +236,10 @@ int RunAt(const DosBoxSetup& setup, const dos::DosLocation& where, dos::DosRun r
       !files.Write(std::string(dos::kLastScreenProgramName), dos::LastScreenProgram()).empty();
   const std::filesystem::path configuration = files.Write(
       "bevel.conf",
-      dos::DosBoxConfiguration(setup.drive_c, where, run, arguments, messages,
-                               {inside, setup.screen.area_width, setup.screen.area_height},
-                               keep_screen ? files.folder() : std::filesystem::path()));
+      dos::DosBoxConfiguration(
+          setup.drive_c, where, run, arguments, messages,
+          {inside, setup.screen.area_width, setup.screen.area_height, setup.screen.opengl},
+          keep_screen ? files.folder() : std::filesystem::path()));
   if (messages.empty() || configuration.empty()) {
     Err("Cannot start DOSBox: its configuration cannot be written into " +
         (files.folder().empty() ? std::string("the temporary folder") : files.folder().string()) +

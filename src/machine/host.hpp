@@ -74,11 +74,13 @@ enum class WaitReason {
 };
 
 // A window that shows DOS programs inside itself: the size of its area for the emulated screen,
-// in window pixels, and the X window class that the DOSBox of the command about to start is to
-// give its window (a new one for each command).
+// in window pixels, the X window class that the DOSBox of the command about to start is to give
+// its window (a new one for each command), and whether the display's OpenGL is only software
+// (DOSBox then scales its picture without it).
 struct DosScreenPlace {
   int width = 0, height = 0;
   std::string window_class;
+  bool software_opengl = false;
 };
 
 // Thrown through the shell when the machine is switched off (the window closed, the script

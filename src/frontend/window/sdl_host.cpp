@@ -28,6 +28,8 @@ constexpr std::uint64_t kCommandPresentMicros = 16667;
 // terminal, since SDL cannot wait on a file descriptor.
 constexpr int kCommandSliceMillis = 10;
 constexpr const char* kTitle = "Bevel";
+// The longest a DOS program's start waits for the word on OpenGL, which normally came long before.
+constexpr std::chrono::milliseconds kOpenGlWait{2000};
 constexpr std::uint64_t kTitleMessageMicros = 4'000'000;
 
 std::optional<machine::MouseButton> ButtonFor(std::uint8_t sdl_button) {
@@ -82,7 +84,7 @@ void SdlHost::Wait(const machine::HostTurn& turn, machine::WaitReason reason,
     deadline_us = std::min(deadline_us, last_present_us_ + kMinPresentMicros);
   }
   // Once the first frame shows, while the shell waits anyway, rather than when a command starts.
-  if (shown_once_) dos_window_.Connect();
+  if (shown_once_ && dos_window_.available()) opengl_.Start();
   Sleep(deadline_us, retrace);
 }
 
@@ -121,7 +123,8 @@ std::optional<machine::DosScreenPlace> SdlHost::DosScreen() {
   std::optional<std::string> window_class = dos_window_.NewClass();  // one for each command
   if (!window_class) return std::nullopt;
   const WindowLayout& area = presenter_->layout();
-  return machine::DosScreenPlace{area.width(), area.height(), std::move(*window_class)};
+  const bool software = SoftwareRenderer(opengl_.Renderer(kOpenGlWait).value_or(""));
+  return machine::DosScreenPlace{area.width(), area.height(), std::move(*window_class), software};
 }
 
 void SdlHost::FollowDosWindow(const DosWindow::Changes& changes) {

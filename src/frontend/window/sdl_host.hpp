@@ -13,6 +13,7 @@
 #include "frontend/problem.hpp"
 #include "frontend/stop_signals.hpp"
 #include "frontend/window/dos_window.hpp"
+#include "frontend/window/opengl_probe.hpp"
 #include "frontend/window/screen_frame.hpp"
 #include "frontend/window/sdl_event_wait.hpp"
 #include "frontend/window/sdl_presenter.hpp"
@@ -78,6 +79,7 @@ class SdlHost final : public machine::Host {
   SDL_Window* window_;
   std::string title_ = "Bevel";  // the plain title: "Bevel", or "Bevel - KEEN.EXE" while it runs
   DosWindow dos_window_;
+  OpenGlProbe opengl_;  // asked once DOS programs can show inside the window
   std::unique_ptr<Presenter> presenter_;
   std::function<Result<std::filesystem::path>()> picture_folder_;
   ScreenFrame frame_;
