@@ -83,8 +83,14 @@ int main(int argc, char** argv) {
         mapped_ms = since();
     }
     XImage* image = XGetImage(display, window, px, py, 1, 1, AllPlanes, ZPixmap);
-    const unsigned long pixel = image ? XGetPixel(image, 0, 0) & 0xFFFFFFul : 0;
-    if (image) XDestroyImage(image);
+    // A program may destroy its window and make the next (DOSBox does, for OpenGL): a window
+    // that cannot be read any more is looked for again.
+    if (image == nullptr) {
+      window = 0;
+      continue;
+    }
+    const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFFul;
+    XDestroyImage(image);
     if (pixel == want) {
       const double frame_ms = since();
       if (report_map) std::printf("%.2f ", mapped_ms < 0 ? frame_ms : mapped_ms);
