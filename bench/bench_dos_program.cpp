@@ -4,7 +4,9 @@
 // the binary is watched for that open, and drive C: for the file the program creates with its
 // first DOS call (a few instructions in). Times are from the call that OK makes.
 //
-//   BM_BevelShareToDosBoxStart  a stand-in DOSBox (a copy of /bin/true): Bevel's share alone
+//   BM_BevelShareToDosBoxStart  a stand-in DOSBox (a copy of /bin/true): Bevel's share alone,
+//                               and its whole run against the floor's, step by step: a terminal
+//                               emulator running the stand-in itself (round_trip_ms, floor_ms)
 //   BM_OkToFirstDosInstruction  the real DOSBox, with its share and the whole run as counters
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -15,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "bare_terminal.hpp"
 #include "first_event.hpp"
 #include "support/dos_program.hpp"
 #include "support/test_rig.hpp"
@@ -23,6 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using bevel::bench::BareTerminal;
 using bevel::bench::FirstEvent;
 using bevel::testing::ScopedEnv;
 using bevel::testing::TempFolder;
@@ -49,16 +53,23 @@ struct DosRig {
 
 void BM_BevelShareToDosBoxStart(benchmark::State& state) {
   DosRig dos("/bin/true");
-  double round_trip = 0;
+  double round_trip = 0, floor = 0;
   for (auto _ : state) {
-    FirstEvent exec(dos.dosbox(), IN_OPEN);
+    {
+      FirstEvent exec(dos.dosbox(), IN_OPEN);
+      const Clock::time_point start = Clock::now();
+      dos.rig.machine.RunCommand("C:\\GAMES\\MAKEOUT.COM");
+      round_trip += std::chrono::duration<double>(Clock::now() - start).count();
+      state.SetIterationTime(exec.SecondsAfter(start));
+    }
     const Clock::time_point start = Clock::now();
-    dos.rig.machine.RunCommand("C:\\GAMES\\MAKEOUT.COM");
-    round_trip += std::chrono::duration<double>(Clock::now() - start).count();
-    state.SetIterationTime(exec.SecondsAfter(start));
+    BareTerminal terminal({dos.dosbox().string()});
+    terminal.Finish();
+    floor += std::chrono::duration<double>(Clock::now() - start).count();
   }
   state.counters["round_trip_ms"] =
       benchmark::Counter(round_trip * 1000, benchmark::Counter::kAvgIterations);
+  state.counters["floor_ms"] = benchmark::Counter(floor * 1000, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_BevelShareToDosBoxStart)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -29,7 +29,7 @@ bench_xvfb() {
 # Given a process id, only that process's window counts (one left by another run does not).
 bench_bevel_window() {
   local window="" pid_option=()
-  [[ -n "${1:-}" ]] && pid_option=(--pid "$1")
+  [[ -n "${1:-}" ]] && pid_option=(--all --pid "$1")
   for _ in $(seq 100); do
     window="$(xdotool search "${pid_option[@]}" --name '^Bevel$' 2>/dev/null | head -1 || true)"
     [[ -n "$window" ]] && break

@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libx11-dev libxres-dev libgl-dev libvterm-dev libunistring-dev libpng-dev zlib1g-dev
   libgtest-dev libbenchmark-dev
   console-setup-linux unifont fonts-unifont libfreetype-dev
-  xvfb xdotool x11-apps x11-utils imagemagick libxtst-dev jq openbox
+  xvfb xdotool x11-apps x11-utils imagemagick libxtst-dev jq openbox stterm
   dpkg-dev lintian appstream desktop-file-utils man-db groff
   dosbox nano
 )
