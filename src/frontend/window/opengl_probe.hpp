@@ -30,6 +30,7 @@ class OpenGlProbe {
 
   // Starts the helper, once; afterwards it does nothing.
   void Start();
+  bool started() const { return started_; }
   // The renderer's name, starting the helper if need be and waiting up to `wait` for it; nullopt
   // when there is no helper, no OpenGL, or no answer in time (the helper is then ended).
   std::optional<std::string> Renderer(std::chrono::milliseconds wait);

@@ -123,7 +123,10 @@ std::optional<machine::DosScreenPlace> SdlHost::DosScreen() {
   std::optional<std::string> window_class = dos_window_.NewClass();  // one for each command
   if (!window_class) return std::nullopt;
   const WindowLayout& area = presenter_->layout();
-  const bool software = SoftwareRenderer(opengl_.Renderer(kOpenGlWait).value_or(""));
+  // Asked only once the first frame showed: a command of the start (OS.INI's DOS lines) goes on
+  // as it would without the answer, rather than wait for OpenGL to be loaded first.
+  const bool software =
+      opengl_.started() && SoftwareRenderer(opengl_.Renderer(kOpenGlWait).value_or(""));
   return machine::DosScreenPlace{area.width(), area.height(), std::move(*window_class), software};
 }
 
