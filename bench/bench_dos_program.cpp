@@ -4,19 +4,21 @@
 // the binary is watched for that open, and drive C: for the file the program creates with its
 // first DOS call (a few instructions in). Times are from the call that OK makes.
 //
-//   BM_BevelShareToDosBoxStart  a stand-in DOSBox (a copy of /bin/true): Bevel's share alone
+//   BM_BevelShareToDosBoxStart  a stand-in DOSBox (a copy of /bin/true): Bevel's share alone,
+//                               and its whole run against the floor's, step by step: a terminal
+//                               emulator running the stand-in itself (round_trip_ms, floor_ms)
 //   BM_OkToFirstDosInstruction  the real DOSBox, with its share and the whole run as counters
 #include <benchmark/benchmark.h>
-#include <sys/inotify.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
 
+#include "bare_terminal.hpp"
+#include "first_event.hpp"
 #include "support/dos_program.hpp"
 #include "support/test_rig.hpp"
 
@@ -24,45 +26,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using bevel::bench::BareTerminal;
+using bevel::bench::FirstEvent;
 using bevel::testing::ScopedEnv;
 using bevel::testing::TempFolder;
 using bevel::testing::TestRig;
-
-// The moment something first happens to a file or in a folder, seen through inotify.
-class FirstEvent {
- public:
-  FirstEvent(const fs::path& watched, std::uint32_t mask) : fd_(::inotify_init1(IN_CLOEXEC)) {
-    ::inotify_add_watch(fd_, watched.c_str(), mask);
-    waiter_ = std::thread([this] {
-      alignas(inotify_event) char buffer[4096];
-      ready_ = true;
-      if (::read(fd_, buffer, sizeof buffer) > 0) at_ = Clock::now();
-      seen_ = true;
-    });
-    while (!ready_) std::this_thread::yield();  // the reader runs before the clock starts
-  }
-  ~FirstEvent() {
-    if (!seen_) ::close(::dup(fd_));  // nothing came: the close below wakes the reader
-    ::close(fd_);
-    waiter_.join();
-  }
-  FirstEvent(const FirstEvent&) = delete;
-  FirstEvent& operator=(const FirstEvent&) = delete;
-
-  // Seconds from `start`, once the event has come (waiting a little for the reader to wake).
-  double SecondsAfter(Clock::time_point start) {
-    for (int i = 0; i < 1000 && !seen_; ++i)
-      std::this_thread::sleep_for(std::chrono::microseconds(100));
-    return std::chrono::duration<double>(at_ - start).count();
-  }
-
- private:
-  int fd_;
-  std::atomic<bool> ready_{false};
-  std::atomic<bool> seen_{false};
-  Clock::time_point at_{};
-  std::thread waiter_;
-};
 
 // A rig whose drive C: holds the DOS program, with `dosbox` on PATH a copy of `binary`, HOME a
 // folder of its own and no COMSPEC, so Bevel's own interpreter serves.
@@ -85,16 +53,23 @@ struct DosRig {
 
 void BM_BevelShareToDosBoxStart(benchmark::State& state) {
   DosRig dos("/bin/true");
-  double round_trip = 0;
+  double round_trip = 0, floor = 0;
   for (auto _ : state) {
-    FirstEvent exec(dos.dosbox(), IN_OPEN);
+    {
+      FirstEvent exec(dos.dosbox(), IN_OPEN);
+      const Clock::time_point start = Clock::now();
+      dos.rig.machine.RunCommand("C:\\GAMES\\MAKEOUT.COM");
+      round_trip += std::chrono::duration<double>(Clock::now() - start).count();
+      state.SetIterationTime(exec.SecondsAfter(start));
+    }
     const Clock::time_point start = Clock::now();
-    dos.rig.machine.RunCommand("C:\\GAMES\\MAKEOUT.COM");
-    round_trip += std::chrono::duration<double>(Clock::now() - start).count();
-    state.SetIterationTime(exec.SecondsAfter(start));
+    BareTerminal terminal({dos.dosbox().string()});
+    terminal.Finish();
+    floor += std::chrono::duration<double>(Clock::now() - start).count();
   }
   state.counters["round_trip_ms"] =
       benchmark::Counter(round_trip * 1000, benchmark::Counter::kAvgIterations);
+  state.counters["floor_ms"] = benchmark::Counter(floor * 1000, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_BevelShareToDosBoxStart)->UseManualTime()->Unit(benchmark::kMillisecond);
 

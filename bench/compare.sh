@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Bevel beside its floors: each figure next to the reference it is held against, both measured
-# in this same run, and their ratio. Medians of RUNS runs (default 5). Bevel and its floor take
-# turns: in the command rows each run of a floor is followed by Bevel's, in the benchmarks every
-# step of Bevel's by one of its floor's, so both see the same load. Where a figure is a
-# difference (the output path alone, without start-up), it is the median of the runs' own
-# differences; every ratio is of the two figures its row shows. Builds the release preset first; the window rows run under their own Xvfb (skipped
-# where it is missing), `cat` against st (stterm) where it is installed. A failed run makes its
-# row say so; a benchmark that failed is named under the table.
+# in this same run with the same settings, and their ratio. Medians of RUNS runs (default 5).
+# Bevel and its floor take turns: in the command rows each run of a floor is followed by Bevel's,
+# in the benchmarks every step of Bevel's by one of its floor's, so both see the same load. Where
+# a figure is a difference (the output path alone, without start-up), it is the median of the
+# runs' own differences; every ratio is of the two figures its row shows. A window's figure runs
+# to its last frame (a line's output ends by painting the screen red, and the time is taken when
+# the window shows it). Builds the release preset first; the window rows run under their own Xvfb
+# (skipped where it is missing), the terminal rows against st (stterm) where it is installed.
+# Every run has a time-out; a failed or timed-out run makes its row say so, and a script or
+# benchmark that failed is named under the table.
 # Usage: bench/compare.sh [RUNS]
 set -euo pipefail
 export LC_ALL=C.UTF-8  # the table pads by characters, not bytes
@@ -20,8 +23,11 @@ done
 
 echo "building the release preset..." >&2
 cmake --preset release -S "$here" >/dev/null
-cmake --build "$here/build/release" --target bevel bevel-saver bench_machine bench_desktop \
-  bench_present bench_dos_program >/dev/null
+cmake --build "$here/build/release" --target bevel bevel-saver bevel-command bench_machine \
+  bench_desktop bench_present bench_dos_program bench_command >/dev/null
+if cmake --build "$here/build/release" --target help | grep -q bevel-gl-renderer; then
+  cmake --build "$here/build/release" --target bevel-gl-renderer >/dev/null
+fi
 bin="$here/build/release"
 
 work="$(mktemp -d)"
@@ -57,12 +63,13 @@ fi
 median() { sort -g | awk '{ v[NR] = $1 } END { print NR ? v[int((NR + 1) / 2)] : "" }'; }
 
 # Seconds one run of a command takes, wall clock, into the file FILE; a run that ends other than
-# with status OK leaves "failed" there instead.  Usage: timed FILE OK command...
+# with status OK (or is still running after 120 s) leaves "failed" there instead.
+# Usage: timed FILE OK command...
 timed() {
   local file="$1" ok="$2" start end status=0
   shift 2
   start="$(date +%s%N)"
-  "$@" >/dev/null 2>&1 || status=$?
+  timeout -k 5 120 "$@" >/dev/null 2>&1 || status=$?
   end="$(date +%s%N)"
   if [[ "$status" != "$ok" ]]; then
     echo failed >>"$file"
@@ -92,44 +99,35 @@ desktop_with() {
 }
 
 echo "measuring command output..." >&2
+# Headless, from the Run dialog as a user starts it (then past "Press any key"), against the same
+# command on a bare pseudo-terminal; both less a run of a command that prints nothing.
 command=(seq 1 200000)
-headless_desk="$(desktop_with "DOS=${command[*]}")"
-# The shell has no exit of its own: a second command line ends Bevel once the first is done.
-window_desk="$(desktop_with "DOS=${command[*]}" 'DOS=kill $PPID')"
-empty_desk="$(desktop_with 'DOS=kill $PPID')"
-text="$work/5MB.txt"
-head -c 3700000 /dev/urandom | base64 -w 99 >"$text"  # 100-byte lines, 5 MB in all
-cat_desk="$(desktop_with "DOS=cat $text" 'DOS=kill $PPID')"
-st=""
-command -v st >/dev/null && st=st
-[[ -z "$st" ]] && command -v stterm >/dev/null && st=stterm
+printf 'click 20 465\ntype %s\nkey enter\nkey space\n' "${command[*]}" >"$work/run_seq.txt"
+printf 'click 20 465\ntype true\nkey enter\nkey space\n' >"$work/run_true.txt"
 for _ in $(seq "$runs"); do
   timed "$work/pty" 0 "$work/bare_pty" "${command[@]}"
-  (cd "$headless_desk" && timed "$work/headless" 0 "$bin/bevel" --headless --drive-c .)
-  if $window; then
-    (cd "$window_desk" && timed "$work/window" 143 "$bin/bevel" --scale 1 --drive-c .)
-    (cd "$empty_desk" && timed "$work/empty" 143 "$bin/bevel" --scale 1 --drive-c .)
-    if [[ -n "$st" ]]; then
-      timed "$work/st_cat" 0 "$st" -e cat "$text"
-      timed "$work/st_empty" 0 "$st" -e true
-      (cd "$cat_desk" && timed "$work/cat" 143 "$bin/bevel" --scale 1 --drive-c .)
-    fi
-  fi
+  timed "$work/pty_none" 0 "$work/bare_pty" true
+  (cd "$here/assets" &&
+    timed "$work/headless" 0 "$bin/bevel" --headless --drive-c . --script "$work/run_seq.txt")
+  (cd "$here/assets" &&
+    timed "$work/headless_none" 0 "$bin/bevel" --headless --drive-c . --script "$work/run_true.txt")
 done
-pty_s="$(median_of "$work/pty")"
-headless_s="$(median_of "$work/headless")"
-window_s="$(median_of "$work/window")"
-empty_s="$(median_of "$work/empty")"
-window_output_s=""
-if $window; then
-  window_output_s="$(median_difference "$work/window" "$work/empty")"
-  # The bare pty has nothing to open, so its whole run is its output path.
+headless_s="$(median_difference "$work/headless" "$work/headless_none")"
+pty_s="$(median_difference "$work/pty" "$work/pty_none")"
+# In the window: at the Shutdown prompt and from Run, against st at bash's prompt, to the last frame.
+prompt_out=""
+st=""
+command -v stterm >/dev/null && st=stterm
+[[ -z "$st" ]] && command -v st >/dev/null && st=st
+if $window && [[ -n "$st" ]] && command -v xdotool >/dev/null; then
+  prompt_out="$(PROMPT_OUTPUT_DISPLAY=keep timeout -k 5 900 "$here/bench/prompt_output.sh" \
+    "$bin/bevel" "$runs" 2>>"$notes")" || echo "prompt_output.sh failed" >>"$notes"
 fi
-cat_s="" st_cat_s=""
-if $window && [[ -n "$st" ]]; then
-  cat_s="$(median_difference "$work/cat" "$work/empty")"
-  st_cat_s="$(median_difference "$work/st_cat" "$work/st_empty")"
-fi
+# From prompt_output.sh: "LINE TERMINAL ms M cpu_ms C (runs: ...)".
+terminal_figure() {  # line terminal field(ms|cpu_ms): seconds
+  awk -v l="$1" -v t="$2" -v f="$3" '$1 == l && $2 == t {
+    for (i = 3; i < NF; ++i) if ($i == f) { print $(i + 1) / 1000; exit } }' <<<"$prompt_out"
+}
 
 echo "measuring start-up..." >&2
 printf 'wait 0\n' >"$work/wait0.txt"
@@ -148,37 +146,53 @@ for _ in $(seq "$runs"); do
     timed "$work/no_icons" 0 "$bin/bevel" --headless --drive-c . --script "$work/wait0.txt")
   (cd "$icons_desk" &&
     timed "$work/icons" 0 "$bin/bevel" --headless --drive-c . --script "$work/wait0.txt")
-  timed "$work/pty_true" 0 "$work/bare_pty" /bin/true
 done
-pty_true_s="$(median_of "$work/pty_true")"
 wait0_s="$(median_of "$work/wait0")"
 no_icons_s="$(median_of "$work/no_icons")"
 icons_s="$(median_of "$work/icons")"
 libraries="$(cd "$here/assets" && LD_DEBUG=files "$bin/bevel" --headless --drive-c . \
   --script "$work/wait0.txt" 2>&1 >/dev/null | grep -c 'calling init:' || true)"
 
-dos_s="" dosbox_s=""
+first_s="" first_floor_s="" mapped_s="" mapped_floor_s=""
+if $window && command -v xdotool >/dev/null && command -v sdl2-config >/dev/null; then
+  echo "measuring the window's first frame..." >&2
+  first_out="$(FIRST_FRAME_DISPLAY=keep timeout -k 5 600 "$here/bench/window_first_frame.sh" \
+    "$bin/bevel" "$runs" 2>>"$notes")" || echo "window_first_frame.sh failed" >>"$notes"
+  # "exec to the first frame: bevel B ms, floor F ms, ratio R", and the same for "mapped".
+  frame_field() {  # line start, field after which the number stands
+    awk -v w="$1" -v f="$2" 'index($0, w) == 1 {
+      for (i = 1; i < NF; ++i) if ($i == f) { sub(/,$/, "", $(i + 1)); print $(i + 2) == "ms," || $(i + 2) == "ms" ? $(i + 1) / 1000 : ""; exit } }' <<<"$first_out"
+  }
+  first_s="$(frame_field "exec to the first frame" bevel)"
+  first_floor_s="$(frame_field "exec to the first frame" floor)"
+  mapped_s="$(frame_field "exec to the window mapped" bevel)"
+  mapped_floor_s="$(frame_field "exec to the window mapped" floor)"
+fi
+
+dos_s="" dosbox_s="" dos_rss="" dosbox_rss="" dos_output=""
 if $window && command -v dosbox >/dev/null && command -v xdotool >/dev/null; then
   echo "measuring a DOS program's first frame..." >&2
-  # Its own Xvfb, so it does not meet the one above.
-  (DISPLAY="" "$here/bench/dos_first_frame.sh" "$bin/bevel" "$runs" >"$work/dos.txt" 2>/dev/null) ||
-    echo "dos_first_frame.sh failed" >>"$notes"
-  dos_s="$(sed -n 's/^OK to .*: \([0-9.]*\) ms .*/\1/p' "$work/dos.txt" | awk '{ print $1 / 1000 }')"
-  dosbox_s="$(sed -n 's/^dosbox started directly.*: *\([0-9.]*\) ms .*/\1/p' "$work/dos.txt" |
+  (DOS_FRAME_DISPLAY=keep timeout -k 5 900 "$here/bench/dos_first_frame.sh" "$bin/bevel" "$runs" \
+    >"$work/dos.txt" 2>>"$notes") || echo "dos_first_frame.sh failed" >>"$notes"
+  dos_s="$(sed -n 's/^command start to .*: *\([0-9.]*\) ms$/\1/p' "$work/dos.txt" | awk '{ print $1 / 1000 }')"
+  dosbox_s="$(sed -n 's/^dosbox started directly.*: *\([0-9.]*\) ms$/\1/p' "$work/dos.txt" |
     awk '{ print $1 / 1000 }')"
+  dos_rss="$(sed -n "s/^DOSBox's memory .*: in Bevel's window \([0-9.]*\) MB.*/\1/p" "$work/dos.txt")"
+  dosbox_rss="$(sed -n "s/^DOSBox's memory .*, directly \([0-9.]*\) MB$/\1/p" "$work/dos.txt")"
+  dos_output="$(sed -n "s/^DOSBox's output: //p" "$work/dos.txt")"
 fi
 
 pointer_out=""
 if $window && command -v xdotool >/dev/null && command -v xwininfo >/dev/null; then
   echo "measuring a moving pointer..." >&2
-  pointer_out="$(POINTER_DISPLAY=keep "$here/bench/pointer_motion.sh" "$bin/bevel" "$runs" \
-    2>>"$notes" || echo "pointer_motion.sh failed" >>"$notes")"
+  pointer_out="$(POINTER_DISPLAY=keep timeout -k 5 900 "$here/bench/pointer_motion.sh" \
+    "$bin/bevel" "$runs" 2>>"$notes" || echo "pointer_motion.sh failed" >>"$notes")"
 fi
 
 echo "running the benchmarks..." >&2
 bench() {  # program filter output
   local status=0
-  "$bin/bench/$1" --benchmark_filter="$2" --benchmark_repetitions="$runs" \
+  timeout -k 5 900 "$bin/bench/$1" --benchmark_filter="$2" --benchmark_repetitions="$runs" \
     --benchmark_report_aggregates_only=true --benchmark_out="$3" --benchmark_out_format=json \
     >/dev/null 2>&1 || status=$?
   [[ "$status" == 0 ]] || echo "$1 ($2) ended with status $status: its rows show —" >>"$notes"
@@ -186,6 +200,7 @@ bench() {  # program filter output
 bench bench_machine 'BM_SaveAndPutRunDialogBlock' "$work/machine.json"
 bench bench_desktop 'BM_StartDesktop' "$work/desktop.json"
 bench bench_dos_program 'BM_BevelShareToDosBoxStart' "$work/dos.json"
+bench bench_command 'BM_CommandStart' "$work/command.json"
 if $window; then bench bench_present 'BM_Present' "$work/present.json"; fi
 
 # A field of a benchmark's median (of its one run when RUNS is 1): file, run name, field. A file
@@ -227,13 +242,24 @@ hundred_us="$(field "$work/desktop.json" BM_StartDesktopHundredIcons/manual_time
 hundred_floor_us="$(field "$work/desktop.json" BM_StartDesktopHundredIcons/manual_time no_icons_us)"
 hundred_ratio="$(field "$work/desktop.json" BM_StartDesktopHundredIcons/manual_time per_floor)"
 dos_share_ms="$(field "$work/dos.json" BM_BevelShareToDosBoxStart/manual_time round_trip_ms)"
+dos_share_floor_ms="$(field "$work/dos.json" BM_BevelShareToDosBoxStart/manual_time floor_ms)"
+start_ms="$(field "$work/command.json" BM_CommandStart/manual_time real_time)"
+start_floor_ms="$(field "$work/command.json" BM_CommandStart/manual_time floor_ms)"
+# What is installed of bevel and its window, stripped as the package strips them.
+installed_mb="" bevel_mb=""
+if command -v strip >/dev/null && [[ -f "$bin/bevel-window.so" ]]; then
+  strip -o "$work/bevel.stripped" "$bin/bevel" && strip -o "$work/window.stripped" "$bin/bevel-window.so"
+  bevel_mb="$(stat -c %s "$work/bevel.stripped" | awk '{ print $1 / 1e6 }')"
+  installed_mb="$(stat -c %s "$work/bevel.stripped" "$work/window.stripped" |
+    awk '{ s += $1 } END { print s / 1e6 }')"
+fi
 whole_us="$(field "$work/present.json" 'BM_Present/renderer:0/scale:1/whole:1/manual_time' real_time)"
 frame_floor_us="$(field "$work/present.json" 'BM_Present/renderer:0/scale:1/whole:1/manual_time' floor_us)"
 whole_ratio="$(field "$work/present.json" 'BM_Present/renderer:0/scale:1/whole:1/manual_time' per_floor)"
 pointer_us="$(field "$work/present.json" 'BM_Present/renderer:0/scale:1/whole:0/manual_time' real_time)"
 band_floor_us="$(field "$work/present.json" 'BM_Present/renderer:0/scale:1/whole:0/manual_time' floor_us)"
 pointer_ratio="$(field "$work/present.json" 'BM_Present/renderer:0/scale:1/whole:0/manual_time' per_floor)"
-# From pointer_motion.sh: "scale S floor F ms bevel B ms ratio R (runs: ...)".
+# From pointer_motion.sh: "scale S floor F ms bevel B ms ratio R (X server: ...) (runs: ...)".
 motion() {  # scale field(floor|bevel|ratio)
   awk -v s="$1" -v f="$2" '$1 == "scale" && $2 == s {
     for (i = 3; i < NF; ++i) if ($i == f) { print $(i + 1); exit } }' <<<"$pointer_out"
@@ -245,14 +271,30 @@ echo
 line "What" "Bevel" "Floor, same run" "Ratio" "Goal"
 line "$(printf -- '-%.0s' {1..46})" "$(printf -- '-%.0s' {1..10})" "$(printf -- '-%.0s' {1..45})" \
   "-----" "--------"
-row "\`${command[*]}\` as a command, headless ¹" "$(ms "$headless_s")" "through a bare pty:" \
+row "\`${command[*]}\` from Run, headless ¹" "$(ms "$headless_s")" "through a bare pty:" \
   "$(ms "$pty_s")" "$(ratio "$headless_s" "$pty_s")" "≤ 1.5"
-row "the same in the window, its output alone ²" "$(ms "$window_output_s")" "through a bare pty:" \
-  "$(ms "$pty_s")" "$(ratio "$window_output_s" "$pty_s")" "≤ 1.7"
-row "  the whole run in the window" "$(ms "$window_s")" "the window with no output:" \
-  "$(ms "$empty_s")" "—" ""
-row "\`cat\` of 5 MB in the window, output alone ²" "$(ms "$cat_s")" "${st:-st (not installed)}, output alone:" \
-  "$(ms "$st_cat_s")" "$(ratio "$cat_s" "$st_cat_s")" "≤ 1.1"
+cat_prompt_s="$(terminal_figure cat prompt ms)" cat_run_s="$(terminal_figure cat run ms)"
+cat_st_s="$(terminal_figure cat st ms)"
+row "\`cat\` of 5 MB at the prompt, last frame ²" "$(ms "$cat_prompt_s")" \
+  "${st:-st (not installed)} at bash's prompt:" "$(ms "$cat_st_s")" \
+  "$(ratio "$cat_prompt_s" "$cat_st_s")" "≤ 1.1"
+row "\`cat\` of 5 MB from Run, last frame ²" "$(ms "$cat_run_s")" \
+  "${st:-st (not installed)} at bash's prompt:" "$(ms "$cat_st_s")" \
+  "$(ratio "$cat_run_s" "$cat_st_s")" "≤ 1.1"
+row "  the same at the prompt against from Run" "$(ms "$cat_prompt_s")" "from Run:" \
+  "$(ms "$cat_run_s")" "$(ratio "$cat_prompt_s" "$cat_run_s")" "≤ 1.1"
+cpu_on_s="$(terminal_figure cat prompt cpu_ms)"
+cpu_off_s="$(terminal_figure cat prompt_unbracketed cpu_ms)"
+row "  Bevel's CPU for it, bracketed paste on ³" "$(ms "$cpu_on_s")" "with it off (INPUTRC):" \
+  "$(ms "$cpu_off_s")" "$(ratio "$cpu_on_s" "$cpu_off_s")" "≤ 1.15"
+seq_prompt_s="$(terminal_figure seq prompt ms)" seq_run_s="$(terminal_figure seq run ms)"
+seq_st_s="$(terminal_figure seq st ms)"
+row "\`${command[*]}\` at the prompt, last frame ²" "$(ms "$seq_prompt_s")" \
+  "${st:-st (not installed)} at bash's prompt:" "$(ms "$seq_st_s")" \
+  "$(ratio "$seq_prompt_s" "$seq_st_s")" ""
+row "\`${command[*]}\` from Run, last frame ²" "$(ms "$seq_run_s")" \
+  "${st:-st (not installed)} at bash's prompt:" "$(ms "$seq_st_s")" \
+  "$(ratio "$seq_run_s" "$seq_st_s")" ""
 row "326 × 131 block save + put" "$(us "$block_us")" "memcpy of the rows out and back:" \
   "$(us "$memcpy_us")" "$(fixed "$block_ratio")" "≤ 3"
 row "desktop build (StartDesktop, default)" "$(us "$build_us")" "one screen fill:" \
@@ -261,31 +303,53 @@ row "desktop build with 100 icons" "$(us "$hundred_us")" "the build with none:" 
   "$(us "$hundred_floor_us")" "$(fixed "$hundred_ratio")" ""
 row "headless start to \`wait 0\`, 100 icons" "$(ms "$icons_s")" "the same with no icons:" \
   "$(ms "$no_icons_s")" "$(ratio "$icons_s" "$no_icons_s")" "≤ 1.3"
+row "exec to the window's first frame, scale 1" "$(ms "$first_s")" \
+  "a minimal SDL window's first frame:" "$(ms "$first_floor_s")" \
+  "$(ratio "$first_s" "$first_floor_s")" "≤ 1.25"
+row "  exec to the window mapped" "$(ms "$mapped_s")" "the minimal SDL window mapped:" \
+  "$(ms "$mapped_floor_s")" "$(ratio "$mapped_s" "$mapped_floor_s")" ""
 row "whole-frame present, scale 1" "$(us "$whole_us")" "SDL showing a new frame:" \
   "$(us "$frame_floor_us")" "$(fixed "$whole_ratio")" "≤ 1.1"
 row "pointer-only present" "$(us "$pointer_us")" "SDL drawing the pointer in its band:" \
   "$(us "$band_floor_us")" "$(fixed "$pointer_ratio")" "≤ 1.1"
 for scale in 1 2 full; do
-  what="moving pointer, CPU, scale $scale ³"
-  [[ "$scale" == full ]] && what="moving pointer, CPU, full screen ³"
+  what="moving pointer, CPU, scale $scale ⁴"
+  [[ "$scale" == full ]] && what="moving pointer, CPU, full screen ⁴"
   row "$what" "$(ms1 "$(motion "$scale" bevel)")" "a minimal SDL program drawing one:" \
     "$(ms1 "$(motion "$scale" floor)")" "$(fixed "$(motion "$scale" ratio)")" "≤ 1.2"
 done
-pty_true_ms="$(number "$pty_true_s" && awk -v s="$pty_true_s" 'BEGIN { print s * 1000 }' || true)"
-row "a DOS program's run, Bevel's share ⁴" "$(ms1 "$dos_share_ms")" "a bare pty running the stand-in:" \
-  "$(ms1 "$pty_true_ms")" "$(ratio "$dos_share_ms" "$pty_true_ms")" "≤ 2 ms"
-row "OK to a DOS program's first frame ⁵" "$(ms "$dos_s")" "dosbox started directly:" \
-  "$(ms "$dosbox_s")" "$(ratio "$dos_s" "$dosbox_s")" "—"
+row "a command's start to its program's exec ⁵" "$(ms1 "$start_ms")" \
+  "a terminal starting the line:" "$(ms1 "$start_floor_ms")" \
+  "$(ratio "$start_ms" "$start_floor_ms")" ""
+row "a DOS program's run, Bevel's share ⁶" "$(ms1 "$dos_share_ms")" \
+  "a terminal running the stand-in:" "$(ms1 "$dos_share_floor_ms")" \
+  "$(ratio "$dos_share_ms" "$dos_share_floor_ms")" "≤ 2 ms"
+row "a DOS program's start to its first frame ⁷" "$(ms "$dos_s")" \
+  "dosbox directly, output=${dos_output:-?}:" "$(ms "$dosbox_s")" "$(ratio "$dos_s" "$dosbox_s")" \
+  "≤ 1.05"
+mb() { number "$1" && awk -v m="$1" 'BEGIN { printf "%.1f MB", m }' || echo "—"; }
+row "  DOSBox's memory as its picture shows" "$(mb "$dos_rss")" "dosbox directly:" \
+  "$(mb "$dosbox_rss")" "$(ratio "$dos_rss" "$dosbox_rss")" ""
+row "installed bevel and bevel-window.so, stripped" "$(mb "$installed_mb")" "bevel alone:" \
+  "$(mb "$bevel_mb")" "$(ratio "$installed_mb" "$bevel_mb")" "≤ 4.5 MB"
 row "headless \`wait 0\` (start to exit)" "$(ms "$wait0_s")" "(libraries initialised:" \
   "$libraries)" "—" "—"
 echo
-echo "¹ The headless host draws only when the run ends, so this is the terminal's parsing and cells."
-echo "² The run less a run of the same window with no output (its opening and closing), beside"
-echo "  the same for the floor (the median of each run's difference); the ratio is of the two shown."
-echo "³ CPU while the pointer moves over the window 250 times a second for 3 s (bench/pointer_motion.sh)."
-echo "⁴ From Run to the end of a DOS program's run with a stand-in DOSBox that exits at once."
-echo "⁵ Bevel's figure holds the OK button's feedback, pressed until the next second of the clock"
-echo "  begins (0 to 1 s), before the command starts."
+echo "¹ The run less a run of \`true\` the same way, beside the same for the floor (the median of"
+echo "  each run's difference). The headless host draws only when the run ends, so this is the"
+echo "  terminal's parsing and cells."
+echo "² From the line's Enter until the window shows the red the line ends with, less the same for"
+echo "  a line with nothing before the red (bench/prompt_output.sh); bash's bracketed paste on."
+echo "³ The CPU of Bevel's own threads over that time, at bash's prompt."
+echo "⁴ CPU, Bevel's or the floor's together with the X server's, while the pointer moves over the"
+echo "  window 250 times a second for 3 s (bench/pointer_motion.sh)."
+echo "⁵ From the machine's RunCommand to the exec of the program its line names, through Bevel's"
+echo "  interpreter and /bin/sh, against \`sh -c LINE\` on a new pty (bench_command)."
+echo "⁶ From Run to the end of a DOS program's run with a stand-in DOSBox that exits at once, against"
+echo "  a terminal that runs the stand-in itself and sees it end (bench_dos_program)."
+echo "⁷ From the command's start (its blank screen, after the OK button's two frames) to the"
+echo "  program's first frame inside Bevel's window, against DOSBox started with the same [sdl] and"
+echo "  [render] settings as Bevel's got (bench/dos_first_frame.sh)."
 if [[ -s "$notes" ]]; then
   echo
   sed 's/^/Note: /' "$notes"

@@ -26,10 +26,12 @@ bench_xvfb() {
   for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 }
 # Prints the id of the window named "Bevel" once it is there (up to 10 s); nothing if it never is.
+# Given a process id, only that process's window counts (one left by another run does not).
 bench_bevel_window() {
-  local window=""
+  local window="" pid_option=()
+  [[ -n "${1:-}" ]] && pid_option=(--all --pid "$1")
   for _ in $(seq 100); do
-    window="$(xdotool search --name '^Bevel$' 2>/dev/null | head -1 || true)"
+    window="$(xdotool search "${pid_option[@]}" --name '^Bevel$' 2>/dev/null | head -1 || true)"
     [[ -n "$window" ]] && break
     sleep 0.1
   done

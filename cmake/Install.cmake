@@ -40,9 +40,12 @@ foreach(program bevel-saver bevel-command)
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
 endforeach()
-# The window's module, loaded by bevel only when it opens a window.
+# The window's module, loaded by bevel only when it opens a window, and its helper.
 if(TARGET bevel_window)
   install(TARGETS bevel_window LIBRARY DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/bevel)
+endif()
+if(TARGET bevel-gl-renderer)
+  install(TARGETS bevel-gl-renderer RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/bevel)
 endif()
 install(FILES ${BEVEL_DESKTOP_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/bevel/desktop)
 install(PROGRAMS ${BEVEL_DESKTOP_PROGRAMS} DESTINATION ${CMAKE_INSTALL_DATADIR}/bevel/desktop)

@@ -4,10 +4,10 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-dev clang-format-14 nasm
-  libsdl2-dev libx11-dev libxres-dev libvterm-dev libunistring-dev libpng-dev zlib1g-dev
+  libsdl2-dev libx11-dev libxres-dev libgl-dev libvterm-dev libunistring-dev libpng-dev zlib1g-dev
   libgtest-dev libbenchmark-dev
   console-setup-linux unifont fonts-unifont libfreetype-dev
-  xvfb xdotool x11-apps x11-utils imagemagick libxtst-dev jq openbox xclip
+  xvfb xdotool x11-apps x11-utils imagemagick libxtst-dev jq openbox xclip stterm
   dpkg-dev lintian appstream desktop-file-utils man-db groff
   dosbox nano
 )

@@ -1,7 +1,9 @@
 // The time from starting a program until its first frame shows: starts COMMAND, looks for the
 // top-level window whose class is CLASS and reads its pixel (PX, PY) until it is WANT (0xRRGGBB
-// on a 24-bit display). Prints milliseconds from the start; the program is left running.
-// Usage: first_frame CLASS PX PY WANT COMMAND [ARG...]
+// on a 24-bit display). Prints milliseconds from the start; the program is left running. With
+// --mapped, first the milliseconds until the window was mapped (seen by the pixel loop, so
+// within one look of it), then the first frame's.
+// Usage: first_frame [--mapped] CLASS PX PY WANT COMMAND [ARG...]
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
@@ -42,8 +44,13 @@ Window Find(Display* display, const char* wanted) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool report_map = argc > 1 && std::strcmp(argv[1], "--mapped") == 0;
+  if (report_map) {
+    --argc;
+    ++argv;
+  }
   if (argc < 6) {
-    std::fprintf(stderr, "usage: first_frame CLASS PX PY WANT COMMAND [ARG...]\n");
+    std::fprintf(stderr, "usage: first_frame [--mapped] CLASS PX PY WANT COMMAND [ARG...]\n");
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);
@@ -61,16 +68,33 @@ int main(int argc, char** argv) {
   const int spawned = posix_spawnp(&pid, argv[5], &quiet, nullptr, argv + 5, environ);
   posix_spawn_file_actions_destroy(&quiet);
   if (spawned != 0) return 1;
+  const auto since = [&] {
+    return std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+  };
   Window window = 0;
+  double mapped_ms = -1;
   while (Clock::now() - started < std::chrono::seconds(20)) {
     if (window == 0) window = Find(display, argv[1]);
     if (window == 0) continue;
+    if (report_map && mapped_ms < 0) {
+      XWindowAttributes attributes;
+      if (XGetWindowAttributes(display, window, &attributes) != 0 &&
+          attributes.map_state == IsViewable)
+        mapped_ms = since();
+    }
     XImage* image = XGetImage(display, window, px, py, 1, 1, AllPlanes, ZPixmap);
-    const unsigned long pixel = image ? XGetPixel(image, 0, 0) & 0xFFFFFFul : 0;
-    if (image) XDestroyImage(image);
+    // A program may destroy its window and make the next (DOSBox does, for OpenGL): a window
+    // that cannot be read any more is looked for again.
+    if (image == nullptr) {
+      window = 0;
+      continue;
+    }
+    const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFFul;
+    XDestroyImage(image);
     if (pixel == want) {
-      std::printf("%.2f\n",
-                  std::chrono::duration<double, std::milli>(Clock::now() - started).count());
+      const double frame_ms = since();
+      if (report_map) std::printf("%.2f ", mapped_ms < 0 ? frame_ms : mapped_ms);
+      std::printf("%.2f\n", frame_ms);
       return 0;
     }
   }

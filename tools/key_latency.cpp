@@ -1,8 +1,9 @@
 // The time from a key until the window shows the change: presses and releases the key KEYSYM
 // (an X keysym name, "Return") through the XTEST extension, so nothing but the key is timed, and
 // reads one pixel of WINDOW_ID at (PX, PY) until it is WANT (0xRRGGBB on a 24-bit display).
-// Prints milliseconds from the key's release, or "timeout" after SECONDS (default 5).
-// Usage: key_latency WINDOW_ID KEYSYM PX PY WANT [SECONDS]
+// Prints milliseconds from the key's release, or "timeout" after SECONDS (default 5). With
+// --press, from the press instead, the key released at once: a terminal acts on the press.
+// Usage: key_latency [--press] WINDOW_ID KEYSYM PX PY WANT [SECONDS]
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -10,11 +11,17 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 int main(int argc, char** argv) {
+  const bool from_press = argc > 1 && std::strcmp(argv[1], "--press") == 0;
+  if (from_press) {
+    --argc;
+    ++argv;
+  }
   if (argc < 6 || argc > 7) {
-    std::fprintf(stderr, "usage: key_latency WINDOW_ID KEYSYM PX PY WANT [SECONDS]\n");
+    std::fprintf(stderr, "usage: key_latency [--press] WINDOW_ID KEYSYM PX PY WANT [SECONDS]\n");
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);
@@ -40,13 +47,15 @@ int main(int argc, char** argv) {
     if (image) XDestroyImage(image);
     return pixel & 0xFFFFFFul;
   };
+  using Clock = std::chrono::steady_clock;
   XTestFakeKeyEvent(display, code, True, CurrentTime);
   XSync(display, False);
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));  // a key held a moment
-  using Clock = std::chrono::steady_clock;
+  const auto pressed = Clock::now();
+  // A key held a moment, unless it is timed from its press.
+  if (!from_press) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   XTestFakeKeyEvent(display, code, False, CurrentTime);
   XSync(display, False);
-  const auto released = Clock::now();
+  const auto released = from_press ? pressed : Clock::now();
   while (Clock::now() - released < std::chrono::seconds(timeout_s)) {
     if (read_pixel() == want) {
       std::printf("%.2f\n",

@@ -13,9 +13,10 @@
 //
 // Bevel hands it BEVEL_DRIVE_C (drive C:'s folder; default: the current folder),
 // BEVEL_HEADLESS=1 when there is no display, and, when its window shows DOS programs inside
-// itself, BEVEL_DOS_SCREEN=WIDTHxHEIGHT (the area for them, in pixels) and BEVEL_DOS_CLASS (the
+// itself, BEVEL_DOS_SCREEN=WIDTHxHEIGHT (the area for them, in pixels), BEVEL_DOS_CLASS (the
 // X window class DOSBox's window is to carry, new for each command; the window takes in only a
-// DOSBox's of this command with it). The current folder is the current DOS folder.
+// DOSBox's of this command with it) and BEVEL_DOS_OPENGL=software where the display's OpenGL is
+// only a software rasteriser. The current folder is the current DOS folder.
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,7 +24,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,6 +32,7 @@
 #include "dos/dos_prompt.hpp"
 #include "dos/program_lookup.hpp"
 #include "dos/program_start.hpp"
+#include "output.hpp"
 #include "prompt.hpp"
 #include "run_in_dosbox.hpp"
 
@@ -69,7 +70,7 @@ Interpreter FromEnvironment() {
   char end = 0;
   if (!window_class.empty() && std::sscanf(screen.c_str(), "%dx%d%c", &width, &height, &end) == 2 &&
       width > 0 && height > 0) {
-    dosbox.screen = {true, width, height};
+    dosbox.screen = {true, width, height, Environment("BEVEL_DOS_OPENGL", "") != "software"};
     dosbox.window_class = window_class;
   }
   return {dos::DosDrives(drive_c, current), std::move(dosbox), Environment("SHELL", "/bin/sh"),
@@ -83,7 +84,7 @@ fs::path Self(const char* argv0) {
 }
 
 int CannotRun(const std::string& what) {
-  std::cerr << "Cannot run " << what << ": " << std::strerror(errno) << "\n";
+  command::Err("Cannot run " + what + ": " + std::strerror(errno) + "\n");
   return kCannotRun;
 }
 
@@ -93,22 +94,22 @@ int ExecShell(const Interpreter& in, const std::string& line) {
 }
 
 int OutsideDrive(std::string_view name) {
-  std::cerr << "Path not found: " << name << " leads out of drive C:\n";
+  command::Err("Path not found: " + std::string(name) + " leads out of drive C:\n");
   return 1;
 }
 
 // Said here, with the name as typed: the shell would say it without the backslashes.
 int NoProgram(std::string_view name) {
   if (name.size() >= 2 && name[1] == ':' && name[0] != 'c' && name[0] != 'C')
-    std::cerr << name << ": no such program: Bevel has no drive " << name.substr(0, 2)
-              << ", only C:\n";
+    command::Err(std::string(name) + ": no such program: Bevel has no drive " +
+                 std::string(name.substr(0, 2)) + ", only C:\n");
   else
-    std::cerr << name << ": no such program on drive C:\n";
+    command::Err(std::string(name) + ": no such program on drive C:\n");
   return kCannotRun;
 }
 
 int WindowsProgram(const fs::path& file) {
-  std::cerr << file.filename().string() << " is a Windows program; Bevel runs DOS programs\n";
+  command::Err(file.filename().string() + " is a Windows program; Bevel runs DOS programs\n");
   return kCannotRun;
 }
 
@@ -166,12 +167,12 @@ int RunPromptWords(const Interpreter& in, const std::string& history,
     case ProgramKind::Shell:
       break;
   }
-  std::cerr << "bash: " << words[0] << ": command not found\n";
+  command::Err("bash: " + words[0] + ": command not found\n");
   return kCannotRun;
 }
 
 int Usage() {
-  std::cerr << "usage: bevel-command [-c LINE]\n";
+  command::Err("usage: bevel-command [-c LINE]\n");
   return kUsageError;
 }
 
@@ -196,7 +197,7 @@ int main(int argc, char** argv) {
   if (args[0] == "--prompt-takes" && args.size() == 2) {
     const auto take = dos::BashCommandToTakeOver(in.drives, args[1], in.path_variable);
     if (!take) return 1;
-    std::cout << command::BashTakeOverFunction(Self(argv[0]), *take);
+    command::Out(command::BashTakeOverFunction(Self(argv[0]), *take));
     return 0;
   }
   return Usage();

@@ -13,8 +13,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iostream>
 #include <iterator>
 #include <optional>
 #include <vector>
@@ -23,6 +21,7 @@
 #include "dos/dos_screen.hpp"
 #include "dos/program_lookup.hpp"
 #include "dos/program_start.hpp"
+#include "output.hpp"
 
 namespace bevel::command {
 
@@ -131,10 +130,7 @@ class RunFiles {
   std::filesystem::path Write(const std::string& name, std::string_view text) {
     if (folder_.empty()) return {};
     const std::filesystem::path file = folder_ / name;
-    std::ofstream out(file, std::ios::binary);
-    out << text;
-    out.close();
-    return out ? file : std::filesystem::path();
+    return WriteFile(file, text) ? file : std::filesystem::path();
   }
   const std::filesystem::path& folder() const { return folder_; }
 
@@ -166,7 +162,7 @@ class BlankScreen {
   }
 
  private:
-  static void Write(const std::string& text) { std::cout << text << std::flush; }
+  static void Write(const std::string& text) { Out(text); }
   bool shown_;
   bool said_ = false;
 };
@@ -174,15 +170,13 @@ class BlankScreen {
 // The helper's file, when DOSBox has ended well: the program's errorlevel, and on a terminal
 // the screen it left.
 int ShowLastScreen(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-  const std::optional<dos::DosScreen> screen = dos::ReadDosScreen(bytes);
+  const std::optional<dos::DosScreen> screen = dos::ReadDosScreen(ReadFile(file).value_or(""));
   if (!screen) return 0;
   winsize size{};
   if (dos::ShowsAnything(*screen) && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) {
     const int rows = size.ws_row > 0 ? size.ws_row : 25;
     const int columns = size.ws_col > 0 ? size.ws_col : 80;
-    std::cout << dos::TerminalText(*screen, rows, columns) << std::flush;
+    Out(dos::TerminalText(*screen, rows, columns));
   }
   return screen->errorlevel;
 }
@@ -203,16 +197,16 @@ int RunInDosBox(const DosBoxSetup& setup, const std::filesystem::path& program, 
     case dos::DosPlace::OnDriveC:
       break;
     case dos::DosPlace::NotOnDriveC:
-      std::cerr << "Path not found: " << program.string()
-                << " is not on drive C:, where DOSBox runs programs\n";
+      Err("Path not found: " + program.string() +
+          " is not on drive C:, where DOSBox runs programs\n");
       return 1;
     case dos::DosPlace::LongName:
-      std::cerr << "DOSBox cannot reach \"" << where.problem
-                << "\": a DOS name has at most 8 characters, a dot and 3 more\n";
+      Err("DOSBox cannot reach \"" + where.problem +
+          "\": a DOS name has at most 8 characters, a dot and 3 more\n");
       return 1;
     case dos::DosPlace::BadDriveC:
-      std::cerr << "DOSBox cannot mount drive C: at " << setup.drive_c.string()
-                << ": the folder's name holds a double quote\n";
+      Err("DOSBox cannot mount drive C: at " + setup.drive_c.string() +
+          ": the folder's name holds a double quote\n");
       return 1;
   }
   return RunAt(setup, where, run, arguments);
@@ -230,7 +224,7 @@ int RunAt(const DosBoxSetup& setup, const dos::DosLocation& where, dos::DosRun r
           std::string_view arguments) {
   const auto dosbox = dos::FindOnPath("dosbox", setup.path_variable);
   if (!dosbox) {
-    std::cerr << dos::kNoDosBox << "\n";
+    Err(std::string(dos::kNoDosBox) + "\n");
     return 127;
   }
 
@@ -242,14 +236,14 @@ int RunAt(const DosBoxSetup& setup, const dos::DosLocation& where, dos::DosRun r
       !files.Write(std::string(dos::kLastScreenProgramName), dos::LastScreenProgram()).empty();
   const std::filesystem::path configuration = files.Write(
       "bevel.conf",
-      dos::DosBoxConfiguration(setup.drive_c, where, run, arguments, messages,
-                               {inside, setup.screen.area_width, setup.screen.area_height},
-                               keep_screen ? files.folder() : std::filesystem::path()));
+      dos::DosBoxConfiguration(
+          setup.drive_c, where, run, arguments, messages,
+          {inside, setup.screen.area_width, setup.screen.area_height, setup.screen.opengl},
+          keep_screen ? files.folder() : std::filesystem::path()));
   if (messages.empty() || configuration.empty()) {
-    std::cerr << "Cannot start DOSBox: its configuration cannot be written into "
-              << (files.folder().empty() ? std::string("the temporary folder")
-                                         : files.folder().string())
-              << "\n";
+    Err("Cannot start DOSBox: its configuration cannot be written into " +
+        (files.folder().empty() ? std::string("the temporary folder") : files.folder().string()) +
+        "\n");
     return 1;
   }
   const dos::ExecList args("dosbox", dos::DosBoxArguments(configuration));
@@ -262,7 +256,7 @@ int RunAt(const DosBoxSetup& setup, const dos::DosLocation& where, dos::DosRun r
 
   int out[2];
   if (::pipe2(out, O_CLOEXEC) != 0) {
-    std::cerr << "Cannot start DOSBox: " << std::strerror(errno) << "\n";
+    Err(std::string("Cannot start DOSBox: ") + std::strerror(errno) + "\n");
     return 1;
   }
   // While DOSBox runs, Ctrl-C and a hang-up are DOSBox's to act on: this process stays to tell
@@ -301,8 +295,7 @@ int RunAt(const DosBoxSetup& setup, const dos::DosLocation& where, dos::DosRun r
   ::close(out[1]);
   if (spawned != 0) {
     ::close(out[0]);
-    std::cerr << "Cannot start DOSBox (" << dosbox->string() << "): " << std::strerror(spawned)
-              << "\n";
+    Err("Cannot start DOSBox (" + dosbox->string() + "): " + std::strerror(spawned) + "\n");
     return 127;
   }
 
@@ -346,18 +339,18 @@ int RunAt(const DosBoxSetup& setup, const dos::DosLocation& where, dos::DosRun r
 
   // Not knowing how DOSBox ended is no success.
   if (wait_error != 0) {
-    std::cerr << "DOSBox's end cannot be told: " << std::strerror(wait_error) << "\n";
+    Err(std::string("DOSBox's end cannot be told: ") + std::strerror(wait_error) + "\n");
     return 1;
   }
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
     return ShowLastScreen(files.folder() / dos::kLastScreenFile);
-  for (const std::string& line : LastLines(output)) std::cerr << line << "\n";
+  for (const std::string& line : LastLines(output)) Err(line + "\n");
   if (WIFSIGNALED(status)) {
-    std::cerr << "DOSBox was ended by signal " << WTERMSIG(status) << " ("
-              << ::strsignal(WTERMSIG(status)) << ")\n";
+    Err("DOSBox was ended by signal " + std::to_string(WTERMSIG(status)) + " (" +
+        ::strsignal(WTERMSIG(status)) + ")\n");
     return 128 + WTERMSIG(status);
   }
-  std::cerr << "DOSBox ended with status " << WEXITSTATUS(status) << "\n";
+  Err("DOSBox ended with status " + std::to_string(WEXITSTATUS(status)) + "\n");
   return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 

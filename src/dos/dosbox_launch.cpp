@@ -93,14 +93,16 @@ std::string DosBoxConfiguration(const fs::path& drive_c, const DosLocation& loca
   if (screen.inside_bevel) {
     // A plain window, which Bevel's window takes in. Where OpenGL can be had the picture is
     // scaled to the largest 4:3 size that fits the area, with square pixels kept sharp; where it
-    // cannot, DOSBox falls back to a surface the scaler's size, and all modes show at 4:3 as a
-    // monitor shows them.
+    // cannot (or only in software), DOSBox draws into a surface the scaler's size, and all modes
+    // show at 4:3 as a monitor shows them.
     const DosBoxSize fit = DosBoxSizeFor(screen.area_width, screen.area_height);
     // The pointer is the program's as it is Bevel's, without a click to capture it first (a
     // middle click or Ctrl+F10 still captures it, for a game that wants it held).
-    conf +=
-        "[sdl]\nfullscreen=false\noutput=openglnb\nwindowresolution=" + std::to_string(fit.width) +
-        "x" + std::to_string(fit.height) + "\nautolock=false\n";
+    conf += "[sdl]\nfullscreen=false\n";
+    conf += screen.opengl ? "output=openglnb\nwindowresolution=" + std::to_string(fit.width) + "x" +
+                                std::to_string(fit.height) + "\n"
+                          : std::string("output=surface\n");
+    conf += "autolock=false\n";
     conf += "[render]\nscaler=normal" +
             std::to_string(DosBoxScaleFor(screen.area_width, screen.area_height)) + "x\n" +
             "aspect=true\n";

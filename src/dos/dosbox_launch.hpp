@@ -44,6 +44,10 @@ struct DosBoxScreen {
   // its own) of a size that fits the area below.
   bool inside_bevel = false;
   int area_width = 640, area_height = 480;  // the window's area for the emulated screen, pixels
+  // False where OpenGL is only a software rasteriser: DOSBox then draws into a plain surface,
+  // which its scaler fills, since scaling through that rasteriser costs it more time to its
+  // first frame and twice the memory.
+  bool opengl = true;
 };
 
 // The whole factor (1 to 3, DOSBox's largest) at which DOSBox's 4:3 picture (320 x 240 for the

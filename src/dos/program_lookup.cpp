@@ -1,12 +1,14 @@
 #include "dos/program_lookup.hpp"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
-#include <fstream>
+#include <span>
 #include <system_error>
 
 namespace bevel::dos {
@@ -174,28 +176,42 @@ CommandWords SplitProgram(std::string_view line) {
 }
 
 ProgramKind FileMark(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
+  // Read with the system's calls: bevel-command asks this before every program it starts.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return ProgramKind::Shell;
+  const auto read_at = [fd](off_t offset, std::span<char> into) {
+    std::size_t got = 0;
+    while (got < into.size()) {
+      const ssize_t n =
+          ::pread(fd, into.data() + got, into.size() - got, offset + static_cast<off_t>(got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    return std::string_view(into.data(), got);
+  };
   std::array<char, 0x40> head{};
-  in.read(head.data(), head.size());
-  const std::string_view start(head.data(), static_cast<std::size_t>(in.gcount()));
+  const std::string_view start = read_at(0, head);
+  ProgramKind kind = ProgramKind::DosProgram;
   if (start.starts_with("\x7f"
                         "ELF") ||
-      start.starts_with("#!"))
-    return ProgramKind::Host;
-  if (!start.starts_with("MZ")) return ProgramKind::Shell;
-  if (start.size() < head.size()) return ProgramKind::DosProgram;
-  // The new header a Windows program has behind its DOS program; "NE" keeps at 36h the system
-  // it is for (1: OS/2).
-  in.clear();
-  in.seekg(static_cast<std::streamoff>(LittleEndian32(head.data() + 0x3C)));
-  std::array<char, 0x37> header{};
-  in.read(header.data(), header.size());
-  const std::string_view mark(header.data(), static_cast<std::size_t>(in.gcount()));
-  using namespace std::string_view_literals;
-  if (mark.starts_with("PE\0\0"sv)) return ProgramKind::WindowsProgram;
-  if (mark.starts_with("NE") && !(mark.size() > 0x36 && mark[0x36] == 1))
-    return ProgramKind::WindowsProgram;
-  return ProgramKind::DosProgram;
+      start.starts_with("#!")) {
+    kind = ProgramKind::Host;
+  } else if (!start.starts_with("MZ")) {
+    kind = ProgramKind::Shell;
+  } else if (start.size() == head.size()) {
+    // The new header a Windows program has behind its DOS program; "NE" keeps at 36h the system
+    // it is for (1: OS/2).
+    std::array<char, 0x37> header{};
+    const std::string_view mark =
+        read_at(static_cast<off_t>(LittleEndian32(head.data() + 0x3C)), header);
+    using namespace std::string_view_literals;
+    if (mark.starts_with("PE\0\0"sv) ||
+        (mark.starts_with("NE") && !(mark.size() > 0x36 && mark[0x36] == 1)))
+      kind = ProgramKind::WindowsProgram;
+  }
+  ::close(fd);
+  return kind;
 }
 
 std::optional<fs::path> FindOnPath(std::string_view name, std::string_view path_variable) {

@@ -83,11 +83,13 @@ enum class WaitReason {
 };
 
 // A window that shows DOS programs inside itself: the size of its area for the emulated screen,
-// in window pixels, and the X window class that the DOSBox of the command about to start is to
-// give its window (a new one for each command).
+// in window pixels, the X window class that the DOSBox of the command about to start is to give
+// its window (a new one for each command), and whether the display's OpenGL is only software
+// (DOSBox then scales its picture without it).
 struct DosScreenPlace {
   int width = 0, height = 0;
   std::string window_class;
+  bool software_opengl = false;
 };
 
 // The host's selections that a paste takes text from: X's primary selection (what was last

@@ -287,6 +287,8 @@ terminal::ChildSetup InterpreterSetup(Machine& machine) {
                                   std::to_string(place->height)
                             : "BEVEL_DOS_SCREEN=");
   variables.push_back("BEVEL_DOS_CLASS=" + (place ? place->window_class : std::string()));
+  variables.push_back(std::string("BEVEL_DOS_OPENGL=") +
+                      (place && place->software_opengl ? "software" : ""));
   return {std::move(variables), current.string()};
 }
 

@@ -3,11 +3,12 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-#include <utmp.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -29,29 +30,6 @@ constexpr auto kReapWait = std::chrono::seconds(2);
 // Keys that a program does not read are kept up to this much, then dropped.
 constexpr std::size_t kMaxUnwritten = 1 << 20;
 
-class Pipe {
- public:
-  Pipe() {
-    if (::pipe2(fds_, O_CLOEXEC) != 0) fds_[0] = fds_[1] = -1;
-  }
-  ~Pipe() {
-    Close(0);
-    Close(1);
-  }
-  Pipe(const Pipe&) = delete;
-  Pipe& operator=(const Pipe&) = delete;
-  bool ok() const { return fds_[0] >= 0; }
-  int read_end() const { return fds_[0]; }
-  int write_end() const { return fds_[1]; }
-  void Close(int end) {
-    if (fds_[end] >= 0) ::close(fds_[end]);
-    fds_[end] = -1;
-  }
-
- private:
-  int fds_[2];
-};
-
 winsize WindowSize(int rows, int columns) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);
@@ -61,27 +39,51 @@ winsize WindowSize(int rows, int columns) {
   return size;
 }
 
-// In the child between fork and exec: only async-signal-safe calls.
-[[noreturn]] void ExecChild(char* const* argv, char* const* envp, const char* folder,
-                            int report_fd) {
-  // The program starts with the signal dispositions a terminal program expects.
-  for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGCHLD,
-                  SIGTSTP, SIGTTIN, SIGTTOU})
-    ::signal(sig, SIG_DFL);
-  sigset_t none;
-  sigemptyset(&none);
-  ::sigprocmask(SIG_SETMASK, &none, nullptr);
-  // Nothing the emulator has open (window, script, files) is handed to the command.
-  ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
-  // A folder that has gone since it was current is no reason not to run the command.
-  if (*folder != '\0') {
-    [[maybe_unused]] const int moved = ::chdir(folder);
+// What posix_spawn is to do in the child before the exec: a session of its own, led by the child,
+// with the terminal `terminal_name` as its controlling terminal (opened after setsid, so it
+// becomes one) on descriptors 0 to 2; the signal dispositions and mask a terminal program
+// expects; nothing else of Bevel's open (window, script, files); and its folder.
+class SpawnSetup {
+ public:
+  SpawnSetup(const char* terminal_name, const std::string& folder) {
+    ::posix_spawnattr_init(&attributes_);
+    ::posix_spawn_file_actions_init(&actions_);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGCHLD,
+                    SIGTSTP, SIGTTIN, SIGTTOU})
+      sigaddset(&defaults, sig);
+    sigset_t none;
+    sigemptyset(&none);
+    ok_ =
+        ::posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF |
+                                                     POSIX_SPAWN_SETSIGMASK) == 0 &&
+        ::posix_spawnattr_setsigdefault(&attributes_, &defaults) == 0 &&
+        ::posix_spawnattr_setsigmask(&attributes_, &none) == 0 &&
+        ::posix_spawn_file_actions_addopen(&actions_, 0, terminal_name, O_RDWR, 0) == 0 &&
+        ::posix_spawn_file_actions_adddup2(&actions_, 0, 1) == 0 &&
+        ::posix_spawn_file_actions_adddup2(&actions_, 0, 2) == 0 &&
+        ::posix_spawn_file_actions_addclosefrom_np(&actions_, 3) == 0 &&
+        (folder.empty() || ::posix_spawn_file_actions_addchdir_np(&actions_, folder.c_str()) == 0);
   }
-  ::execvpe(argv[0], argv, envp);
-  const int error = errno;
-  [[maybe_unused]] const ssize_t written = ::write(report_fd, &error, sizeof error);
-  ::_exit(127);
-}
+  ~SpawnSetup() {
+    ::posix_spawn_file_actions_destroy(&actions_);
+    ::posix_spawnattr_destroy(&attributes_);
+  }
+  SpawnSetup(const SpawnSetup&) = delete;
+  SpawnSetup& operator=(const SpawnSetup&) = delete;
+
+  bool ok() const { return ok_; }
+  // Runs argv[0] (looked up in PATH when it has no slash): 0, or the error number.
+  int Spawn(pid_t& pid, char* const* argv, char* const* envp) const {
+    return ::posix_spawnp(&pid, argv[0], &actions_, &attributes_, argv, envp);
+  }
+
+ private:
+  posix_spawnattr_t attributes_;
+  posix_spawn_file_actions_t actions_;
+  bool ok_ = false;
+};
 
 }  // namespace
 
@@ -118,49 +120,43 @@ StartResult TerminalProcess::Start(const std::vector<std::string>& argv, int row
   const dos::ExecList arg_list(std::move(args));
   const dos::ExecList env_list(dos::EnvironmentWith(set, {"LINES", "COLUMNS"}));
 
-  // The child reports a failed exec through this pipe; a successful exec closes it unwritten.
-  Pipe report;
-  if (!report.ok())
-    return Failed(errno == ENOMEM ? StartResult::OutOfMemory : StartResult::NoTerminal);
-
   winsize size = WindowSize(rows, columns);
   int master = -1;
   int terminal = -1;
   if (::openpty(&master, &terminal, nullptr, nullptr, &size) != 0)
     return Failed(errno == ENOMEM ? StartResult::OutOfMemory : StartResult::NoTerminal);
-  const pid_t pid = ::fork();
-  if (pid < 0) {
+  char terminal_name[128];
+  if (::ptsname_r(master, terminal_name, sizeof terminal_name) != 0) {
     const int error = errno;
     ::close(master);
     ::close(terminal);
     errno = error;
-    return Failed((errno == ENOMEM || errno == EAGAIN) ? StartResult::OutOfMemory
-                                                       : StartResult::CannotStart);
+    return Failed(StartResult::NoTerminal);
   }
-  if (pid == 0) {
-    ::close(master);
-    // The terminal becomes the child's controlling one, in a session of its own.
-    if (::login_tty(terminal) != 0) ::_exit(127);
-    ExecChild(arg_list.get(), env_list.get(), setup.folder.c_str(), report.write_end());
+  // Spawned rather than forked: a window's process is large, and a fork would copy its page
+  // tables (and have it fault on every page it writes until the exec) for a child that only
+  // executes. A failed exec comes back from the spawn itself.
+  pid_t pid = -1;
+  int spawned = ENOMEM;
+  {
+    const SpawnSetup in_folder(terminal_name, setup.folder);
+    if (in_folder.ok()) spawned = in_folder.Spawn(pid, arg_list.get(), env_list.get());
   }
+  // A folder that has gone since it was current is no reason not to run the command.
+  if (spawned != 0 && !setup.folder.empty() && ::access(setup.folder.c_str(), X_OK) != 0) {
+    const SpawnSetup here(terminal_name, std::string());
+    if (here.ok()) spawned = here.Spawn(pid, arg_list.get(), env_list.get());
+  }
+  // The child has the terminal open for itself now; only its master end stays here.
   ::close(terminal);
-
+  if (spawned != 0) {
+    ::close(master);
+    errno = spawned;
+    return Failed((spawned == ENOMEM || spawned == EAGAIN) ? StartResult::OutOfMemory
+                                                           : StartResult::CannotStart);
+  }
   master_ = master;
   pid_ = pid;
-  report.Close(1);
-  int exec_error = 0;
-  ssize_t got = 0;
-  do {
-    got = ::read(report.read_end(), &exec_error, sizeof exec_error);
-  } while (got < 0 && errno == EINTR);
-  if (got > 0) {
-    while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
-    }
-    reaped_ = true;
-    CloseTerminal();
-    errno = exec_error;
-    return Failed(exec_error == ENOMEM ? StartResult::OutOfMemory : StartResult::CannotStart);
-  }
   ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
   ::fcntl(master_, F_SETFD, FD_CLOEXEC);
   return StartResult::Started;

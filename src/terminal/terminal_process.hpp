@@ -1,4 +1,4 @@
-// A child process on a pseudo-terminal: started with forkpty, read and written without blocking.
+// A child process on a pseudo-terminal: spawned on a new one, read and written without blocking.
 // The child leads a terminal session of its own; when the process is dropped, everything still
 // in that session is hung up (SIGHUP, then SIGKILL after a short grace), so nothing a command
 // started outlives it.

@@ -428,6 +428,15 @@ TEST_F(ProgramLookupTest, DosBoxMountsTheDriveAndRunsTheProgramInItsFolder) {
             std::string::npos)
       << inside;
   EXPECT_NE(inside.find("\ncd \\\ncall SETUP.BAT\nexit\n"), std::string::npos) << inside;
+  // Where OpenGL is only software: a surface, which the whole scaler that fits fills (320 x 200
+  // doubled and made 4:3 is the 640 x 480 area exactly), and no window size it would ignore.
+  const std::string surface =
+      DosBoxConfiguration(c, setup, DosRun::Batch, "", "/q.lng", {true, 640, 480, false});
+  EXPECT_NE(surface.find("[sdl]\nfullscreen=false\noutput=surface\nautolock=false\n[render]\n"
+                         "scaler=normal2x\naspect=true\n[autoexec]\n"),
+            std::string::npos)
+      << surface;
+  EXPECT_EQ(surface.find("windowresolution"), std::string::npos) << surface;
 
   struct Scale {
     int width, height, scale;

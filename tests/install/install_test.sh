@@ -78,7 +78,8 @@ deb="$(ls "$work"/deb/*.deb 2>/dev/null | head -1)"
 [[ -n "$deb" ]] || fail "cpack made no .deb"
 dpkg-deb -c "$deb" >"$work/contents"
 for file in ./usr/bin/bevel ./usr/bin/bevel-saver ./usr/bin/bevel-command \
-  ./usr/libexec/bevel/bevel-window.so ./usr/share/bevel/desktop/OS.INI \
+  ./usr/libexec/bevel/bevel-window.so ./usr/libexec/bevel/bevel-gl-renderer \
+  ./usr/share/bevel/desktop/OS.INI \
   ./usr/share/applications/bevel.desktop ./usr/share/icons/hicolor/64x64/apps/bevel.png \
   ./usr/share/man/man1/bevel.1.gz ./usr/share/man/man1/bevel-command.1.gz \
   ./usr/share/man/man1/bevel-saver.1.gz ./usr/share/doc/bevel/copyright \
@@ -117,7 +118,7 @@ done
 
 # The programs in the package are stripped (lintian says so too; this names the file).
 for file in usr/bin/bevel usr/bin/bevel-command usr/bin/bevel-saver \
-  usr/libexec/bevel/bevel-window.so; do
+  usr/libexec/bevel/bevel-window.so usr/libexec/bevel/bevel-gl-renderer; do
   if readelf -S "$work/unpacked/$file" | grep -Eq '\.symtab|\.debug_'; then
     fail "$file is not stripped in the .deb"
   fi

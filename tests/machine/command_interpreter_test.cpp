@@ -110,23 +110,28 @@ TEST_F(CommandInterpreterTest, OurInterpreterKnowsWhereDosProgramsAreShown) {
   ::setenv("SHELL", "/bin/sh", 1);
   testing::ScopedEnv inherited_screen("BEVEL_DOS_SCREEN", "1x1");
   testing::ScopedEnv inherited_class("BEVEL_DOS_CLASS", "someone-else");
+  testing::ScopedEnv inherited_opengl("BEVEL_DOS_OPENGL", "software");
   struct Case {
     HostDisplay display;
     bool place;
+    bool software_opengl;
     const char* shown;
   } cases[] = {
-      {HostDisplay::Window, true, "[1280x960] [bevel-dos-7]"},
-      {HostDisplay::Window, false, "[] []"},
-      {HostDisplay::None, true, "[] []"},
+      {HostDisplay::Window, true, false, "[1280x960] [bevel-dos-7] []"},
+      {HostDisplay::Window, true, true, "[1280x960] [bevel-dos-7] [software]"},
+      {HostDisplay::Window, false, false, "[] [] []"},
+      {HostDisplay::None, true, true, "[] [] []"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
     rig.host.dos_screen =
-        c.place ? std::optional<DosScreenPlace>({1280, 960, "bevel-dos-7"}) : std::nullopt;
+        c.place ? std::optional<DosScreenPlace>({1280, 960, "bevel-dos-7", c.software_opengl})
+                : std::nullopt;
     Machine machine(rig.host, {rig.folder.path(), rig.folder.path(), BEVEL_COMMAND, c.display});
     machine.SetVideoMode(VideoMode::Graphics);
-    ASSERT_EQ(machine.RunCommand("echo \"[$BEVEL_DOS_SCREEN] [$BEVEL_DOS_CLASS]\""),
-              CommandError::None);
+    ASSERT_EQ(
+        machine.RunCommand("echo \"[$BEVEL_DOS_SCREEN] [$BEVEL_DOS_CLASS] [$BEVEL_DOS_OPENGL]\""),
+        CommandError::None);
     EXPECT_EQ(GraphicsRow(machine, 0), c.shown);
   }
 }
@@ -218,6 +223,30 @@ TEST_F(CommandInterpreterTest, BashsPromptTakesDosPathsAnywhereAndLeavesBashsVar
   WhenShown(rig, "users_own", type("exit"));
   ASSERT_EQ(machine().RunCommand(""), CommandError::None);
   EXPECT_TRUE(Shows(machine(), "trap -- 'users_own=1' DEBUG"));
+}
+
+// What the window found of the display's OpenGL reaches DOSBox's configuration: where it is only
+// software, DOSBox inside the window draws into a surface; elsewhere it scales through OpenGL.
+TEST_F(CommandInterpreterTest, DosBoxInsideTheWindowScalesThroughOpenGlOnlyWhereItIsNoSoftware) {
+  ::unsetenv("COMSPEC");
+  testing::TempFolder bin;
+  const std::string seen = InFolder("output");
+  // DOSBox's arguments are -userconf -conf FILE.
+  std::ofstream(bin.path() / "dosbox")
+      << "#!/bin/sh\nsed -n 's/^output=//p' \"$3\" > " << seen << "\n";
+  std::filesystem::permissions(bin.path() / "dosbox", std::filesystem::perms::owner_all);
+  testing::ScopedEnv path("PATH", bin.path().string() + ":/usr/bin:/bin");
+  rig.WriteFile("GAME.COM", "\xcd\x20");
+  for (const bool software : {false, true}) {
+    rig.host.dos_screen = DosScreenPlace{640, 480, "bevel-dos-1", software};
+    Machine machine(rig.host,
+                    {rig.folder.path(), rig.folder.path(), BEVEL_COMMAND, HostDisplay::Window});
+    ASSERT_EQ(machine.RunCommand("C:\\GAME.COM"), CommandError::None);
+    std::ifstream in(seen);
+    std::string output;
+    std::getline(in, output);
+    EXPECT_EQ(output, software ? "surface" : "openglnb");
+  }
 }
 
 // Closing the window while a DOS program runs ends DOSBox and what DOSBox started.

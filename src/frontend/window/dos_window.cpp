@@ -481,7 +481,12 @@ struct DosWindow::X {
   }
 };
 
-DosWindow::DosWindow(SDL_Window* window) {
+DosWindow::DosWindow(SDL_Window* window) : window_(window) {}
+
+void DosWindow::Connect() {
+  if (connected_) return;
+  connected_ = true;
+  SDL_Window* window = window_;
   if (window == nullptr || OwnWindowsAsked()) return;
   const std::optional<X11Window> x11 = X11WindowOf(window);
   if (!x11) return;
@@ -512,12 +517,14 @@ DosWindow::~DosWindow() {
   CloseOwnDisplay(x_->display);
 }
 
-bool DosWindow::available() const {
+bool DosWindow::available() {
+  Connect();
   return x_ != nullptr;
 }
 
 std::optional<std::string> DosWindow::NewClass() {
   class_.clear();
+  Connect();
   if (!x_) return std::nullopt;
   std::optional<std::string> made = NewDosWindowClass();
   if (made) class_ = *made;
@@ -637,11 +644,13 @@ std::optional<DisplayImage> DosWindow::Capture(const WindowLayout& area) {
 
 struct DosWindow::X {};
 
-DosWindow::DosWindow(SDL_Window*) {
+DosWindow::DosWindow(SDL_Window* window) : window_(window) {
   (void)OwnWindowsAsked;
+  (void)connected_;
 }
 DosWindow::~DosWindow() = default;
-bool DosWindow::available() const {
+void DosWindow::Connect() {}
+bool DosWindow::available() {
   return false;
 }
 std::optional<std::string> DosWindow::NewClass() {

@@ -32,14 +32,18 @@ namespace bevel::frontend {
 class DosWindow {
  public:
   // `window` is Bevel's, owned by the caller. With BEVEL_DOS_WINDOW=own in the environment (a
-  // test's way to stand for a window system other than X11) it stays unavailable.
+  // test's way to stand for a window system other than X11) it stays unavailable. The connection
+  // is opened only by Connect (or the first NewClass), so the window's first frame does not wait
+  // for it.
   explicit DosWindow(SDL_Window* window);
   ~DosWindow();
   DosWindow(const DosWindow&) = delete;
   DosWindow& operator=(const DosWindow&) = delete;
 
-  // Whether DOS programs can be shown inside the window.
-  bool available() const;
+  // Opens the connection to the X server, once; afterwards it does nothing.
+  void Connect();
+  // Whether DOS programs can be shown inside the window (connecting first).
+  bool available();
   // A new class for the command about to start, which its DOSBox's window is to carry followed
   // by a blank and the program's name; the class before it is looked for no more. Nullopt when
   // DOS programs cannot be shown inside the window.
@@ -72,6 +76,8 @@ class DosWindow {
 
  private:
   struct X;
+  SDL_Window* window_;
+  bool connected_ = false;  // Connect was called
   std::unique_ptr<X> x_;
   std::string class_;
   std::string program_;

@@ -37,8 +37,9 @@ int RunWindow(const Options& options) {
     return 1;
   }
   // Kept loaded to the end of the process: SDL may leave threads or handlers behind whose code
-  // lives in the module.
-  void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // lives in the module. Its functions, and those of the libraries it brings, are bound when
+  // first called, as a program's own are: binding all of them first delays the first frame.
+  void* handle = ::dlopen(module.c_str(), RTLD_LAZY | RTLD_LOCAL);
   if (handle == nullptr) {
     Report(std::cerr,
            {std::string("cannot load the window (") + ::dlerror() + "); run it with --headless"});

@@ -29,6 +29,8 @@ constexpr std::uint64_t kCommandPresentMicros = 16667;
 // terminal, since SDL cannot wait on a file descriptor.
 constexpr int kCommandSliceMillis = 10;
 constexpr const char* kTitle = "Bevel";
+// The longest a DOS program's start waits for the word on OpenGL, which normally came long before.
+constexpr std::chrono::milliseconds kOpenGlWait{2000};
 constexpr std::uint64_t kTitleMessageMicros = 4'000'000;
 // The visual bell: the picture stands reversed for about three frames.
 constexpr std::uint64_t kBellFlashMicros = 50'000;
@@ -74,17 +76,19 @@ void SdlHost::Wait(const machine::HostTurn& turn, machine::WaitReason reason,
   if (flash_until_us_ > NowMicros()) deadline_us = std::min(deadline_us, flash_until_us_);
   if (Pump(turn)) {
     // The shell takes the input first; what it changes is presented at its next wait.
-    if (NowMicros() >= last_present_us_ + 2 * kMinPresentMicros) PresentIfChanged(turn.display);
+    if (PresentDue(2 * kMinPresentMicros)) PresentIfChanged(turn.display);
     return;
   }
   // Retrace waits pace a fade: each step is shown in the frame it was made for.
   const bool retrace = reason == machine::WaitReason::Retrace;
-  if (retrace || NowMicros() >= last_present_us_ + kMinPresentMicros) {
+  if (retrace || PresentDue(kMinPresentMicros)) {
     PresentIfChanged(turn.display);
   } else {
     // Too soon after the last present: come back for what may have changed since.
     deadline_us = std::min(deadline_us, last_present_us_ + kMinPresentMicros);
   }
+  // Once the first frame shows, while the shell waits anyway, rather than when a command starts.
+  if (shown_once_ && dos_window_.available()) opengl_.Start();
   Sleep(deadline_us, retrace);
 }
 
@@ -94,14 +98,13 @@ void SdlHost::WaitForCommand(const machine::HostTurn& turn, const machine::Comma
   RestoreTitle();
   if (Pump(turn)) return;  // keys reach the command through the machine
   if (flash_until_us_ > NowMicros()) deadline_us = std::min(deadline_us, flash_until_us_);
-  std::uint64_t now = NowMicros();
-  if (now >= last_present_us_ + kCommandPresentMicros) {
+  if (PresentDue(kCommandPresentMicros)) {
     PresentIfChanged(turn.display);
   } else {
     deadline_us = std::min(deadline_us, last_present_us_ + kCommandPresentMicros);
   }
   for (;;) {
-    now = NowMicros();
+    const std::uint64_t now = NowMicros();
     if (now >= deadline_us) return;
     const std::uint64_t left_ms = (deadline_us - now + 999) / 1000;
     const int signal_fd = signals_ != nullptr ? signals_->fd() : -1;
@@ -125,7 +128,11 @@ std::optional<machine::DosScreenPlace> SdlHost::DosScreen() {
   std::optional<std::string> window_class = dos_window_.NewClass();  // one for each command
   if (!window_class) return std::nullopt;
   const WindowLayout& area = presenter_->layout();
-  return machine::DosScreenPlace{area.width(), area.height(), std::move(*window_class)};
+  // Asked only once the first frame showed: a command of the start (OS.INI's DOS lines) goes on
+  // as it would without the answer, rather than wait for OpenGL to be loaded first.
+  const bool software =
+      opengl_.started() && SoftwareRenderer(opengl_.Renderer(kOpenGlWait).value_or(""));
+  return machine::DosScreenPlace{area.width(), area.height(), std::move(*window_class), software};
 }
 
 void SdlHost::FollowDosWindow(const DosWindow::Changes& changes) {
@@ -138,6 +145,11 @@ void SdlHost::FollowDosWindow(const DosWindow::Changes& changes) {
     SDL_SetWindowTitle(window_, title_.c_str());
   if (changes.toggle_full_screen) ToggleFullScreen();
   if (changes.print_screen) PrintScreen(std::nullopt);
+}
+
+bool SdlHost::PresentDue(std::uint64_t gap_us) {
+  // The first frame is not held back: the window has shown nothing yet.
+  return !shown_once_ || NowMicros() >= last_present_us_ + gap_us;
 }
 
 void SdlHost::PresentIfChanged(const machine::DisplayView& display) {

@@ -13,6 +13,7 @@
 #include "frontend/problem.hpp"
 #include "frontend/stop_signals.hpp"
 #include "frontend/window/dos_window.hpp"
+#include "frontend/window/opengl_probe.hpp"
 #include "frontend/window/screen_frame.hpp"
 #include "frontend/window/sdl_event_wait.hpp"
 #include "frontend/window/sdl_presenter.hpp"
@@ -70,6 +71,8 @@ class SdlHost final : public machine::Host {
   // PowerOff{0} when the window is closed, PowerOff{128 + n} on a stop signal.
   bool Pump(const machine::HostTurn& turn);
   void StopOnSignal();
+  // Whether a present may come now, `gap_us` after the last one.
+  bool PresentDue(std::uint64_t gap_us);
   bool HandleKey(const machine::HostTurn& turn, const SDL_KeyboardEvent& key);
   void ToggleFullScreen();
   // Takes DOSBox's window in, keeps it centred, and gives the window back when it ended.
@@ -88,6 +91,7 @@ class SdlHost final : public machine::Host {
   std::string title_ = "Bevel";  // the plain title: "Bevel", or "Bevel - KEEN.EXE" while it runs
   std::string command_title_;    // what the running command named the window
   DosWindow dos_window_;
+  OpenGlProbe opengl_;  // asked once DOS programs can show inside the window
   std::unique_ptr<Presenter> presenter_;
   std::function<Result<std::filesystem::path>()> picture_folder_;
   ScreenFrame frame_;
