@@ -270,7 +270,9 @@ def BevelCellColours(png_path):
 
 
 def RowText(cells):
-    return ''.join(c[0] for c in cells if c[0] != '').replace('\u00a0', ' ').rstrip()
+    # xterm's print puts U+FFFF in a wide character's second column.
+    return (''.join(c[0] for c in cells if c[0] != '').replace('\u00a0', ' ')
+            .replace('\uffff', '').rstrip())
 
 
 class Result:
@@ -434,8 +436,15 @@ def Compare(result, out, name, reference, bevel):
           flush=True)
 
 
+def FreshHome(home):
+    shutil.rmtree(home, ignore_errors=True)
+    os.makedirs(home)
+
+
 def RunInteractive(xterm, bevel, result, out, name, command, steps, cwd):
-    """The same command and steps in both; each snap compared."""
+    """The same command and steps in both; each snap compared. Each starts from an empty home
+    folder: what a program keeps there (mc's history) would change its next screens."""
+    FreshHome(xterm.env['HOME'])
     xterm.Start(['sh', '-c', command], cwd)
     references = []
     for kind, arg in steps:
@@ -444,6 +453,7 @@ def RunInteractive(xterm, bevel, result, out, name, command, steps, cwd):
         elif kind == 'wait': time.sleep(float(arg))
         elif kind == 'snap': references.append(xterm.Snap())
     xterm.Stop()
+    FreshHome(xterm.env['HOME'])
     shown = bevel.Run(command, steps, name)
     for i, (reference, screen) in enumerate(zip(references, shown)):
         Compare(result, out, '%s-%d' % (name, i + 1), reference, screen)
