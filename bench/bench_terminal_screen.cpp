@@ -6,9 +6,9 @@
 
 #include <string>
 
+#include "console/vga_graphics.hpp"
+#include "console/vga_text.hpp"
 #include "frontend/display_image.hpp"
-#include "machine/vga_graphics.hpp"
-#include "machine/vga_text.hpp"
 #include "support/machine_rig.hpp"
 #include "support/terminal_screens.hpp"
 #include "terminal/terminal_screen.hpp"

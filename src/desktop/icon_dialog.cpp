@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdint>
 
+#include "console/console_font.hpp"
+#include "console/keyboard_buffer.hpp"
 #include "desktop/icon_dialog_layout.hpp"
 #include "desktop/icon_list_edit.hpp"
 #include "desktop/message_window.hpp"
@@ -14,8 +16,6 @@
 #include "draw/line_field.hpp"
 #include "draw/pixel_font.hpp"
 #include "draw/popup_menu.hpp"
-#include "machine/console_font.hpp"
-#include "machine/keyboard_buffer.hpp"
 
 namespace bevel::desktop {
 

@@ -3,13 +3,13 @@
 #include <array>
 #include <string>
 
+#include "console/console_font.hpp"
 #include "desktop/command_return.hpp"
 #include "desktop/picture.hpp"
 #include "draw/bevel_frame.hpp"
 #include "draw/line_editor.hpp"
 #include "draw/line_field.hpp"
 #include "draw/text_field.hpp"
-#include "machine/console_font.hpp"
 #include "platform/palette.hpp"
 
 namespace bevel::desktop {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "machine/keyboard_buffer.hpp"
+#include "console/keyboard_buffer.hpp"
 
 namespace bevel::draw {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "machine/console_font.hpp"
-#include "machine/keyboard_buffer.hpp"
+#include "console/console_font.hpp"
+#include "console/keyboard_buffer.hpp"
 
 namespace bevel::draw {
 

@@ -3,9 +3,9 @@
 #include <array>
 #include <string>
 
+#include "console/keyboard_buffer.hpp"
 #include "draw/bevel_frame.hpp"
 #include "draw/pixel_font.hpp"
-#include "machine/keyboard_buffer.hpp"
 
 namespace bevel::draw {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "machine/console_font.hpp"
-#include "machine/utf8.hpp"
+#include "console/console_font.hpp"
+#include "console/utf8.hpp"
 
 namespace bevel::frontend {
 

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "machine/vga_dac.hpp"
-#include "machine/vga_graphics.hpp"
-#include "machine/vga_text.hpp"
+#include "console/vga_dac.hpp"
+#include "console/vga_graphics.hpp"
+#include "console/vga_text.hpp"
 
 namespace bevel::machine {
 

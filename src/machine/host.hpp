@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
+#include "console/keyboard_buffer.hpp"
+#include "console/mouse_driver.hpp"
 #include "machine/display_view.hpp"
-#include "machine/keyboard_buffer.hpp"
-#include "machine/mouse_driver.hpp"
 
 namespace bevel::machine {
 

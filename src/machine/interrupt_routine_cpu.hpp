@@ -11,7 +11,7 @@
 #include <span>
 
 #include <vector>
-#include "machine/mouse_driver.hpp"
+#include "console/mouse_driver.hpp"
 
 namespace bevel::machine {
 

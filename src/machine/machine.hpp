@@ -14,17 +14,17 @@
 #include <string>
 #include <string_view>
 
+#include "console/keyboard_buffer.hpp"
+#include "console/mouse_driver.hpp"
+#include "console/vga_dac.hpp"
+#include "console/vga_graphics.hpp"
+#include "console/vga_text.hpp"
+#include "console/video_mode.hpp"
 #include "machine/command_error.hpp"
 #include "machine/drives.hpp"
 #include "machine/host.hpp"
 #include "machine/interrupt_routine_cpu.hpp"
-#include "machine/keyboard_buffer.hpp"
 #include "machine/machine_clock.hpp"
-#include "machine/mouse_driver.hpp"
-#include "machine/vga_dac.hpp"
-#include "machine/vga_graphics.hpp"
-#include "machine/vga_text.hpp"
-#include "machine/video_mode.hpp"
 
 namespace bevel::terminal {
 class CommandTerminal;

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "machine/console_font.hpp"
+#include "console/console_font.hpp"
 
 namespace bevel::platform {
 

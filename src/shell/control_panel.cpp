@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "console/console_font.hpp"
+#include "console/keyboard_buffer.hpp"
 #include "desktop/file_change.hpp"
 #include "desktop/message_window.hpp"
 #include "desktop/picture.hpp"
 #include "draw/bevel_frame.hpp"
 #include "draw/line_editor.hpp"
 #include "draw/line_field.hpp"
-#include "machine/console_font.hpp"
-#include "machine/keyboard_buffer.hpp"
 #include "platform/window_settings.hpp"
 #include "shell/control_panel_layout.hpp"
 #include "shell/control_panel_view.hpp"

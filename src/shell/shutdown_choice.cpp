@@ -2,9 +2,9 @@
 
 #include <cstddef>
 
+#include "console/keyboard_buffer.hpp"
 #include "draw/bevel_frame.hpp"
 #include "draw/rect.hpp"
-#include "machine/keyboard_buffer.hpp"
 
 namespace bevel::shell {
 

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "machine/keyboard_buffer.hpp"
-#include "machine/mouse_driver.hpp"
+#include "console/keyboard_buffer.hpp"
+#include "console/mouse_driver.hpp"
 #include "terminal/target.hpp"
 #include "terminal/terminal_process.hpp"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "machine/utf8.hpp"
+#include "console/utf8.hpp"
 
 namespace bevel::terminal {
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <span>
 
-#include "machine/vga_graphics.hpp"
-#include "machine/vga_text.hpp"
+#include "console/vga_graphics.hpp"
+#include "console/vga_text.hpp"
 
 namespace bevel::terminal {
 

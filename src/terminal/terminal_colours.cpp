@@ -3,7 +3,7 @@
 #include <array>
 #include <limits>
 
-#include "machine/vga_dac.hpp"
+#include "console/vga_dac.hpp"
 
 namespace bevel::terminal {
 

@@ -5,8 +5,8 @@
 #include <initializer_list>
 #include <iterator>
 
-#include "machine/console_font.hpp"
-#include "machine/utf8.hpp"
+#include "console/console_font.hpp"
+#include "console/utf8.hpp"
 #include "terminal/terminal_colours.hpp"
 
 namespace bevel::terminal {

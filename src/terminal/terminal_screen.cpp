@@ -9,8 +9,8 @@
 #include <string>
 #include <utility>
 
-#include "machine/console_font.hpp"
-#include "machine/utf8.hpp"
+#include "console/console_font.hpp"
+#include "console/utf8.hpp"
 #include "terminal/composition.hpp"
 #include "terminal/terminal_colours.hpp"
 #include "terminal/text_transfer.hpp"

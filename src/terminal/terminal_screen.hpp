@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "machine/keyboard_buffer.hpp"
-#include "machine/mouse_driver.hpp"
-#include "machine/vga_text.hpp"
+#include "console/keyboard_buffer.hpp"
+#include "console/mouse_driver.hpp"
+#include "console/vga_text.hpp"
 #include "terminal/bell_limit.hpp"
 #include "terminal/scrollback.hpp"
 #include "terminal/selection.hpp"

@@ -1,6 +1,6 @@
 #include "terminal/text_transfer.hpp"
 
-#include "machine/utf8.hpp"
+#include "console/utf8.hpp"
 
 namespace bevel::terminal {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "console/keyboard_buffer.hpp"
 #include "desktop/icon_dialog_layout.hpp"
-#include "machine/keyboard_buffer.hpp"
 #include "platform/mouse.hpp"
 #include "support/test_rig.hpp"
 

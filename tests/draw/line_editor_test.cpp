@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/keyboard_buffer.hpp"
+#include "console/keyboard_buffer.hpp"
 
 namespace bevel::draw {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "console/keyboard_buffer.hpp"
 #include "draw/pixel_font.hpp"
-#include "machine/keyboard_buffer.hpp"
 #include "platform/mouse.hpp"
 #include "support/test_rig.hpp"
 

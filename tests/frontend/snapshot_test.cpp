@@ -16,7 +16,7 @@
 #include <sstream>
 #include <thread>
 
-#include "machine/console_font.hpp"
+#include "console/console_font.hpp"
 #include "support/test_rig.hpp"
 
 namespace bevel::frontend {

@@ -1,4 +1,4 @@
-#include "machine/console_font.hpp"
+#include "console/console_font.hpp"
 
 #include <ft2build.h>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/vga_text.hpp"
+#include "console/vga_text.hpp"
 
 namespace bevel::machine {
 namespace {

@@ -1,4 +1,4 @@
-#include "machine/mouse_driver.hpp"
+#include "console/mouse_driver.hpp"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "machine/keyboard_buffer.hpp"
+#include "console/keyboard_buffer.hpp"
 
 namespace bevel::machine {
 namespace {

@@ -1,4 +1,4 @@
-#include "machine/planar_row.hpp"
+#include "console/planar_row.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "machine/vga_graphics.hpp"
+#include "console/vga_graphics.hpp"
 
 namespace bevel::machine {
 namespace {

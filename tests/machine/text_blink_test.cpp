@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "console/vga_text.hpp"
 #include "machine/machine.hpp"
-#include "machine/vga_text.hpp"
 #include "support/machine_rig.hpp"
 
 namespace bevel::machine {

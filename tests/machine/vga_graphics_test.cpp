@@ -1,4 +1,4 @@
-#include "machine/vga_graphics.hpp"
+#include "console/vga_graphics.hpp"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/console_font.hpp"
+#include "console/console_font.hpp"
 #include "support/scenario.hpp"
 
 namespace bevel {

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "console/keyboard_buffer.hpp"
 #include "desktop/message_window.hpp"
-#include "machine/keyboard_buffer.hpp"
 #include "platform/mouse.hpp"
 #include "platform/window_settings.hpp"
 #include "shell/control_panel_layout.hpp"

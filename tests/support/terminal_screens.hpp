@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "machine/vga_graphics.hpp"
-#include "machine/vga_text.hpp"
-#include "machine/video_mode.hpp"
+#include "console/vga_graphics.hpp"
+#include "console/vga_text.hpp"
+#include "console/video_mode.hpp"
 #include "terminal/target.hpp"
 
 namespace bevel::testing {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/vga_text.hpp"
 #include "dos/dos_screen.hpp"
-#include "machine/vga_text.hpp"
 #include "support/terminal_screens.hpp"
 #include "terminal/terminal_screen.hpp"
 

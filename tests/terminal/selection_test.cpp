@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "machine/utf8.hpp"
+#include "console/utf8.hpp"
 #include "support/terminal_screens.hpp"
 #include "terminal/terminal_screen.hpp"
 

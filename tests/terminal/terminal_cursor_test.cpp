@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "machine/vga_text.hpp"
+#include "console/vga_text.hpp"
 #include "support/terminal_screens.hpp"
 #include "terminal/terminal_screen.hpp"
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "machine/mouse_driver.hpp"
-#include "machine/utf8.hpp"
-#include "machine/vga_text.hpp"
+#include "console/mouse_driver.hpp"
+#include "console/utf8.hpp"
+#include "console/vga_text.hpp"
 #include "support/terminal_screens.hpp"
 #include "terminal/terminal_screen.hpp"
 

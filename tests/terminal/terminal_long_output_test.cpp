@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "machine/vga_graphics.hpp"
-#include "machine/vga_text.hpp"
+#include "console/vga_graphics.hpp"
+#include "console/vga_text.hpp"
 #include "terminal/scrollback.hpp"
 #include "terminal/target.hpp"
 #include "terminal/terminal_screen.hpp"

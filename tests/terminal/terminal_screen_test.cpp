@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "machine/console_font.hpp"
-#include "machine/vga_graphics.hpp"
-#include "machine/vga_text.hpp"
+#include "console/console_font.hpp"
+#include "console/vga_graphics.hpp"
+#include "console/vga_text.hpp"
 
 namespace bevel::terminal {
 namespace {

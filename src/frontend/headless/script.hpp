@@ -9,10 +9,10 @@
 #include <variant>
 #include <vector>
 
+#include "console/keyboard_buffer.hpp"
+#include "console/mouse_driver.hpp"
 #include "frontend/problem.hpp"
-#include "machine/keyboard_buffer.hpp"
 #include "machine/machine_clock.hpp"
-#include "machine/mouse_driver.hpp"
 
 namespace bevel::frontend {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "machine/keyboard_buffer.hpp"
+#include "console/keyboard_buffer.hpp"
 
 namespace bevel::frontend {
 

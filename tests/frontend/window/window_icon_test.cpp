@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "machine/vga_dac.hpp"
+#include "console/vga_dac.hpp"
 #include "platform/item_reader.hpp"
 #include "support/test_rig.hpp"
 

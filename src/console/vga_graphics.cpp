@@ -1,12 +1,12 @@
-#include "machine/vga_graphics.hpp"
+#include "console/vga_graphics.hpp"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 
-#include "machine/console_font.hpp"
-#include "machine/planar_row.hpp"
-#include "machine/vga_text.hpp"
+#include "console/console_font.hpp"
+#include "console/planar_row.hpp"
+#include "console/vga_text.hpp"
 
 namespace bevel::machine {
 

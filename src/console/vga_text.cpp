@@ -1,4 +1,4 @@
-#include "machine/vga_text.hpp"
+#include "console/vga_text.hpp"
 
 #include <algorithm>
 

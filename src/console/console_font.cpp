@@ -1,12 +1,12 @@
-#include "machine/console_font.hpp"
+#include "console/console_font.hpp"
 
 #include <algorithm>
 #include <array>
 #include <optional>
 
+#include "console/console_font_data.hpp"
+#include "console/vga_text.hpp"
 #include "dos/code_page_437.hpp"
-#include "machine/console_font_data.hpp"
-#include "machine/vga_text.hpp"
 
 namespace bevel::machine {
 

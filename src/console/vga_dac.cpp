@@ -1,4 +1,4 @@
-#include "machine/vga_dac.hpp"
+#include "console/vga_dac.hpp"
 
 namespace bevel::machine {
 

@@ -1,6 +1,6 @@
-#include "machine/keyboard_buffer.hpp"
+#include "console/keyboard_buffer.hpp"
 
-#include "machine/utf8.hpp"
+#include "console/utf8.hpp"
 
 namespace bevel::machine {
 

@@ -1,4 +1,4 @@
-#include "machine/planar_row.hpp"
+#include "console/planar_row.hpp"
 
 #include <algorithm>
 #include <array>
