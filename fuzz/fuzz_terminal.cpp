@@ -24,7 +24,7 @@
 
 namespace {
 
-using namespace bevel::machine;
+using namespace bevel::console;
 using bevel::terminal::TerminalScreen;
 
 // What a program writes to switch screens, save and restore the cursor, or put it where the

@@ -8,7 +8,7 @@
 #include "console/vga_text.hpp"
 #include "dos/code_page_437.hpp"
 
-namespace bevel::machine {
+namespace bevel::console {
 
 namespace {
 
@@ -79,4 +79,4 @@ char32_t Cp437ToUnicode(std::uint8_t byte) {
   return dos::Cp437ToUnicode(byte);
 }
 
-}  // namespace bevel::machine
+}  // namespace bevel::console

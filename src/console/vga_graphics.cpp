@@ -8,7 +8,7 @@
 #include "console/planar_row.hpp"
 #include "console/vga_text.hpp"
 
-namespace bevel::machine {
+namespace bevel::console {
 
 VgaGraphics::VgaGraphics() {
   cells_.fill(U' ');
@@ -158,4 +158,4 @@ void VgaGraphics::PutBack(const VgaGraphics& kept) {
   TouchRows(0, kScreenHeight - 1);
 }
 
-}  // namespace bevel::machine
+}  // namespace bevel::console

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace bevel::machine {
+namespace bevel::console {
 
 void VgaText::SetCell(int row, int column, const TextCell& cell) {
   if (row < 0 || column < 0 || row >= kTextRows || column >= kTextColumns) return;
@@ -63,4 +63,4 @@ void VgaText::SetCursorShape(CursorShape shape, bool blinks) {
   ++generation_;
 }
 
-}  // namespace bevel::machine
+}  // namespace bevel::console

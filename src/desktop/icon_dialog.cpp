@@ -238,7 +238,7 @@ Outcome Click(Dialog& d) {
   switch (part) {
     case Part::LabelField:
     case Part::ProgramField: {
-      const int cell = shell.state.MouseX / machine::kCharWidth + 1 - kFieldColumn;
+      const int cell = shell.state.MouseX / console::kCharWidth + 1 - kFieldColumn;
       MoveFocus(d, part == Part::LabelField ? Focus::Label : Focus::Program);
       d.Editor().PlaceCursor(cell);
       break;
@@ -284,8 +284,8 @@ Outcome Key(Dialog& d, std::string_view key) {
   }
   if (key.size() == 2 && key[0] == 0 && d.focus == Focus::Picture) {
     const auto code = static_cast<std::uint8_t>(key[1]);
-    if (code == machine::scan::kLeft) Step(d, -1);
-    if (code == machine::scan::kRight) Step(d, 1);
+    if (code == console::scan::kLeft) Step(d, -1);
+    if (code == console::scan::kRight) Step(d, 1);
   }
   return Outcome::Open;
 }

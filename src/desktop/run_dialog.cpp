@@ -142,7 +142,7 @@ WaitOutcome EditUntilClosed(context::Shell& shell, draw::LineEditor& editor) {
     const RunDialogHit hit = RunDialogHitTest(mouse.MouseX, mouse.MouseY, mouse.MouseButtons);
     if (hit == RunDialogHit::Cancel) return WaitOutcome::Cancelled;
     if (hit == RunDialogHit::Ok) return WaitOutcome::Confirmed;
-    const int cell = mouse.MouseX / machine::kCharWidth + 1 - kFieldColumn;
+    const int cell = mouse.MouseX / console::kCharWidth + 1 - kFieldColumn;
     while (mouse.MouseButtons != 0) context::Mouse(shell, "get");
     if (hit == RunDialogHit::Field) editor.PlaceCursor(cell);
   }

@@ -21,9 +21,9 @@ class DisplayView {
   DisplayView(const Machine& machine) : machine_(&machine) {}
 
   DisplayedScreen displayed_screen() const;
-  const VgaGraphics& graphics() const;
-  const VgaText& text() const;
-  const VgaDac& dac() const;
+  const console::VgaGraphics& graphics() const;
+  const console::VgaText& text() const;
+  const console::VgaDac& dac() const;
   // Changes whenever anything shown changes (pixels, colours, screen, pointer).
   std::uint64_t display_generation() const;
   bool pointer_shown() const;

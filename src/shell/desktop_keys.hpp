@@ -10,6 +10,6 @@
 
 namespace bevel::shell {
 
-PassFlow DesktopKey(context::Shell& shell, LoopState& loop, const machine::KeyPress& key);
+PassFlow DesktopKey(context::Shell& shell, LoopState& loop, const console::KeyPress& key);
 
 }  // namespace bevel::shell

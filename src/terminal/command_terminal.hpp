@@ -66,9 +66,9 @@ class CommandTerminal {
   void DrawPending();
 
   // Input for the running command.
-  void SendKey(machine::KeyPress key);
+  void SendKey(console::KeyPress key);
   void SendPointer(int x, int y);
-  void SendButton(machine::MouseButton button, bool down);
+  void SendButton(console::MouseButton button, bool down);
   void SendWheel(int notches);
   // Pasted text, as the program takes a paste (see TerminalScreen::Paste).
   void Paste(std::string_view text);

@@ -124,8 +124,8 @@ TEST(IconDialog, TabGoesRoundTheFieldsThePictureAndTheButtons) {
        [](testing::TestRig& r) {
          r.Key(9);
          r.Key(9);
-         r.Key(0, machine::scan::kLeft);
-         r.Key(0, machine::scan::kLeft);
+         r.Key(0, console::scan::kLeft);
+         r.Key(0, console::scan::kLeft);
          r.Key(13);
        },
        true,

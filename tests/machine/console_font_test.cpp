@@ -15,7 +15,7 @@
 
 #include "console/vga_text.hpp"
 
-namespace bevel::machine {
+namespace bevel::console {
 namespace {
 
 using Rows = std::vector<unsigned char>;  // 16 bytes, or 32 for a wide glyph (left half first)
@@ -311,4 +311,4 @@ TEST(ConsoleFont, CellRowsDrawTheAttributesAndHalves) {
 }
 
 }  // namespace
-}  // namespace bevel::machine
+}  // namespace bevel::console

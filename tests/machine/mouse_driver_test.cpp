@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace bevel::machine {
+namespace bevel::console {
 namespace {
 
 Registers Get(MouseDriver& d) {
@@ -71,4 +71,4 @@ TEST(MouseDriver, RangeHoldsPositions) {
 }
 
 }  // namespace
-}  // namespace bevel::machine
+}  // namespace bevel::console

@@ -7,7 +7,7 @@
 
 #include "console/keyboard_buffer.hpp"
 
-namespace bevel::machine {
+namespace bevel::console {
 namespace {
 
 std::string Typed(std::string_view pasted) {
@@ -45,4 +45,4 @@ TEST(PastedKeys, TypeOneLineOfWhatTheDesktopCanShow) {
 }
 
 }  // namespace
-}  // namespace bevel::machine
+}  // namespace bevel::console

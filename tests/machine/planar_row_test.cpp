@@ -8,7 +8,7 @@
 
 #include "console/vga_graphics.hpp"
 
-namespace bevel::machine {
+namespace bevel::console {
 namespace {
 
 // The planar format one bit at a time, as it is defined.
@@ -187,4 +187,4 @@ TEST(PlanarRow, BlocksOnTheScreenMatchTheReference) {
 }
 
 }  // namespace
-}  // namespace bevel::machine
+}  // namespace bevel::console

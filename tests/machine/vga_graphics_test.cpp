@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace bevel::machine {
+namespace bevel::console {
 namespace {
 
 TEST(VgaGraphics, SavedBlockIsPlanarRowByRow) {
@@ -99,4 +99,4 @@ TEST(VgaGraphics, CellsDrawWholeAndScroll) {
 }
 
 }  // namespace
-}  // namespace bevel::machine
+}  // namespace bevel::console

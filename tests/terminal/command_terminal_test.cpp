@@ -21,6 +21,7 @@ namespace bevel::terminal {
 namespace {
 
 using namespace machine;
+using namespace console;
 using testing::CommandInterpreterTest;
 using testing::GraphicsRow;
 using testing::ShownRows;

@@ -17,8 +17,8 @@
 namespace bevel::terminal {
 namespace {
 
-using namespace machine::cell_attribute;
-using machine::TextCell;
+using namespace console::cell_attribute;
+using console::TextCell;
 
 struct Placed {
   int row, column;

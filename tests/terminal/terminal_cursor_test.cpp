@@ -12,7 +12,7 @@
 namespace bevel::terminal {
 namespace {
 
-using machine::CursorShape;
+using console::CursorShape;
 
 TEST(TerminalScreen, TheCursorTakesTheLookTheProgramAsksFor) {
   const struct Case {

@@ -21,12 +21,12 @@ namespace {
 
 class Screens final : public Target {
  public:
-  explicit Screens(machine::VideoMode mode) : mode_(mode) {}
-  machine::VgaGraphics& graphics() override { return graphics_; }
-  machine::VgaText& text() override { return text_; }
-  machine::VideoMode video_mode() const override { return mode_; }
+  explicit Screens(console::VideoMode mode) : mode_(mode) {}
+  console::VgaGraphics& graphics() override { return graphics_; }
+  console::VgaText& text() override { return text_; }
+  console::VideoMode video_mode() const override { return mode_; }
   int TextRows() const override {
-    return mode_ == machine::VideoMode::Text ? machine::kTextRows : machine::kGraphicsTextRows;
+    return mode_ == console::VideoMode::Text ? console::kTextRows : console::kGraphicsTextRows;
   }
   int text_row() const override { return row_; }
   int text_column() const override { return column_; }
@@ -35,24 +35,24 @@ class Screens final : public Target {
     column_ = column;
   }
 
-  machine::VgaGraphics graphics_;
-  machine::VgaText text_;
+  console::VgaGraphics graphics_;
+  console::VgaText text_;
 
  private:
-  machine::VideoMode mode_;
+  console::VideoMode mode_;
   int row_ = 3, column_ = 5;
 };
 
 // What the screens show once `output` has been printed in pieces of the given sizes (0: whole).
 struct Shown {
-  std::vector<machine::TextCell> text;
+  std::vector<console::TextCell> text;
   std::vector<std::uint8_t> pixels;
   int row = 0, column = 0;
-  std::vector<machine::TextCell> scrollback;
+  std::vector<console::TextCell> scrollback;
   bool operator==(const Shown&) const = default;
 };
 
-Shown Print(machine::VideoMode mode, const std::string& setup, const std::string& output,
+Shown Print(console::VideoMode mode, const std::string& setup, const std::string& output,
             std::size_t piece) {
   Screens screens(mode);
   TerminalScreen screen(
@@ -66,8 +66,8 @@ Shown Print(machine::VideoMode mode, const std::string& setup, const std::string
   }
   screen.Finish();
   Shown shown;
-  for (int r = 0; r < machine::kTextRows; ++r)
-    for (int c = 0; c < machine::kTextColumns; ++c) shown.text.push_back(screens.text_.Cell(r, c));
+  for (int r = 0; r < console::kTextRows; ++r)
+    for (int c = 0; c < console::kTextColumns; ++c) shown.text.push_back(screens.text_.Cell(r, c));
   const auto& pixels = screens.graphics_.pixels();
   shown.pixels.assign(pixels.begin(), pixels.end());
   shown.row = screens.text_row();
@@ -142,7 +142,7 @@ TEST(TerminalLongOutput, ShowsTheSameHoweverItArrives) {
       // land elsewhere than they would have, and must not reach the scrollback's kept part.
       {std::string(25 * 80, 'Y') + "\x1b[3;40H", Output(random, 1500, false)},
   };
-  for (const auto mode : {machine::VideoMode::Text, machine::VideoMode::Graphics}) {
+  for (const auto mode : {console::VideoMode::Text, console::VideoMode::Graphics}) {
     for (std::size_t i = 0; i < outputs.size(); ++i) {
       const auto& [setup, output] = outputs[i];
       const Shown reference = Print(mode, setup, output, 1);
