@@ -12,36 +12,12 @@
 
 #include "console/vga_graphics.hpp"
 #include "console/vga_text.hpp"
+#include "support/terminal_screens.hpp"
 #include "terminal/scrollback.hpp"
-#include "terminal/target.hpp"
 #include "terminal/terminal_screen.hpp"
 
 namespace bevel::terminal {
 namespace {
-
-class Screens final : public Target {
- public:
-  explicit Screens(console::VideoMode mode) : mode_(mode) {}
-  console::VgaGraphics& graphics() override { return graphics_; }
-  console::VgaText& text() override { return text_; }
-  console::VideoMode video_mode() const override { return mode_; }
-  int TextRows() const override {
-    return mode_ == console::VideoMode::Text ? console::kTextRows : console::kGraphicsTextRows;
-  }
-  int text_row() const override { return row_; }
-  int text_column() const override { return column_; }
-  void SetTextPosition(int row, int column) override {
-    row_ = row;
-    column_ = column;
-  }
-
-  console::VgaGraphics graphics_;
-  console::VgaText text_;
-
- private:
-  console::VideoMode mode_;
-  int row_ = 3, column_ = 5;
-};
 
 // What the screens show once `output` has been printed in pieces of the given sizes (0: whole).
 struct Shown {
@@ -54,7 +30,8 @@ struct Shown {
 
 Shown Print(console::VideoMode mode, const std::string& setup, const std::string& output,
             std::size_t piece) {
-  Screens screens(mode);
+  testing::TerminalScreens screens(mode);
+  screens.SetTextPosition(3, 5);  // where the machine left the cursor: not the corner
   TerminalScreen screen(
       screens, [](std::string_view) {}, [](int, int) {});
   // Written on its own: the alternate screen takes its size once the write that asks for it ends.
@@ -67,8 +44,8 @@ Shown Print(console::VideoMode mode, const std::string& setup, const std::string
   screen.Finish();
   Shown shown;
   for (int r = 0; r < console::kTextRows; ++r)
-    for (int c = 0; c < console::kTextColumns; ++c) shown.text.push_back(screens.text_.Cell(r, c));
-  const auto& pixels = screens.graphics_.pixels();
+    for (int c = 0; c < console::kTextColumns; ++c) shown.text.push_back(screens.text().Cell(r, c));
+  const auto& pixels = screens.graphics().pixels();
   shown.pixels.assign(pixels.begin(), pixels.end());
   shown.row = screens.text_row();
   shown.column = screens.text_column();
