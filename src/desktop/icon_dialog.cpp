@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdint>
 
+#include "console/console_font.hpp"
+#include "console/keyboard_buffer.hpp"
 #include "desktop/icon_dialog_layout.hpp"
 #include "desktop/icon_list_edit.hpp"
 #include "desktop/message_window.hpp"
@@ -14,8 +16,6 @@
 #include "draw/line_field.hpp"
 #include "draw/pixel_font.hpp"
 #include "draw/popup_menu.hpp"
-#include "machine/console_font.hpp"
-#include "machine/keyboard_buffer.hpp"
 
 namespace bevel::desktop {
 
@@ -238,7 +238,7 @@ Outcome Click(Dialog& d) {
   switch (part) {
     case Part::LabelField:
     case Part::ProgramField: {
-      const int cell = shell.state.MouseX / machine::kCharWidth + 1 - kFieldColumn;
+      const int cell = shell.state.MouseX / console::kCharWidth + 1 - kFieldColumn;
       MoveFocus(d, part == Part::LabelField ? Focus::Label : Focus::Program);
       d.Editor().PlaceCursor(cell);
       break;
@@ -284,8 +284,8 @@ Outcome Key(Dialog& d, std::string_view key) {
   }
   if (key.size() == 2 && key[0] == 0 && d.focus == Focus::Picture) {
     const auto code = static_cast<std::uint8_t>(key[1]);
-    if (code == machine::scan::kLeft) Step(d, -1);
-    if (code == machine::scan::kRight) Step(d, 1);
+    if (code == console::scan::kLeft) Step(d, -1);
+    if (code == console::scan::kRight) Step(d, 1);
   }
   return Outcome::Open;
 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "machine/keyboard_buffer.hpp"
+#include "console/keyboard_buffer.hpp"
 
 namespace bevel::draw {
 
@@ -32,7 +32,7 @@ KeyEffect LineEditor::Press(std::string_view key) {
   const std::string old_text = text_;
 
   if (code == 0 && key.size() == 2) {
-    namespace scan = machine::scan;
+    namespace scan = console::scan;
     switch (static_cast<std::uint8_t>(key[1])) {
       case scan::kLeft:
         cursor_ = std::max(0, cursor_ - 1);

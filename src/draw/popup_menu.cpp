@@ -3,9 +3,9 @@
 #include <array>
 #include <string>
 
+#include "console/keyboard_buffer.hpp"
 #include "draw/bevel_frame.hpp"
 #include "draw/pixel_font.hpp"
-#include "machine/keyboard_buffer.hpp"
 
 namespace bevel::draw {
 
@@ -86,8 +86,8 @@ class OpenMenu {
 std::optional<MenuStep> ArrowKey(const std::string& key) {
   if (key.size() != 2 || key[0] != 0) return std::nullopt;
   const auto scan = static_cast<std::uint8_t>(key[1]);
-  if (scan == machine::scan::kUp) return MenuStep::Up;
-  if (scan == machine::scan::kDown) return MenuStep::Down;
+  if (scan == console::scan::kUp) return MenuStep::Up;
+  if (scan == console::scan::kDown) return MenuStep::Down;
   return std::nullopt;
 }
 

@@ -17,8 +17,8 @@ constexpr std::uint64_t kPauseMicros = 500000;
 constexpr int kReadableDistance = 24;
 constexpr int kColours = 16;
 // Both screens' rows are as wide.
-static_assert(machine::kGraphicsTextColumns == machine::kTextColumns);
-constexpr auto kRowCharacters = static_cast<std::size_t>(machine::kTextColumns);
+static_assert(console::kGraphicsTextColumns == console::kTextColumns);
+constexpr auto kRowCharacters = static_cast<std::size_t>(console::kTextColumns);
 
 int Brightness(const SavedPaletteTables& table, int colour) {
   const auto at = static_cast<std::size_t>(colour);
@@ -51,7 +51,7 @@ std::size_t Characters(std::string_view utf8) {
 
 void LoadStandardColours(Platform& platform) {
   platform.WritePort(machine::Machine::kDacWriteIndexPort, 0);
-  for (const machine::Rgb6& colour : machine::kStandardColours)
+  for (const console::Rgb6& colour : console::kStandardColours)
     for (const std::uint8_t value : {colour.red, colour.green, colour.blue})
       platform.WritePort(machine::Machine::kDacDataPort, value);
 }

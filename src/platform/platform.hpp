@@ -23,8 +23,8 @@
 
 namespace bevel::platform {
 
-using machine::PutMode;
-using machine::SavedBlockBytes;
+using console::PutMode;
+using console::SavedBlockBytes;
 
 // The longest command line the interpreter can be given.
 inline constexpr std::size_t kLongestCommandLine = 124;
@@ -71,7 +71,7 @@ struct Utf8Character {
 Utf8Character NextUtf8Character(std::string_view text, std::size_t at);
 
 // A key as ReadKey gives it: empty for none, its character, or character 0 and its scan code.
-std::string KeyText(const std::optional<machine::KeyPress>& key);
+std::string KeyText(const std::optional<console::KeyPress>& key);
 
 class Platform {
  public:
@@ -130,9 +130,9 @@ class Platform {
   std::string PeekKey();
   // The next key as it was pressed, with the modifier keys held; nothing when none waits. A read
   // as ReadKey's, for the full desktop's keys (Shift+Tab, Ctrl+Esc, Alt+R).
-  std::optional<machine::KeyPress> ReadKeyPress();
+  std::optional<console::KeyPress> ReadKeyPress();
   // The same for a text field, which takes pasted keys as typed ones.
-  std::optional<machine::KeyPress> ReadFieldKey();
+  std::optional<console::KeyPress> ReadFieldKey();
   // Empties the keyboard buffer without waiting.
   void DiscardKeys();
   // Forgets the keys and mouse events no read has taken yet: the next "get" finds the pointer and

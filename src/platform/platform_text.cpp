@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "machine/console_font.hpp"
+#include "console/console_font.hpp"
 
 namespace bevel::platform {
 
@@ -16,7 +16,7 @@ void Platform::SetColour(int colour, Where where) {
 }
 
 void Platform::SetTextPosition(int row, int column, Where where) {
-  if (row < 1 || row > machine_.TextRows() || column < 1 || column > machine::kTextColumns)
+  if (row < 1 || row > machine_.TextRows() || column < 1 || column > console::kTextColumns)
     Fail(message::kIllegalFunctionCall, where);
   machine_.SetTextPosition(row - 1, column - 1);
 }
@@ -32,7 +32,7 @@ int Platform::text_column() const {
 void Platform::WriteText(std::string_view text, bool line_end) {
   const auto colour = static_cast<std::uint8_t>(current_colour_);
   for (const char c : text)
-    machine_.WriteCharacter(machine::Cp437ToUnicode(static_cast<std::uint8_t>(c)), colour);
+    machine_.WriteCharacter(console::Cp437ToUnicode(static_cast<std::uint8_t>(c)), colour);
   if (line_end) machine_.NewLine();
 }
 

@@ -82,7 +82,7 @@ struct LateRelease {
   bool* waited_at_prompt;
   void operator()(Machine& m) const {
     if (m.commands_started() == 0 || *waited_at_prompt) {
-      m.ButtonChanged(machine::MouseButton::Left, false);
+      m.ButtonChanged(console::MouseButton::Left, false);
       return;
     }
     if (ReturnPromptShown(m))
@@ -99,7 +99,7 @@ TEST_F(FullRunDialogTest, APressOnOkHeldWhileTheCommandRunsDoesNotEndItsOutput) 
   rig.Type("echo hi");
   rig.Then([](Machine& m) {
     m.PointerMoved(220, 285);
-    m.ButtonChanged(machine::MouseButton::Left, true);
+    m.ButtonChanged(console::MouseButton::Left, true);
   });
   rig.Then(LateRelease{&rig.host, &waited_at_prompt});
   AfterTheCommand([&](Machine& m) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/keyboard_buffer.hpp"
+#include "console/keyboard_buffer.hpp"
 
 namespace bevel::draw {
 namespace {
@@ -18,7 +18,7 @@ constexpr int kCells = 37;
 // Keys as the keyboard gives them, written as text with the extended keys and a few control keys
 // named between angle brackets: "ab<left>c<enter>".
 std::vector<std::string> Keys(const std::string& text) {
-  namespace scan = machine::scan;
+  namespace scan = console::scan;
   const std::map<std::string, std::string> named = {
       {"left", {'\0', static_cast<char>(scan::kLeft)}},
       {"right", {'\0', static_cast<char>(scan::kRight)}},

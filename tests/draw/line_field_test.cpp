@@ -71,8 +71,8 @@ TEST_F(LineFieldTest, TheCursorShowsUnderACharacterAndAfterTheText) {
   EXPECT_EQ(CursorCells(), std::vector<int>{5});
   EXPECT_FALSE(Look(5).text);
 
-  editor.Press(std::string{'\0', static_cast<char>(machine::scan::kHome)});
-  editor.Press(std::string{'\0', static_cast<char>(machine::scan::kRight)});
+  editor.Press(std::string{'\0', static_cast<char>(console::scan::kHome)});
+  editor.Press(std::string{'\0', static_cast<char>(console::scan::kRight)});
   DrawLineCells(shell, editor, kRow, kColumn);
   EXPECT_EQ(CursorCells(), std::vector<int>{1}) << "the old cursor is gone";
   const CellLook over = Look(1);
@@ -122,7 +122,7 @@ TEST_F(LineFieldTest, EditingEndsOnEnterEscapeOrAButtonAndLeavesTheText) {
     platform::PlaceInterruptRoutine(case_shell.state.InterruptRoutine);
     case_rig.platform.SelectGraphicsScreen();
     case_rig.Type(c.keys);
-    if (c.click) case_rig.Click(300, 200, machine::MouseButton::Right);
+    if (c.click) case_rig.Click(300, 200, console::MouseButton::Right);
     LineEditor case_editor(124, 37, {});
     EXPECT_EQ(EditInCells(case_shell, case_editor, kRow, kColumn, c.tab), c.ending);
     EXPECT_EQ(case_shell.state.EntryText, c.text);
@@ -140,7 +140,7 @@ TEST_F(LineFieldTest, ShiftTabEndsTheEditingBackWhereTabEndsIt) {
     platform::PlaceInterruptRoutine(case_shell.state.InterruptRoutine);
     case_rig.platform.SelectGraphicsScreen();
     case_rig.Type("d");
-    case_rig.Then([](machine::Machine& m) { m.KeyTyped({9, 0, machine::modifier::kShift}); });
+    case_rig.Then([](machine::Machine& m) { m.KeyTyped({9, 0, console::modifier::kShift}); });
     case_rig.Type("ir\r");
     LineEditor case_editor(124, 37, {});
     EXPECT_EQ(EditInCells(case_shell, case_editor, kRow, kColumn, tab),
@@ -152,13 +152,13 @@ TEST_F(LineFieldTest, ShiftTabEndsTheEditingBackWhereTabEndsIt) {
 // Modifiers change nothing in a field: a key edits as it does alone, and keys that have no place
 // here (a character beyond Latin-1, Ctrl+Space) do nothing.
 TEST_F(LineFieldTest, KeysWithModifiersEditAsThePlainKeys) {
-  namespace scan = machine::scan;
-  namespace modifier = machine::modifier;
+  namespace scan = console::scan;
+  namespace modifier = console::modifier;
   rig.Type("abc");
   rig.Then([](machine::Machine& m) {
     m.KeyTyped({0, scan::kLeft, modifier::kShift});
     m.KeyTyped({0, scan::kLeft, modifier::kCtrl});
-    m.KeyTyped(machine::TypedKey(U'\u20AC'));
+    m.KeyTyped(console::TypedKey(U'\u20AC'));
     m.KeyTyped({0, scan::kNul, modifier::kCtrl});
     m.KeyTyped({'x', 0, modifier::kAlt});
     m.KeyTyped({0, scan::kDelete, modifier::kCtrl | modifier::kShift});

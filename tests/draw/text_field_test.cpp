@@ -13,7 +13,7 @@
 namespace bevel::draw {
 namespace {
 
-using machine::MouseButton;
+using console::MouseButton;
 
 constexpr int kText = 14;
 constexpr int kHighlight = 12;
@@ -152,8 +152,8 @@ TEST_F(TextFieldTest, KeySequences) {
 }
 
 TEST_F(TextFieldTest, ExtendedKeysAreIgnored) {
-  rig.Key(0, machine::scan::kLeft);
-  rig.Key(0, machine::scan::kDelete);
+  rig.Key(0, console::scan::kLeft);
+  rig.Key(0, console::scan::kDelete);
   rig.Type("ok\r");
   EditAt(5, 5, 10);
   EXPECT_EQ(shell.state.EntryText, "ok");
