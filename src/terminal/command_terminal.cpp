@@ -18,9 +18,15 @@ namespace bevel::terminal {
 
 namespace {
 
-constexpr std::size_t kReadChunk = 64 * 1024;
-// Output taken in one pass before the screen is drawn and the host gets its turn.
-constexpr std::size_t kBytesPerPass = 256 * 1024;
+// Output taken in one pass before the screen is drawn and the host gets its turn, handed to the
+// screen at once: the more of a flood the screen sees together, the more of what scrolls off
+// unseen it passes over.
+constexpr std::size_t kBytesPerPass = 1024 * 1024;
+// A pass that has taken this much is a flood: the terminal empties faster than the command fills
+// it, so the pass waits a moment for more, within kFloodPass of its start.
+constexpr std::size_t kFloodBytes = 64 * 1024;
+constexpr auto kFloodPass = std::chrono::milliseconds(4);
+constexpr int kFloodWaitMillis = 1;
 // After the command has ended, what is left in the terminal is read up to this much: a
 // grandchild that keeps printing must not keep us here.
 constexpr std::size_t kDrainLimit = 4 * 1024 * 1024;
@@ -88,6 +94,7 @@ struct CommandTerminal::Session {
   ReadStatus Pump(std::vector<char>& buffer, std::size_t limit) {
     std::size_t total = 0;
     ReadStatus status = ReadStatus::Empty;
+    const auto pass_end = std::chrono::steady_clock::now() + kFloodPass;
     while (total < limit) {
       // A read gives a few kilobytes at most: reads gather in the buffer, so that the screen
       // takes long stretches of output at once.
@@ -96,6 +103,9 @@ struct CommandTerminal::Session {
         std::size_t got = 0;
         const std::size_t room = std::min(buffer.size() - held, limit - total - held);
         status = process.Read(std::span<char>(buffer.data() + held, room), got);
+        if (status == ReadStatus::Empty && held >= kFloodBytes &&
+            std::chrono::steady_clock::now() < pass_end && process.WaitReadable(kFloodWaitMillis))
+          continue;
         if (status != ReadStatus::Data) break;
         held += got;
       }
@@ -165,7 +175,7 @@ CommandEnd CommandTerminal::Run(const Command& command) {
   end.start_error = s.process.start_error();
   if (end.start != StartResult::Started) return end;
 
-  std::vector<char> buffer(kReadChunk);
+  std::vector<char> buffer(kBytesPerPass);
   for (;;) {
     s.process.FlushWrites();
     const ReadStatus status = s.Pump(buffer, kBytesPerPass);

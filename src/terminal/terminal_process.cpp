@@ -1,6 +1,7 @@
 #include "terminal/terminal_process.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <spawn.h>
@@ -174,6 +175,16 @@ ReadStatus TerminalProcess::Read(std::span<char> buffer, std::size_t& got) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return ReadStatus::Empty;
     return ReadStatus::Closed;  // EIO once the last holder of the terminal has closed it
+  }
+}
+
+bool TerminalProcess::WaitReadable(int millis) const {
+  if (master_ < 0) return false;
+  pollfd watched{master_, POLLIN, 0};
+  for (;;) {
+    const int n = ::poll(&watched, 1, millis);
+    if (n < 0 && errno == EINTR) continue;
+    return n > 0;
   }
 }
 

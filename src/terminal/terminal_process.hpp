@@ -50,6 +50,8 @@ class TerminalProcess {
 
   // Reads what the terminal holds without waiting. Closed: no process has it open any more.
   ReadStatus Read(std::span<char> buffer, std::size_t& got);
+  // Whether the terminal has output to read (or is closed) within `millis`.
+  bool WaitReadable(int millis) const;
 
   // Bytes for the program's input. What the terminal cannot take now waits for FlushWrites.
   void Write(std::string_view bytes);
