@@ -130,7 +130,7 @@ std::optional<std::size_t> FollowUntilClosed(context::Shell& shell, OpenMenu& me
 
 }  // namespace
 
-void DrawMenuText(platform::Platform& screen, std::string_view text, int x, int y, int colour) {
+void DrawMenuText(platform::Canvas& screen, std::string_view text, int x, int y, int colour) {
   DrawText(screen, text, x, y, colour, kNoShadow);
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '(' && text[i] != ')') continue;

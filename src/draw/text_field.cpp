@@ -14,9 +14,9 @@ constexpr char kBackspace = 8;
 constexpr char kEscape = 27;
 
 // One write of the editor: the position set again, one text output, a line end.
-void WriteCell(platform::Platform& platform, int row, int column, std::string_view text) {
-  platform.SetTextPosition(row, column);
-  platform.WriteText(text, true);
+void WriteCell(platform::TextOutput& output, int row, int column, std::string_view text) {
+  output.SetTextPosition(row, column);
+  output.WriteText(text, true);
 }
 
 // Polls mouse and keyboard until a key arrives. A reported button ends the wait without a key:

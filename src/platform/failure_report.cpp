@@ -49,11 +49,11 @@ std::size_t Characters(std::string_view utf8) {
   return count;
 }
 
-void LoadStandardColours(Platform& platform) {
-  platform.WritePort(machine::Machine::kDacWriteIndexPort, 0);
+void LoadStandardColours(Ports& ports) {
+  ports.WritePort(machine::Machine::kDacWriteIndexPort, 0);
   for (const machine::Rgb6& colour : machine::kStandardColours)
     for (const std::uint8_t value : {colour.red, colour.green, colour.blue})
-      platform.WritePort(machine::Machine::kDacDataPort, value);
+      ports.WritePort(machine::Machine::kDacDataPort, value);
 }
 
 // Under the report's line, in rows of the screen's width, in a colour that can be read there.

@@ -282,8 +282,8 @@ enum class Saved { Written, NothingChanged, Refused };
 
 // The window's settings as its file holds them; the defaults when there is none yet, or it
 // cannot be read or holds a mistake (saying so waits until a change is to be written).
-platform::WindowSettings WindowSettingsNow(const platform::Platform& p) {
-  const platform::Platform::WholeFile file = p.ReadWindowSettingsFile();
+platform::WindowSettings WindowSettingsNow(const platform::HostWindow& p) {
+  const platform::WholeFile file = p.ReadWindowSettingsFile();
   if (!file.text) return {};
   return platform::ParseWindowSettings(*file.text).settings.value_or(platform::WindowSettings{});
 }
@@ -293,8 +293,8 @@ void Refuse(context::Shell& shell, std::string_view message) {
 }
 
 // A change to a file that could not be made, said in a message: `name` and why.
-Saved Refused(context::Shell& shell, const std::string& name,
-              const platform::Platform::FileChange& written, std::string_view refusal) {
+Saved Refused(context::Shell& shell, const std::string& name, const platform::FileChange& written,
+              std::string_view refusal) {
   return desktop::WrittenOrSaidWhy(shell, kProblemTitle, name, written, refusal) ? Saved::Written
                                                                                  : Saved::Refused;
 }
@@ -305,7 +305,7 @@ Saved SaveSettings(Panel& panel, const std::vector<SettingsChange>& changes) {
   const PanelChoices& chosen = panel.chosen;
   // Made on the file as it is when its turn to be written comes: another Bevel's change stays.
   std::string_view refusal;
-  const platform::Platform::FileChange written = shell.platform.ChangeWholeFile(
+  const platform::FileChange written = shell.platform.ChangeWholeFile(
       kSettingsFile, [&](const std::string& text) -> std::optional<std::string> {
         std::optional<std::string> changed = RewriteSettings(text, changes);
         if (!changed) {
@@ -332,7 +332,7 @@ Saved SaveWindow(Panel& panel) {
   context::Shell& shell = panel.shell;
   const platform::WindowSettings wanted = panel.chosen.window;
   std::string mistake;
-  const platform::Platform::FileChange written = shell.platform.ChangeWindowSettingsFile(
+  const platform::FileChange written = shell.platform.ChangeWindowSettingsFile(
       [&](const std::string& text) -> std::optional<std::string> {
         const platform::WindowSettingsReading reading = platform::ParseWindowSettings(text);
         if (!reading.settings) {

@@ -1,0 +1,47 @@
+// The input service: the keys in the keyboard buffer, the mouse buttons as the driver shows them,
+// and the failure report's pause for the keyboard. The keys a paste types are for a text field
+// alone: the reads but ReadFieldKey pass over them (a pasted blank must not press a button).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "machine/keyboard_buffer.hpp"
+
+namespace bevel::platform {
+
+// A key as ReadKey gives it: empty for none, its character, or character 0 and its scan code.
+std::string KeyText(const std::optional<machine::KeyPress>& key);
+
+class Input {
+ public:
+  // Returns at once: empty, one character, or character 0 and the scan code.
+  virtual std::string ReadKey() = 0;
+  // The key ReadKey would return, left in the buffer.
+  virtual std::string PeekKey() = 0;
+  // The next key as it was pressed, with the modifier keys held; nothing when none waits. A read
+  // as ReadKey's, for the full desktop's keys (Shift+Tab, Ctrl+Esc, Alt+R).
+  virtual std::optional<machine::KeyPress> ReadKeyPress() = 0;
+  // The same for a text field, which takes pasted keys as typed ones.
+  virtual std::optional<machine::KeyPress> ReadFieldKey() = 0;
+  // Empties the keyboard buffer without waiting.
+  virtual void DiscardKeys() = 0;
+  // Forgets the keys and mouse events no read has taken yet: the next "get" finds the pointer
+  // and its buttons as they are now.
+  virtual void DiscardInput() = 0;
+  // Whether a mouse button is down as the driver shows it now; no wait.
+  virtual bool MouseButtonHeld() const = 0;
+  // How many input events (moves, button changes, keys) have arrived so far.
+  virtual std::uint64_t InputEvents() const = 0;
+
+  // The failure report's pause: true when a person sits at the keyboard; the pause lets keys
+  // typed just before the failure land, then throws them away.
+  virtual bool InteractiveKeyboard() const = 0;
+  virtual void PauseAndDiscardKeys(std::uint64_t micros) = 0;
+
+ protected:
+  ~Input() = default;
+};
+
+}  // namespace bevel::platform
