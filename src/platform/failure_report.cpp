@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "machine/utf8.hpp"
 #include "platform/palette.hpp"
 
 namespace bevel::platform {
@@ -45,7 +46,7 @@ int ReadableColour(Platform& platform) {
 
 std::size_t Characters(std::string_view utf8) {
   std::size_t count = 0;
-  for (std::size_t at = 0; at < utf8.size(); at += NextUtf8Character(utf8, at).bytes) ++count;
+  for (std::size_t at = 0; at < utf8.size(); at += machine::DecodeUtf8(utf8, at).bytes) ++count;
   return count;
 }
 
@@ -84,7 +85,7 @@ std::string WhatToFix(const Failure& failure, const std::optional<ReadingPlace>&
 
 std::vector<std::string> WrapIntoRows(std::string_view text, std::size_t columns) {
   std::vector<std::size_t> starts;  // where each character begins
-  for (std::size_t at = 0; at < text.size(); at += NextUtf8Character(text, at).bytes)
+  for (std::size_t at = 0; at < text.size(); at += machine::DecodeUtf8(text, at).bytes)
     starts.push_back(at);
   const std::size_t count = starts.size();
   const auto byte = [&](std::size_t i) { return i < count ? starts[i] : text.size(); };

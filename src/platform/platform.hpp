@@ -37,14 +37,6 @@
 
 namespace bevel::platform {
 
-// One character of UTF-8 text at byte `at`: its code point and how many bytes it takes. A byte
-// that starts no well-formed character is a character of its own, U+FFFD.
-struct Utf8Character {
-  char32_t code_point = 0;
-  std::size_t bytes = 1;
-};
-Utf8Character NextUtf8Character(std::string_view text, std::size_t at);
-
 class Platform final : public Screen,
                        public TextOutput,
                        public Input,
