@@ -14,6 +14,13 @@ namespace bevel::platform {
 // A key as ReadKey gives it: empty for none, its character, or character 0 and its scan code.
 std::string KeyText(const std::optional<machine::KeyPress>& key);
 
+// What the shell makes of a key's scan code, in one place: an extended key (character 0) is its
+// scan code; a key that types a character has none.
+constexpr std::optional<std::uint8_t> ExtendedScan(const machine::KeyPress& key) {
+  if (key.character != 0) return std::nullopt;
+  return key.scan;
+}
+
 class Input {
  public:
   // Returns at once: empty, one character, or character 0 and the scan code.

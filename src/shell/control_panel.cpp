@@ -28,7 +28,7 @@ namespace {
 
 using panel::Focus;
 
-constexpr char kEnter = 13, kEscape = 27, kTab = 9, kSpace = 32;
+constexpr std::uint8_t kEnter = 13, kEscape = 27, kTab = 9, kSpace = 32;
 constexpr std::string_view kProblemTitle = "Error!";
 // Said when a change cannot be written; the two that name the file follow its name.
 constexpr std::string_view kTimeoutRefused =
@@ -207,24 +207,25 @@ Outcome Click(Panel& panel) {
 // colour; on a chooser Left and Right step it; Space sets full screen on or off and presses a
 // button; Left and Right go between the two buttons.
 Outcome Key(Panel& panel, const std::optional<machine::KeyPress>& press) {
-  const std::string key = platform::KeyText(press);
-  const bool shifted = press && (press->modifiers & machine::modifier::kShift) != 0;
+  if (!press) return Outcome::Open;
+  const bool shifted = (press->modifiers & machine::modifier::kShift) != 0;
   const Focus focus = panel.focus;
-  if (key.size() == 1) {
-    if (key[0] == kEnter) return focus == Focus::Cancel ? Outcome::Cancel : Outcome::Confirm;
-    if (key[0] == kEscape) return Outcome::Cancel;
-    if (key[0] == kTab)
+  const std::optional<std::uint8_t> extended = platform::ExtendedScan(*press);
+  if (!extended) {
+    const std::uint8_t key = press->character;
+    if (key == kEnter) return focus == Focus::Cancel ? Outcome::Cancel : Outcome::Confirm;
+    if (key == kEscape) return Outcome::Cancel;
+    if (key == kTab)
       MoveFocus(panel, shifted ? panel::PreviousFocus(focus) : panel::NextFocus(focus));
-    if (key[0] == kSpace) {
+    if (key == kSpace) {
       if (focus == Focus::FullScreen) StepDisplay(panel, focus, 1);
       if (focus == Focus::Ok) return Outcome::Confirm;
       if (focus == Focus::Cancel) return Outcome::Cancel;
     }
     return Outcome::Open;
   }
-  if (key.size() != 2 || key[0] != 0) return Outcome::Open;
   namespace scan = machine::scan;
-  const auto code = static_cast<std::uint8_t>(key[1]);
+  const std::uint8_t code = *extended;
   const bool left = code == scan::kLeft, right = code == scan::kRight;
   switch (focus) {
     case Focus::Roles:

@@ -83,10 +83,9 @@ ShutdownChoice AskShutdown(context::Shell& shell) {
     if (key->character == kEnter || key->character == ' ') taken = focused;
     if (key->character == kEscape) taken = kShutdownChoices.size() - 1;
     const bool shift = (key->modifiers & machine::modifier::kShift) != 0;
-    const bool up = (key->character == 0 && key->scan == machine::scan::kUp) ||
-                    (key->character == '\t' && shift);
-    const bool down = (key->character == 0 && key->scan == machine::scan::kDown) ||
-                      (key->character == '\t' && !shift);
+    const std::optional<std::uint8_t> extended = platform::ExtendedScan(*key);
+    const bool up = extended == machine::scan::kUp || (key->character == '\t' && shift);
+    const bool down = extended == machine::scan::kDown || (key->character == '\t' && !shift);
     if ((up || down) && !taken) {
       const std::size_t count = kShutdownChoices.size();
       focused = (focused + (down ? 1 : count - 1)) % count;
