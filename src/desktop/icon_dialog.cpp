@@ -298,7 +298,7 @@ Outcome Turn(Dialog& d) {
   if (!d.InField()) {
     context::Mouse(shell, "get");
     if (shell.state.MouseButtons != 0) return Click(d);
-    return Key(d, shell.platform.ReadKeyPress());
+    return Key(d, shell.platform.ReadKey());
   }
   switch (draw::EditInCells(shell, d.Editor(), d.Row(), kFieldColumn, draw::TabKey::Ends)) {
     case draw::EditEnding::Enter:

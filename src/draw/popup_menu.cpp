@@ -116,7 +116,7 @@ std::optional<std::size_t> FollowUntilClosed(context::Shell& shell, OpenMenu& me
       if (const auto row = menu.TakeableAt(mouse.MouseX, mouse.MouseY)) return row;
       continue;
     }
-    const std::optional<machine::KeyPress> key = shell.platform.ReadKeyPress();
+    const std::optional<machine::KeyPress> key = shell.platform.ReadKey();
     if (!key) continue;
     if (const auto step = ArrowKey(*key)) {
       menu.Light(StepHighlight(entries, menu.lit(), *step));

@@ -130,7 +130,7 @@ void WriteFailureReport(Platform& platform, const Failure& failure, std::ostream
     platform.WriteText("Hit any key to return to system", false);
     try {
       platform.PauseAndDiscardKeys(kPauseMicros);
-      while (platform.ReadKey().empty()) {
+      while (!platform.ReadKey()) {
       }
     } catch (const machine::PowerOff&) {
       platform.CloseAll();  // switched off while waiting: the files still go

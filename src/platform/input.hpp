@@ -1,18 +1,16 @@
 // The input service: the keys in the keyboard buffer, the mouse buttons as the driver shows them,
-// and the failure report's pause for the keyboard. The keys a paste types are for a text field
-// alone: the reads but ReadFieldKey pass over them (a pasted blank must not press a button).
+// and the failure report's pause for the keyboard. A key comes as the window or the script gave it
+// to the machine: its character, or an extended key's scan code, with the modifier keys held. The
+// keys a paste types are for a text field alone: the reads but ReadFieldKey pass over them (a
+// pasted blank must not press a button).
 #pragma once
 
 #include <cstdint>
 #include <optional>
-#include <string>
 
 #include "machine/keyboard_buffer.hpp"
 
 namespace bevel::platform {
-
-// A key as ReadKey gives it: empty for none, its character, or character 0 and its scan code.
-std::string KeyText(const std::optional<machine::KeyPress>& key);
 
 // What the shell makes of a key's scan code, in one place: an extended key (character 0) is its
 // scan code; a key that types a character has none.
@@ -23,14 +21,11 @@ constexpr std::optional<std::uint8_t> ExtendedScan(const machine::KeyPress& key)
 
 class Input {
  public:
-  // Returns at once: empty, one character, or character 0 and the scan code.
-  virtual std::string ReadKey() = 0;
+  // The next key; nothing when none waits. It returns at once.
+  virtual std::optional<machine::KeyPress> ReadKey() = 0;
   // The key ReadKey would return, left in the buffer.
-  virtual std::string PeekKey() = 0;
-  // The next key as it was pressed, with the modifier keys held; nothing when none waits. A read
-  // as ReadKey's, for the full desktop's keys (Shift+Tab, Ctrl+Esc, Alt+R).
-  virtual std::optional<machine::KeyPress> ReadKeyPress() = 0;
-  // The same for a text field, which takes pasted keys as typed ones.
+  virtual std::optional<machine::KeyPress> PeekKey() = 0;
+  // The same as ReadKey for a text field, which takes pasted keys as typed ones.
   virtual std::optional<machine::KeyPress> ReadFieldKey() = 0;
   // Empties the keyboard buffer without waiting.
   virtual void DiscardKeys() = 0;

@@ -85,9 +85,8 @@ class Platform final : public Screen,
   void WriteNumber(int value, bool line_end) override;
 
   // --- Input and the clock (platform.cpp).
-  std::string ReadKey() override;
-  std::string PeekKey() override;
-  std::optional<machine::KeyPress> ReadKeyPress() override;
+  std::optional<machine::KeyPress> ReadKey() override;
+  std::optional<machine::KeyPress> PeekKey() override;
   std::optional<machine::KeyPress> ReadFieldKey() override;
   void DiscardKeys() override;
   void DiscardInput() override;

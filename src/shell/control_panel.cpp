@@ -258,7 +258,7 @@ Outcome Turn(Panel& panel) {
   if (panel.focus != Focus::ScreenSaver && panel.focus != Focus::Timeout) {
     context::Mouse(shell, "get");
     if (shell.state.MouseButtons != 0) return Click(panel);
-    return Key(panel, shell.platform.ReadKeyPress());
+    return Key(panel, shell.platform.ReadKey());
   }
   const draw::EditEnding ending =
       draw::EditInCells(shell, FieldEditor(panel, panel.focus), FieldRow(panel.focus),

@@ -78,7 +78,7 @@ ShutdownChoice AskShutdown(context::Shell& shell) {
         Redraw(shell, focused);
       continue;
     }
-    const std::optional<machine::KeyPress> key = p.ReadKeyPress();
+    const std::optional<machine::KeyPress> key = p.ReadKey();
     if (!key) continue;
     if (key->character == kEnter || key->character == ' ') taken = focused;
     if (key->character == kEscape) taken = kShutdownChoices.size() - 1;
