@@ -19,8 +19,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using bevel::console::MouseButton;
 using bevel::machine::Machine;
-using bevel::machine::MouseButton;
 using bevel::machine::PowerOff;
 
 double Seconds(Clock::duration span) {

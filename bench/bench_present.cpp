@@ -36,7 +36,7 @@ double Seconds(Clock::duration span) {
 }
 
 void FillPattern(machine::Machine& m) {
-  m.SetVideoMode(machine::VideoMode::Graphics);
+  m.SetVideoMode(console::VideoMode::Graphics);
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x)
       m.graphics().SetPixel(x, y, static_cast<std::uint8_t>((x / 8 ^ y / 8) & 15));
@@ -56,9 +56,9 @@ void BM_ConvertPlainLoop(benchmark::State& state) {
     const auto& pixels = rig.machine.graphics().pixels();
     const auto& dac = rig.machine.dac();
     for (std::size_t i = 0; i < pixels.size(); ++i) {
-      const machine::Rgb6& c = dac.Entry(pixels[i]);
-      out[i] = 0xFF000000u | std::uint32_t{machine::Expand6To8(c.red)} << 16 |
-               std::uint32_t{machine::Expand6To8(c.green)} << 8 | machine::Expand6To8(c.blue);
+      const console::Rgb6& c = dac.Entry(pixels[i]);
+      out[i] = 0xFF000000u | std::uint32_t{console::Expand6To8(c.red)} << 16 |
+               std::uint32_t{console::Expand6To8(c.green)} << 8 | console::Expand6To8(c.blue);
     }
     benchmark::DoNotOptimize(out.data());
   }

@@ -52,8 +52,8 @@ class DialogBench {
     rig_.Key(13);
     rig_.Then([&](bevel::machine::Machine& m) {
       m.PointerMoved(300, 285);
-      m.ButtonChanged(bevel::machine::MouseButton::Left, true);
-      m.ButtonChanged(bevel::machine::MouseButton::Left, false);
+      m.ButtonChanged(bevel::console::MouseButton::Left, true);
+      m.ButtonChanged(bevel::console::MouseButton::Left, false);
       clicked = Clock::now();
     });
     const Clock::time_point start = Clock::now();

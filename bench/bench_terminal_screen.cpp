@@ -6,9 +6,9 @@
 
 #include <string>
 
+#include "console/vga_graphics.hpp"
+#include "console/vga_text.hpp"
 #include "frontend/display_image.hpp"
-#include "machine/vga_graphics.hpp"
-#include "machine/vga_text.hpp"
 #include "support/machine_rig.hpp"
 #include "support/terminal_screens.hpp"
 #include "terminal/terminal_screen.hpp"
@@ -31,7 +31,7 @@ std::string Screenful(int kind) {
           "e\xcc\x81"
           "a";
   std::string all;
-  for (int r = 0; r < machine::kTextRows; ++r) all += "\r\n" + line;
+  for (int r = 0; r < console::kTextRows; ++r) all += "\r\n" + line;
   return all;
 }
 
@@ -50,15 +50,15 @@ BENCHMARK(BM_PrintScreenful)->Arg(0)->Arg(1)->Arg(2)->ArgName("kind");
 
 void BM_CaptureTextScreen(benchmark::State& state) {
   testing::MachineRig rig;
-  rig.machine.SetVideoMode(machine::VideoMode::Text);
+  rig.machine.SetVideoMode(console::VideoMode::Text);
   const auto attributes = static_cast<std::uint8_t>(
       state.range(0) == 0 ? 0
-                          : machine::cell_attribute::kUnderline | machine::cell_attribute::kBlink);
-  for (int r = 0; r < machine::kTextRows; ++r)
-    for (int c = 0; c < machine::kTextColumns; ++c)
+                          : console::cell_attribute::kUnderline | console::cell_attribute::kBlink);
+  for (int r = 0; r < console::kTextRows; ++r)
+    for (int c = 0; c < console::kTextColumns; ++c)
       rig.machine.text().SetCell(
           r, c,
-          machine::TextCell{static_cast<char32_t>(U'!' + (r * 80 + c) % 90), 7, 1, attributes});
+          console::TextCell{static_cast<char32_t>(U'!' + (r * 80 + c) % 90), 7, 1, attributes});
   for (auto _ : state) {
     const frontend::DisplayImage image = frontend::CaptureDisplay(rig.machine);
     benchmark::DoNotOptimize(image.indices.data());

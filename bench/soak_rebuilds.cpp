@@ -53,8 +53,8 @@ class SoakHost : public machine::Host {
     }
     StartRound();
     turn.input.PointerMoved(300, 465);
-    turn.input.ButtonChanged(machine::MouseButton::Left, true);
-    turn.input.ButtonChanged(machine::MouseButton::Left, false);
+    turn.input.ButtonChanged(console::MouseButton::Left, true);
+    turn.input.ButtonChanged(console::MouseButton::Left, false);
   }
 
   void WaitForCommand(const machine::HostTurn& turn, const machine::CommandWake& wake,

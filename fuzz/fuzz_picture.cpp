@@ -18,10 +18,10 @@ namespace {
 
 using bevel::fuzzing::Check;
 namespace message = bevel::platform::message;
-namespace machine = bevel::machine;
+namespace console = bevel::console;
 
-constexpr int kWidth = machine::kScreenWidth;
-constexpr int kHeight = machine::kScreenHeight;
+constexpr int kWidth = console::kScreenWidth;
+constexpr int kHeight = console::kScreenHeight;
 using Screen = std::array<std::uint8_t, kWidth * kHeight>;
 
 // The checks' own loops run over every pixel; they need no coverage of their own, and tracing

@@ -51,7 +51,7 @@ class FuzzRig {
   struct Session {
     Session(machine::Machine& machine, std::size_t piece_bytes)
         : platform(machine, nullptr, piece_bytes), shell(platform) {
-      machine.SetVideoMode(machine::VideoMode::Graphics);
+      machine.SetVideoMode(console::VideoMode::Graphics);
       platform.SelectGraphicsScreen();
     }
     platform::Platform platform;

@@ -17,14 +17,14 @@
 #include <span>
 #include <string_view>
 
-#include "machine/vga_graphics.hpp"
-#include "machine/vga_text.hpp"
+#include "console/vga_graphics.hpp"
+#include "console/vga_text.hpp"
 #include "support/terminal_screens.hpp"
 #include "terminal/terminal_screen.hpp"
 
 namespace {
 
-using namespace bevel::machine;
+using namespace bevel::console;
 using bevel::terminal::TerminalScreen;
 
 // What a program writes to switch screens, save and restore the cursor, or put it where the

@@ -103,7 +103,7 @@ void ShowHelp(context::Shell& shell) {
       open = !(on_ok && ok.Contains(shell.state.MouseX, shell.state.MouseY));
       continue;
     }
-    const std::optional<machine::KeyPress> key = p.ReadKey();
+    const std::optional<console::KeyPress> key = p.ReadKey();
     if (key && (key->character == kEnter || key->character == kEscape)) open = false;
   }
   context::Mouse(shell, "hide");

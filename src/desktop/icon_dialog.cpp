@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdint>
 
+#include "console/console_font.hpp"
+#include "console/keyboard_buffer.hpp"
 #include "desktop/icon_dialog_layout.hpp"
 #include "desktop/icon_list_edit.hpp"
 #include "desktop/message_window.hpp"
@@ -14,8 +16,6 @@
 #include "draw/line_field.hpp"
 #include "draw/pixel_font.hpp"
 #include "draw/popup_menu.hpp"
-#include "machine/console_font.hpp"
-#include "machine/keyboard_buffer.hpp"
 
 namespace bevel::desktop {
 
@@ -238,7 +238,7 @@ Outcome Click(Dialog& d) {
   switch (part) {
     case Part::LabelField:
     case Part::ProgramField: {
-      const int cell = shell.state.MouseX / machine::kCharWidth + 1 - kFieldColumn;
+      const int cell = shell.state.MouseX / console::kCharWidth + 1 - kFieldColumn;
       MoveFocus(d, part == Part::LabelField ? Focus::Label : Focus::Program);
       d.Editor().PlaceCursor(cell);
       break;
@@ -272,7 +272,7 @@ Outcome Click(Dialog& d) {
 }
 
 // The keys where no field has the focus: the picture's Left and Right, and the buttons'.
-Outcome Key(Dialog& d, const std::optional<machine::KeyPress>& press) {
+Outcome Key(Dialog& d, const std::optional<console::KeyPress>& press) {
   if (!press) return Outcome::Open;
   const std::optional<std::uint8_t> extended = platform::ExtendedScan(*press);
   if (!extended) {
@@ -286,8 +286,8 @@ Outcome Key(Dialog& d, const std::optional<machine::KeyPress>& press) {
     return Outcome::Open;
   }
   if (d.focus == Focus::Picture) {
-    if (extended == machine::scan::kLeft) Step(d, -1);
-    if (extended == machine::scan::kRight) Step(d, 1);
+    if (extended == console::scan::kLeft) Step(d, -1);
+    if (extended == console::scan::kRight) Step(d, 1);
   }
   return Outcome::Open;
 }

@@ -81,7 +81,7 @@ Answer Ask(context::Shell& shell, std::string_view title, std::string_view messa
       }
       continue;
     }
-    const std::optional<machine::KeyPress> key = p.ReadKey();
+    const std::optional<console::KeyPress> key = p.ReadKey();
     if (key && (key->character == kEnter || key->character == kEscape)) {
       answer = key->character == kEnter || !question ? Answer::Ok : Answer::Cancel;
       open = false;

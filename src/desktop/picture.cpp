@@ -99,10 +99,10 @@ void TileWholeScreen(context::Shell& shell, int w, int h) {
   platform::BlockBuffer& tile = shell.state.TileImage;
   services.SaveBlock(0, 0, w, h, tile);
   const int step_x = w, step_y = h + 1;
-  const int last_x = (machine::kScreenWidth - 1) / step_x * step_x;
-  const int last_y = (machine::kScreenHeight - 1) / step_y * step_y;
-  const int cut_w = std::min(w + 1, machine::kScreenWidth - last_x);
-  const int cut_h = std::min(h + 1, machine::kScreenHeight - last_y);
+  const int last_x = (console::kScreenWidth - 1) / step_x * step_x;
+  const int last_y = (console::kScreenHeight - 1) / step_y * step_y;
+  const int cut_w = std::min(w + 1, console::kScreenWidth - last_x);
+  const int cut_h = std::min(h + 1, console::kScreenHeight - last_y);
   const auto piece = [&](int width, int height) {
     platform::BlockBuffer buffer(platform::SavedBlockBytes(width, height) / 4 + 1);
     services.SaveBlock(0, 0, width - 1, height - 1, buffer);

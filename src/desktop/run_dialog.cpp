@@ -3,13 +3,13 @@
 #include <array>
 #include <string>
 
+#include "console/console_font.hpp"
 #include "desktop/command_return.hpp"
 #include "desktop/picture.hpp"
 #include "draw/bevel_frame.hpp"
 #include "draw/line_editor.hpp"
 #include "draw/line_field.hpp"
 #include "draw/text_field.hpp"
-#include "machine/console_font.hpp"
 #include "platform/palette.hpp"
 
 namespace bevel::desktop {
@@ -142,7 +142,7 @@ WaitOutcome EditUntilClosed(context::Shell& shell, draw::LineEditor& editor) {
     const RunDialogHit hit = RunDialogHitTest(mouse.MouseX, mouse.MouseY, mouse.MouseButtons);
     if (hit == RunDialogHit::Cancel) return WaitOutcome::Cancelled;
     if (hit == RunDialogHit::Ok) return WaitOutcome::Confirmed;
-    const int cell = mouse.MouseX / machine::kCharWidth + 1 - kFieldColumn;
+    const int cell = mouse.MouseX / console::kCharWidth + 1 - kFieldColumn;
     while (mouse.MouseButtons != 0) context::Mouse(shell, "get");
     if (hit == RunDialogHit::Field) editor.PlaceCursor(cell);
   }

@@ -24,14 +24,14 @@ LineEditor::LineEditor(int capacity, int cells, std::vector<std::string> history
       history_(std::move(history)),
       recalled_(history_.size()) {}
 
-KeyEffect LineEditor::Press(const machine::KeyPress& key) {
+KeyEffect LineEditor::Press(const console::KeyPress& key) {
   const int length = static_cast<int>(text_.size());
   const std::uint8_t code = key.character;
   const int before = cursor_;
   const std::string old_text = text_;
 
   if (const std::optional<std::uint8_t> extended = platform::ExtendedScan(key)) {
-    namespace scan = machine::scan;
+    namespace scan = console::scan;
     switch (*extended) {
       case scan::kLeft:
         cursor_ = std::max(0, cursor_ - 1);

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "machine/keyboard_buffer.hpp"
+#include "console/keyboard_buffer.hpp"
 
 namespace bevel::draw {
 
@@ -34,7 +34,7 @@ class LineEditor {
   // is: only what is typed afterwards must be of the editor's characters.
   void SetText(std::string_view text);
 
-  KeyEffect Press(const machine::KeyPress& key);
+  KeyEffect Press(const console::KeyPress& key);
   // A click on the strip's cell `cell` (from 0): the cursor goes to the character shown there,
   // or to the end when the cell lies past it.
   void PlaceCursor(int cell);

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "machine/console_font.hpp"
-#include "machine/keyboard_buffer.hpp"
+#include "console/console_font.hpp"
+#include "console/keyboard_buffer.hpp"
 
 namespace bevel::draw {
 
@@ -32,10 +32,10 @@ void DrawLineCells(context::Shell& shell, const LineEditor& editor, int row, int
   context::Mouse(shell, "hide");
   WriteStrip(shell, editor, row, column);
   platform.SetColour(settings.TextHighlightColour);
-  const int left = (column - 1 + editor.cursor_cell()) * machine::kCharWidth;
-  const int top = (row - 1) * machine::kCharHeight;
-  platform.FilledBox(left, top + kCursorTopRow, left + machine::kCharWidth - 1,
-                     top + machine::kCharHeight - 1, -1);
+  const int left = (column - 1 + editor.cursor_cell()) * console::kCharWidth;
+  const int top = (row - 1) * console::kCharHeight;
+  platform.FilledBox(left, top + kCursorTopRow, left + console::kCharWidth - 1,
+                     top + console::kCharHeight - 1, -1);
   platform.SetColour(settings.TextColour);
   context::Mouse(shell, "show");
 }
@@ -46,10 +46,10 @@ EditEnding EditInCells(context::Shell& shell, LineEditor& editor, int row, int c
   for (;;) {
     context::Mouse(shell, "get");
     if (shell.state.MouseButtons != 0) break;
-    const std::optional<machine::KeyPress> press = shell.platform.ReadFieldKey();
+    const std::optional<console::KeyPress> press = shell.platform.ReadFieldKey();
     if (!press) continue;
     if (tab == TabKey::Ends && press->character == kTab) {
-      const bool shifted = (press->modifiers & machine::modifier::kShift) != 0;
+      const bool shifted = (press->modifiers & console::modifier::kShift) != 0;
       ending = shifted ? EditEnding::BackTab : EditEnding::Tab;
       break;
     }

@@ -3,9 +3,9 @@
 #include <array>
 #include <string>
 
+#include "console/keyboard_buffer.hpp"
 #include "draw/bevel_frame.hpp"
 #include "draw/pixel_font.hpp"
-#include "machine/keyboard_buffer.hpp"
 
 namespace bevel::draw {
 
@@ -83,10 +83,10 @@ class OpenMenu {
   std::optional<std::size_t> lit_;
 };
 
-std::optional<MenuStep> ArrowKey(const machine::KeyPress& key) {
+std::optional<MenuStep> ArrowKey(const console::KeyPress& key) {
   const std::optional<std::uint8_t> scan = platform::ExtendedScan(key);
-  if (scan == machine::scan::kUp) return MenuStep::Up;
-  if (scan == machine::scan::kDown) return MenuStep::Down;
+  if (scan == console::scan::kUp) return MenuStep::Up;
+  if (scan == console::scan::kDown) return MenuStep::Down;
   return std::nullopt;
 }
 
@@ -116,7 +116,7 @@ std::optional<std::size_t> FollowUntilClosed(context::Shell& shell, OpenMenu& me
       if (const auto row = menu.TakeableAt(mouse.MouseX, mouse.MouseY)) return row;
       continue;
     }
-    const std::optional<machine::KeyPress> key = shell.platform.ReadKey();
+    const std::optional<console::KeyPress> key = shell.platform.ReadKey();
     if (!key) continue;
     if (const auto step = ArrowKey(*key)) {
       menu.Light(StepHighlight(entries, menu.lit(), *step));

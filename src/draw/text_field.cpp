@@ -21,14 +21,14 @@ void WriteCell(platform::TextOutput& output, int row, int column, std::string_vi
 
 // Polls mouse and keyboard until a key arrives. A reported button ends the wait without a key:
 // the cursor is erased and the press is left in the mouse state for the caller.
-std::optional<machine::KeyPress> WaitForKey(context::Shell& shell, int row, int column) {
+std::optional<console::KeyPress> WaitForKey(context::Shell& shell, int row, int column) {
   for (;;) {
     context::Mouse(shell, "get");
     if (shell.state.MouseButtons != 0) {
       WriteCell(shell.platform, row, column, " ");
       return std::nullopt;
     }
-    if (std::optional<machine::KeyPress> key = shell.platform.ReadKey()) return key;
+    if (std::optional<console::KeyPress> key = shell.platform.ReadKey()) return key;
   }
 }
 
@@ -70,7 +70,7 @@ EditEnding EditLine(context::Shell& shell, int maximum_length) {
     last_key = 0;
     context::Mouse(shell, "show");
 
-    const std::optional<machine::KeyPress> key = WaitForKey(shell, row, column + count);
+    const std::optional<console::KeyPress> key = WaitForKey(shell, row, column + count);
     if (!key) return EditEnding::MouseButton;
     last_key = static_cast<char>(key->character);
     const auto code = static_cast<unsigned char>(last_key);

@@ -32,6 +32,6 @@ DisplayImage CaptureDisplay(const machine::DisplayView& display);
 std::string CaptureText(const machine::DisplayView& display);
 
 // The 8-bit palette the colour table gives, each 6-bit value v as round(v * 255 / 63).
-std::array<Rgb8, 256> ExpandPalette(const std::array<machine::Rgb6, 256>& entries);
+std::array<Rgb8, 256> ExpandPalette(const std::array<console::Rgb6, 256>& entries);
 
 }  // namespace bevel::frontend

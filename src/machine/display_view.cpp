@@ -7,13 +7,13 @@ namespace bevel::machine {
 DisplayedScreen DisplayView::displayed_screen() const {
   return machine_->displayed_screen();
 }
-const VgaGraphics& DisplayView::graphics() const {
+const console::VgaGraphics& DisplayView::graphics() const {
   return machine_->graphics();
 }
-const VgaText& DisplayView::text() const {
+const console::VgaText& DisplayView::text() const {
   return machine_->text();
 }
-const VgaDac& DisplayView::dac() const {
+const console::VgaDac& DisplayView::dac() const {
   return machine_->dac();
 }
 std::uint64_t DisplayView::display_generation() const {

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "machine/vga_dac.hpp"
-#include "machine/vga_graphics.hpp"
-#include "machine/vga_text.hpp"
+#include "console/vga_dac.hpp"
+#include "console/vga_graphics.hpp"
+#include "console/vga_text.hpp"
 
 namespace bevel::machine {
 
@@ -21,9 +21,9 @@ class DisplayView {
   DisplayView(const Machine& machine) : machine_(&machine) {}
 
   DisplayedScreen displayed_screen() const;
-  const VgaGraphics& graphics() const;
-  const VgaText& text() const;
-  const VgaDac& dac() const;
+  const console::VgaGraphics& graphics() const;
+  const console::VgaText& text() const;
+  const console::VgaDac& dac() const;
   // Changes whenever anything shown changes (pixels, colours, screen, pointer).
   std::uint64_t display_generation() const;
   bool pointer_shown() const;

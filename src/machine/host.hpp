@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
+#include "console/keyboard_buffer.hpp"
+#include "console/mouse_driver.hpp"
 #include "machine/display_view.hpp"
-#include "machine/keyboard_buffer.hpp"
-#include "machine/mouse_driver.hpp"
 
 namespace bevel::machine {
 
@@ -27,11 +27,11 @@ class InputSink {
   virtual void PointerMoved(int x, int y) = 0;
   // With the modifier keys held (modifier::kShift, ...): Shift selects text over a command's
   // screen even where the program takes the mouse.
-  virtual void ButtonChanged(MouseButton button, bool down, std::uint8_t modifiers) = 0;
-  void ButtonChanged(MouseButton button, bool down) { ButtonChanged(button, down, 0); }
+  virtual void ButtonChanged(console::MouseButton button, bool down, std::uint8_t modifiers) = 0;
+  void ButtonChanged(console::MouseButton button, bool down) { ButtonChanged(button, down, 0); }
   // The wheel turned `notches` (positive: away from the user).
   virtual void WheelTurned(int notches, std::uint8_t modifiers) = 0;
-  virtual void KeyTyped(KeyPress key) = 0;
+  virtual void KeyTyped(console::KeyPress key) = 0;
   // Text the user pasted (UTF-8): a running command takes it as a paste, the desktop as the keys
   // that type it into a text field.
   virtual void Pasted(std::string_view text) = 0;

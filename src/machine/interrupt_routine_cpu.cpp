@@ -147,7 +147,7 @@ bool InterruptRoutineCpu::FarCall(std::span<const std::uint8_t> code, std::uint1
       Move(opcode == 0x8B);
     } else if (opcode == 0xCD) {
       const std::uint8_t number = FetchByte();
-      Registers registers{reg_[kAx], reg_[kBx], reg_[kCx], reg_[kDx]};
+      console::Registers registers{reg_[kAx], reg_[kBx], reg_[kCx], reg_[kDx]};
       if (!on_interrupt(number, registers)) return false;
       reg_[kAx] = registers.ax;
       reg_[kBx] = registers.bx;

@@ -11,7 +11,7 @@
 #include <span>
 
 #include <vector>
-#include "machine/mouse_driver.hpp"
+#include "console/mouse_driver.hpp"
 
 namespace bevel::machine {
 
@@ -19,7 +19,7 @@ class InterruptRoutineCpu {
  public:
   // A software interrupt: the number and AX, BX, CX, DX, which the handler may change. It returns
   // false for a number it does not serve.
-  using InterruptHandler = std::function<bool(std::uint8_t number, Registers& registers)>;
+  using InterruptHandler = std::function<bool(std::uint8_t number, console::Registers& registers)>;
 
   // Where things live in the segment. The stack grows down from the top, far from both.
   static constexpr std::uint16_t kCodeAddress = 0x1000;

@@ -9,6 +9,21 @@
 
 namespace bevel::machine {
 
+using console::kBlinkFrames;
+using console::KeyPress;
+using console::kGraphicsTextRows;
+using console::kTextColumns;
+using console::kTextRows;
+using console::MouseButton;
+using console::PastedKeys;
+using console::Registers;
+using console::TextCell;
+using console::VgaGraphics;
+using console::VgaText;
+using console::VideoMode;
+namespace modifier = console::modifier;
+namespace scan = console::scan;
+
 namespace {
 // Reading the clock this many times in a row without polling any input is a busy wait on it.
 constexpr int kClockBusyReads = 16;

@@ -14,17 +14,17 @@
 #include <string>
 #include <string_view>
 
+#include "console/keyboard_buffer.hpp"
+#include "console/mouse_driver.hpp"
+#include "console/vga_dac.hpp"
+#include "console/vga_graphics.hpp"
+#include "console/vga_text.hpp"
+#include "console/video_mode.hpp"
 #include "machine/command_error.hpp"
 #include "machine/drives.hpp"
 #include "machine/host.hpp"
 #include "machine/interrupt_routine_cpu.hpp"
-#include "machine/keyboard_buffer.hpp"
 #include "machine/machine_clock.hpp"
-#include "machine/mouse_driver.hpp"
-#include "machine/vga_dac.hpp"
-#include "machine/vga_graphics.hpp"
-#include "machine/vga_text.hpp"
-#include "machine/video_mode.hpp"
 
 namespace bevel::terminal {
 class CommandTerminal;
@@ -66,10 +66,10 @@ static_assert(FrameStartMicros(1) == kFrameMicros);
 // The graphics screen as it stood at one moment, to be put back whole: its pixels and text
 // cells, the colour table, the text cursor and the video mode.
 struct GraphicsPicture {
-  VgaGraphics graphics;
-  std::array<Rgb6, 256> colours{};
+  console::VgaGraphics graphics;
+  std::array<console::Rgb6, 256> colours{};
   int text_row = 0, text_column = 0;
-  VideoMode mode = VideoMode::Graphics;
+  console::VideoMode mode = console::VideoMode::Graphics;
 };
 
 class Machine final : public InputSink {
@@ -80,15 +80,15 @@ class Machine final : public InputSink {
   Machine& operator=(const Machine&) = delete;
 
   // --- Hardware the platform layer drives.
-  VgaGraphics& graphics() { return graphics_; }
-  const VgaGraphics& graphics() const { return graphics_; }
-  VgaText& text() { return text_; }
-  const VgaText& text() const { return text_; }
-  VgaDac& dac() { return dac_; }
-  const VgaDac& dac() const { return dac_; }
-  MouseDriver& mouse() { return mouse_; }
-  const MouseDriver& mouse() const { return mouse_; }
-  KeyboardBuffer& keyboard() { return keyboard_; }
+  console::VgaGraphics& graphics() { return graphics_; }
+  const console::VgaGraphics& graphics() const { return graphics_; }
+  console::VgaText& text() { return text_; }
+  const console::VgaText& text() const { return text_; }
+  console::VgaDac& dac() { return dac_; }
+  const console::VgaDac& dac() const { return dac_; }
+  console::MouseDriver& mouse() { return mouse_; }
+  const console::MouseDriver& mouse() const { return mouse_; }
+  console::KeyboardBuffer& keyboard() { return keyboard_; }
   MachineClock& clock() { return clock_; }
   const DosDrives& drives() const { return drives_; }
   void SetCurrentFolder(std::filesystem::path folder) {
@@ -104,13 +104,13 @@ class Machine final : public InputSink {
   Host& host() { return host_; }
 
   // Video mode set: clears the new screen and loads the standard colours.
-  void SetVideoMode(VideoMode mode);
+  void SetVideoMode(console::VideoMode mode);
   // What the graphics screen shows now, and putting it back.
   std::unique_ptr<GraphicsPicture> KeepGraphics() const;
   void PutBackGraphics(const GraphicsPicture& kept);
   // True when the graphics screen's pixels differ from `kept`'s, or it is no longer shown.
   bool GraphicsChangedSince(const GraphicsPicture& kept) const;
-  VideoMode video_mode() const { return mode_; }
+  console::VideoMode video_mode() const { return mode_; }
 
   // Video BIOS text output at the text cursor (rows and columns from 0). A character past the
   // last column continues on the next row; the screen scrolls up at the bottom.
@@ -132,7 +132,7 @@ class Machine final : public InputSink {
   // draw what the command printed, so the host only ever looks.
 
   // INT 33h. A "get" (function 3) that finds nothing new lets the host wait for input.
-  void MouseInterrupt(Registers& registers);
+  void MouseInterrupt(console::Registers& registers);
   // The placed mouse-call routine `code` run on the machine's own small processor: a far call
   // with the addresses of four word variables pushed, which hold AX, BX, CX and DX before and
   // after; int 33h inside it is the mouse driver. False when the routine went astray (the
@@ -140,10 +140,10 @@ class Machine final : public InputSink {
   [[nodiscard]] bool CallMouseRoutine(std::span<const std::uint8_t> code,
                                       std::array<std::uint16_t, 4>& variables);
   // Keyboard read without waiting; an empty buffer lets the host wait for input.
-  std::optional<KeyPress> ReadKey();
+  std::optional<console::KeyPress> ReadKey();
   // The key that stands first in the buffer, left there; an empty buffer lets the host wait.
   // Not a key read: it does not keep the next "get" from waiting.
-  std::optional<KeyPress> PeekKey();
+  std::optional<console::KeyPress> PeekKey();
   // The time of day. Reading it again and again without polling input lets the host wait
   // until the next second.
   CivilTime ReadClock();
@@ -182,9 +182,9 @@ class Machine final : public InputSink {
   // the mouse. On the desktop the pasting keys paste into a text field.
   void PointerMoved(int x, int y) override;
   using InputSink::ButtonChanged;
-  void ButtonChanged(MouseButton button, bool down, std::uint8_t modifiers) override;
+  void ButtonChanged(console::MouseButton button, bool down, std::uint8_t modifiers) override;
   void WheelTurned(int notches, std::uint8_t modifiers) override;
-  void KeyTyped(KeyPress key) override;
+  void KeyTyped(console::KeyPress key) override;
   void Pasted(std::string_view text) override;
   void SetClock(std::string_view text) override;
   // The shell found nothing new: let the host wait (presenting, sleeping, or taking the next
@@ -214,17 +214,17 @@ class Machine final : public InputSink {
   std::filesystem::path window_settings_file_;
   HostDisplay host_display_;
   std::function<std::optional<std::string>(std::string_view)> environment_;
-  VgaGraphics graphics_;
-  VgaText text_;
-  VgaDac dac_;
-  MouseDriver mouse_;
-  KeyboardBuffer keyboard_;
+  console::VgaGraphics graphics_;
+  console::VgaText text_;
+  console::VgaDac dac_;
+  console::MouseDriver mouse_;
+  console::KeyboardBuffer keyboard_;
   MachineClock clock_;
   InterruptRoutineCpu routine_cpu_;
   std::unique_ptr<TerminalTarget> terminal_target_;
   std::unique_ptr<terminal::CommandTerminal> terminal_;
   CommandStartFailure start_failure_;
-  VideoMode mode_ = VideoMode::Text;
+  console::VideoMode mode_ = console::VideoMode::Text;
   std::uint64_t mode_generation_ = 0;
   int text_row_ = 0;
   int text_column_ = 0;

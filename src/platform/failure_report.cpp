@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "machine/utf8.hpp"
+#include "console/utf8.hpp"
 #include "platform/palette.hpp"
 
 namespace bevel::platform {
@@ -18,8 +18,8 @@ constexpr std::uint64_t kPauseMicros = 500000;
 constexpr int kReadableDistance = 24;
 constexpr int kColours = 16;
 // Both screens' rows are as wide.
-static_assert(machine::kGraphicsTextColumns == machine::kTextColumns);
-constexpr auto kRowCharacters = static_cast<std::size_t>(machine::kTextColumns);
+static_assert(console::kGraphicsTextColumns == console::kTextColumns);
+constexpr auto kRowCharacters = static_cast<std::size_t>(console::kTextColumns);
 
 int Brightness(const SavedPaletteTables& table, int colour) {
   const auto at = static_cast<std::size_t>(colour);
@@ -46,13 +46,13 @@ int ReadableColour(Platform& platform) {
 
 std::size_t Characters(std::string_view utf8) {
   std::size_t count = 0;
-  for (std::size_t at = 0; at < utf8.size(); at += machine::DecodeUtf8(utf8, at).bytes) ++count;
+  for (std::size_t at = 0; at < utf8.size(); at += console::DecodeUtf8(utf8, at).bytes) ++count;
   return count;
 }
 
 void LoadStandardColours(Ports& ports) {
   ports.WritePort(machine::Machine::kDacWriteIndexPort, 0);
-  for (const machine::Rgb6& colour : machine::kStandardColours)
+  for (const console::Rgb6& colour : console::kStandardColours)
     for (const std::uint8_t value : {colour.red, colour.green, colour.blue})
       ports.WritePort(machine::Machine::kDacDataPort, value);
 }
@@ -85,7 +85,7 @@ std::string WhatToFix(const Failure& failure, const std::optional<ReadingPlace>&
 
 std::vector<std::string> WrapIntoRows(std::string_view text, std::size_t columns) {
   std::vector<std::size_t> starts;  // where each character begins
-  for (std::size_t at = 0; at < text.size(); at += machine::DecodeUtf8(text, at).bytes)
+  for (std::size_t at = 0; at < text.size(); at += console::DecodeUtf8(text, at).bytes)
     starts.push_back(at);
   const std::size_t count = starts.size();
   const auto byte = [&](std::size_t i) { return i < count ? starts[i] : text.size(); };

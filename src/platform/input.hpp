@@ -8,13 +8,13 @@
 #include <cstdint>
 #include <optional>
 
-#include "machine/keyboard_buffer.hpp"
+#include "console/keyboard_buffer.hpp"
 
 namespace bevel::platform {
 
 // What the shell makes of a key's scan code, in one place: an extended key (character 0) is its
 // scan code; a key that types a character has none.
-constexpr std::optional<std::uint8_t> ExtendedScan(const machine::KeyPress& key) {
+constexpr std::optional<std::uint8_t> ExtendedScan(const console::KeyPress& key) {
   if (key.character != 0) return std::nullopt;
   return key.scan;
 }
@@ -22,11 +22,11 @@ constexpr std::optional<std::uint8_t> ExtendedScan(const machine::KeyPress& key)
 class Input {
  public:
   // The next key; nothing when none waits. It returns at once.
-  virtual std::optional<machine::KeyPress> ReadKey() = 0;
+  virtual std::optional<console::KeyPress> ReadKey() = 0;
   // The key ReadKey would return, left in the buffer.
-  virtual std::optional<machine::KeyPress> PeekKey() = 0;
+  virtual std::optional<console::KeyPress> PeekKey() = 0;
   // The same as ReadKey for a text field, which takes pasted keys as typed ones.
-  virtual std::optional<machine::KeyPress> ReadFieldKey() = 0;
+  virtual std::optional<console::KeyPress> ReadFieldKey() = 0;
   // Empties the keyboard buffer without waiting.
   virtual void DiscardKeys() = 0;
   // Forgets the keys and mouse events no read has taken yet: the next "get" finds the pointer

@@ -74,7 +74,7 @@ void MouseInterrupt(MouseRoutine& runner, InterruptRoutineBytes& routine, std::i
 void Mouse(Platform& platform, InterruptRoutineBytes& routine, MouseState& state,
            std::string_view command, std::int16_t& a, std::int16_t& b, std::int16_t& c,
            std::int16_t& d, Where where) {
-  namespace f = machine::mouse_function;
+  namespace f = console::mouse_function;
   if (command == "show") {
     std::int16_t cx = 0, dx = 0;
     DriverCall(platform, routine, f::kShowCursor, 0, cx, dx, where);

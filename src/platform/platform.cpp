@@ -18,19 +18,19 @@ Platform::~Platform() = default;
 
 // --- Keys and clock.
 
-std::optional<machine::KeyPress> Platform::ReadKey() {
+std::optional<console::KeyPress> Platform::ReadKey() {
   // Reads find the buffer emptied of pasted keys, as an empty buffer does: the last read waits.
-  std::optional<machine::KeyPress> key = machine_.ReadKey();
+  std::optional<console::KeyPress> key = machine_.ReadKey();
   while (key && key->pasted) key = machine_.ReadKey();
   return key;
 }
 
-std::optional<machine::KeyPress> Platform::ReadFieldKey() {
+std::optional<console::KeyPress> Platform::ReadFieldKey() {
   return machine_.ReadKey();
 }
 
-std::optional<machine::KeyPress> Platform::PeekKey() {
-  std::optional<machine::KeyPress> key = machine_.PeekKey();
+std::optional<console::KeyPress> Platform::PeekKey() {
+  std::optional<console::KeyPress> key = machine_.PeekKey();
   while (key && key->pasted) {
     machine_.keyboard().Pop();
     key = machine_.PeekKey();

@@ -85,9 +85,9 @@ class Platform final : public Screen,
   void WriteNumber(int value, bool line_end) override;
 
   // --- Input and the clock (platform.cpp).
-  std::optional<machine::KeyPress> ReadKey() override;
-  std::optional<machine::KeyPress> PeekKey() override;
-  std::optional<machine::KeyPress> ReadFieldKey() override;
+  std::optional<console::KeyPress> ReadKey() override;
+  std::optional<console::KeyPress> PeekKey() override;
+  std::optional<console::KeyPress> ReadFieldKey() override;
   void DiscardKeys() override;
   void DiscardInput() override;
   bool MouseButtonHeld() const override;

@@ -20,10 +20,10 @@ bool Platform::ScreenChangedSince(const KeptScreen& kept) const {
 }
 
 bool Platform::TextScreenShowsAnything() const {
-  const machine::VgaText& text = machine_.text();
-  for (int row = 0; row < machine::kTextRows; ++row) {
-    for (int column = 0; column < machine::kTextColumns; ++column) {
-      const machine::TextCell& cell = text.Cell(row, column);
+  const console::VgaText& text = machine_.text();
+  for (int row = 0; row < console::kTextRows; ++row) {
+    for (int column = 0; column < console::kTextColumns; ++column) {
+      const console::TextCell& cell = text.Cell(row, column);
       if ((cell.character != 0 && cell.character != U' ') || cell.background != 0) return true;
     }
   }

@@ -16,18 +16,18 @@ constexpr int kTextStartColour = 7;
 }  // namespace
 
 void Platform::SelectGraphicsScreen() {
-  if (machine_.video_mode() == machine::VideoMode::Graphics) return;
-  machine_.SetVideoMode(machine::VideoMode::Graphics);
+  if (machine_.video_mode() == console::VideoMode::Graphics) return;
+  machine_.SetVideoMode(console::VideoMode::Graphics);
   current_colour_ = kGraphicsStartColour;
 }
 
 void Platform::SelectTextScreen() {
-  machine_.SetVideoMode(machine::VideoMode::Text);
+  machine_.SetVideoMode(console::VideoMode::Text);
   current_colour_ = kTextStartColour;
 }
 
 void Platform::ClearScreen() {
-  if (machine_.video_mode() == machine::VideoMode::Graphics)
+  if (machine_.video_mode() == console::VideoMode::Graphics)
     machine_.graphics().Clear();
   else
     machine_.text().Clear();
@@ -44,7 +44,7 @@ void Platform::SetPixel(int x, int y) {
 
 void Platform::Line(int x1, int y1, int x2, int y2, int colour) {
   const std::uint8_t drawn = DrawnColour(colour == -1 ? current_colour_ : colour);
-  machine::VgaGraphics& screen = machine_.graphics();
+  console::VgaGraphics& screen = machine_.graphics();
   if (x1 == x2 || y1 == y2) {
     screen.FillRect(x1, y1, x2, y2, drawn);
     return;
@@ -63,8 +63,8 @@ void Platform::Line(int x1, int y1, int x2, int y2, int colour) {
   }
   const long long steps = major_end - major_start;
   const long long minor_sign = minor_end < minor_start ? -1 : 1;
-  const long long major_limit = x_major ? machine::kScreenWidth : machine::kScreenHeight;
-  const long long minor_limit = x_major ? machine::kScreenHeight : machine::kScreenWidth;
+  const long long major_limit = x_major ? console::kScreenWidth : console::kScreenHeight;
+  const long long minor_limit = x_major ? console::kScreenHeight : console::kScreenWidth;
   const long long first = std::max(0LL, -major_start);
   const long long last = std::min(steps, major_limit - 1 - major_start);
 
@@ -83,7 +83,7 @@ void Platform::Line(int x1, int y1, int x2, int y2, int colour) {
 
 void Platform::Box(int x1, int y1, int x2, int y2, int colour) {
   const std::uint8_t drawn = DrawnColour(colour == -1 ? current_colour_ : colour);
-  machine::VgaGraphics& screen = machine_.graphics();
+  console::VgaGraphics& screen = machine_.graphics();
   screen.FillRect(x1, y1, x2, y1, drawn);
   screen.FillRect(x1, y2, x2, y2, drawn);
   screen.FillRect(x1, y1, x1, y2, drawn);
@@ -96,21 +96,21 @@ void Platform::FilledBox(int x1, int y1, int x2, int y2, int colour) {
 }
 
 void Platform::SaveBlock(int x1, int y1, int x2, int y2, BlockBuffer& buffer, Where where) {
-  if (machine_.graphics().SaveBlock(x1, y1, x2, y2, buffer.bytes()) != machine::BlockError::None)
+  if (machine_.graphics().SaveBlock(x1, y1, x2, y2, buffer.bytes()) != console::BlockError::None)
     Fail(message::kIllegalFunctionCall, where);
 }
 
 void Platform::PutBlock(int x, int y, const BlockBuffer& buffer, PutMode mode, Where where) {
   // Far-off corners are refused here, before the block's size is added to them.
-  if (x < 0 || y < 0 || x >= machine::kScreenWidth || y >= machine::kScreenHeight ||
-      machine_.graphics().PutBlock(x, y, buffer.bytes(), mode) != machine::BlockError::None)
+  if (x < 0 || y < 0 || x >= console::kScreenWidth || y >= console::kScreenHeight ||
+      machine_.graphics().PutBlock(x, y, buffer.bytes(), mode) != console::BlockError::None)
     Fail(message::kIllegalFunctionCall, where);
 }
 
 std::uint64_t Platform::RowsChangeMark(int y1, int y2) const {
-  const machine::VgaGraphics& screen = machine_.graphics();
+  const console::VgaGraphics& screen = machine_.graphics();
   std::uint64_t latest = 0;
-  for (int y = std::max(y1, 0); y <= std::min(y2, machine::kScreenHeight - 1); ++y)
+  for (int y = std::max(y1, 0); y <= std::min(y2, console::kScreenHeight - 1); ++y)
     latest = std::max(latest, screen.RowGeneration(y));
   return latest;
 }

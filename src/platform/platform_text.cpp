@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "machine/console_font.hpp"
-#include "machine/utf8.hpp"
+#include "console/console_font.hpp"
+#include "console/utf8.hpp"
 
 namespace bevel::platform {
 
@@ -17,7 +17,7 @@ void Platform::SetColour(int colour, Where where) {
 }
 
 void Platform::SetTextPosition(int row, int column, Where where) {
-  if (row < 1 || row > machine_.TextRows() || column < 1 || column > machine::kTextColumns)
+  if (row < 1 || row > machine_.TextRows() || column < 1 || column > console::kTextColumns)
     Fail(message::kIllegalFunctionCall, where);
   machine_.SetTextPosition(row - 1, column - 1);
 }
@@ -33,7 +33,7 @@ int Platform::text_column() const {
 void Platform::WriteText(std::string_view text, bool line_end) {
   const auto colour = static_cast<std::uint8_t>(current_colour_);
   for (const char c : text)
-    machine_.WriteCharacter(machine::Cp437ToUnicode(static_cast<std::uint8_t>(c)), colour);
+    machine_.WriteCharacter(console::Cp437ToUnicode(static_cast<std::uint8_t>(c)), colour);
   if (line_end) machine_.NewLine();
 }
 
@@ -41,7 +41,7 @@ void Platform::WriteHostText(std::string_view utf8, bool line_end) {
   const auto colour = static_cast<std::uint8_t>(current_colour_);
   for (std::size_t at = 0; at < utf8.size();) {
     // A byte that starts no well-formed character is drawn as U+FFFD.
-    const machine::Utf8Step step = machine::DecodeUtf8(utf8, at);
+    const console::Utf8Step step = console::DecodeUtf8(utf8, at);
     machine_.WriteCharacter(step.character.value_or(U'\uFFFD'), colour);
     at += step.bytes;
   }

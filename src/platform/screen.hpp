@@ -15,8 +15,8 @@
 
 namespace bevel::platform {
 
-using machine::PutMode;
-using machine::SavedBlockBytes;
+using console::PutMode;
+using console::SavedBlockBytes;
 
 // A screen-block buffer: an array of four-byte elements, as the shell's block buffers are.
 class BlockBuffer {

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "console/console_font.hpp"
+#include "console/keyboard_buffer.hpp"
 #include "desktop/file_change.hpp"
 #include "desktop/message_window.hpp"
 #include "desktop/picture.hpp"
 #include "draw/bevel_frame.hpp"
 #include "draw/line_editor.hpp"
 #include "draw/line_field.hpp"
-#include "machine/console_font.hpp"
-#include "machine/keyboard_buffer.hpp"
 #include "platform/window_settings.hpp"
 #include "shell/control_panel_layout.hpp"
 #include "shell/control_panel_view.hpp"
@@ -174,7 +174,7 @@ Outcome Click(Panel& panel) {
     case panel::Part::TimeoutField: {
       const Focus field =
           hit.part == panel::Part::TimeoutField ? Focus::Timeout : Focus::ScreenSaver;
-      const int cell = shell.state.MouseX / machine::kCharWidth + 1 - panel::kFieldColumn;
+      const int cell = shell.state.MouseX / console::kCharWidth + 1 - panel::kFieldColumn;
       MoveFocus(panel, field);
       FieldEditor(panel, field).PlaceCursor(cell);
       break;
@@ -206,9 +206,9 @@ Outcome Click(Panel& panel) {
 // Cancel), Escape Cancel. In the role list Up and Down choose the role, Left and Right its
 // colour; on a chooser Left and Right step it; Space sets full screen on or off and presses a
 // button; Left and Right go between the two buttons.
-Outcome Key(Panel& panel, const std::optional<machine::KeyPress>& press) {
+Outcome Key(Panel& panel, const std::optional<console::KeyPress>& press) {
   if (!press) return Outcome::Open;
-  const bool shifted = (press->modifiers & machine::modifier::kShift) != 0;
+  const bool shifted = (press->modifiers & console::modifier::kShift) != 0;
   const Focus focus = panel.focus;
   const std::optional<std::uint8_t> extended = platform::ExtendedScan(*press);
   if (!extended) {
@@ -224,7 +224,7 @@ Outcome Key(Panel& panel, const std::optional<machine::KeyPress>& press) {
     }
     return Outcome::Open;
   }
-  namespace scan = machine::scan;
+  namespace scan = console::scan;
   const std::uint8_t code = *extended;
   const bool left = code == scan::kLeft, right = code == scan::kRight;
   switch (focus) {

@@ -14,16 +14,16 @@ namespace bevel::shell {
 
 namespace {
 
-namespace scan = machine::scan;
-namespace modifier = machine::modifier;
+namespace scan = console::scan;
+namespace modifier = console::modifier;
 
 constexpr std::uint8_t kTab = 9, kEnter = 13, kEscape = 27, kSpace = 32;
 
-bool Held(const machine::KeyPress& key, std::uint8_t modifiers) {
+bool Held(const console::KeyPress& key, std::uint8_t modifiers) {
   return (key.modifiers & modifiers) == modifiers;
 }
 
-bool Extended(const machine::KeyPress& key, std::uint8_t code) {
+bool Extended(const console::KeyPress& key, std::uint8_t code) {
   return platform::ExtendedScan(key) == code;
 }
 
@@ -59,7 +59,7 @@ std::optional<std::size_t> AltButton(std::uint8_t character) {
 
 }  // namespace
 
-PassFlow DesktopKey(context::Shell& shell, LoopState& loop, const machine::KeyPress& key) {
+PassFlow DesktopKey(context::Shell& shell, LoopState& loop, const console::KeyPress& key) {
   const bool shift = Held(key, modifier::kShift);
   if (key.character == kTab) {
     ShowFocus(shell, loop, TabFocus(loop.KeyFocus, IconEntries(shell.state), shift));

@@ -4,12 +4,12 @@
 // Alt+P, Alt+C and Alt+S for the four buttons.
 #pragma once
 
+#include "console/keyboard_buffer.hpp"
 #include "context/shell_context.hpp"
-#include "machine/keyboard_buffer.hpp"
 #include "shell/loop_state.hpp"
 
 namespace bevel::shell {
 
-PassFlow DesktopKey(context::Shell& shell, LoopState& loop, const machine::KeyPress& key);
+PassFlow DesktopKey(context::Shell& shell, LoopState& loop, const console::KeyPress& key);
 
 }  // namespace bevel::shell

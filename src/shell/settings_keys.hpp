@@ -71,15 +71,15 @@ inline constexpr std::string_view kScreenSaverKey = "SCREENSAVER";
 inline constexpr std::string_view kScreenSaverTimeoutKey = "SCRTIMEOUT";
 inline constexpr std::string_view kBackgroundKey = "BACKGROUND";
 inline constexpr std::string_view kTextKey = "TEXT";
-// Asked by name rather than by FindSettingsKey's pointer: GCC 12 with UBSan (the asan build) cannot
-// compare a pointer into the table in a constant expression.
-constexpr bool IsSettingsKey(std::string_view name) {
+// Asked by name, not by FindSettingsKey's pointer: GCC 12 cannot evaluate that pointer's test
+// at compile time once the sanitizers instrument it.
+constexpr bool HasSettingsKey(std::string_view name) {
   for (const SettingsKey& key : kSettingsKeys)
     if (key.name == name) return true;
   return false;
 }
-static_assert(IsSettingsKey(kScreenSaverKey) && IsSettingsKey(kScreenSaverTimeoutKey) &&
-              IsSettingsKey(kBackgroundKey) && IsSettingsKey(kTextKey));
+static_assert(HasSettingsKey(kScreenSaverKey) && HasSettingsKey(kScreenSaverTimeoutKey) &&
+              HasSettingsKey(kBackgroundKey) && HasSettingsKey(kTextKey));
 
 // Where `key`'s value text is kept, given the shared settings and a reading's two texts (const
 // or not); nullptr for a key whose value is not kept.

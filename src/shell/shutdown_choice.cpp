@@ -2,9 +2,9 @@
 
 #include <cstddef>
 
+#include "console/keyboard_buffer.hpp"
 #include "draw/bevel_frame.hpp"
 #include "draw/rect.hpp"
-#include "machine/keyboard_buffer.hpp"
 
 namespace bevel::shell {
 
@@ -78,14 +78,14 @@ ShutdownChoice AskShutdown(context::Shell& shell) {
         Redraw(shell, focused);
       continue;
     }
-    const std::optional<machine::KeyPress> key = p.ReadKey();
+    const std::optional<console::KeyPress> key = p.ReadKey();
     if (!key) continue;
     if (key->character == kEnter || key->character == ' ') taken = focused;
     if (key->character == kEscape) taken = kShutdownChoices.size() - 1;
-    const bool shift = (key->modifiers & machine::modifier::kShift) != 0;
+    const bool shift = (key->modifiers & console::modifier::kShift) != 0;
     const std::optional<std::uint8_t> extended = platform::ExtendedScan(*key);
-    const bool up = extended == machine::scan::kUp || (key->character == '\t' && shift);
-    const bool down = extended == machine::scan::kDown || (key->character == '\t' && !shift);
+    const bool up = extended == console::scan::kUp || (key->character == '\t' && shift);
+    const bool down = extended == console::scan::kDown || (key->character == '\t' && !shift);
     if ((up || down) && !taken) {
       const std::size_t count = kShutdownChoices.size();
       focused = (focused + (down ? 1 : count - 1)) % count;

@@ -216,7 +216,7 @@ void CommandTerminal::DrawPending() {
   if (session_) session_->screen.Render();
 }
 
-void CommandTerminal::SendKey(machine::KeyPress key) {
+void CommandTerminal::SendKey(console::KeyPress key) {
   if (session_) session_->screen.Key(key);
 }
 
@@ -224,7 +224,7 @@ void CommandTerminal::SendPointer(int x, int y) {
   if (session_) session_->screen.Pointer(x, y);
 }
 
-void CommandTerminal::SendButton(machine::MouseButton button, bool down) {
+void CommandTerminal::SendButton(console::MouseButton button, bool down) {
   if (session_) session_->screen.Button(button, down);
 }
 

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "machine/keyboard_buffer.hpp"
-#include "machine/mouse_driver.hpp"
+#include "console/keyboard_buffer.hpp"
+#include "console/mouse_driver.hpp"
 #include "terminal/target.hpp"
 #include "terminal/terminal_process.hpp"
 
@@ -66,9 +66,9 @@ class CommandTerminal {
   void DrawPending();
 
   // Input for the running command.
-  void SendKey(machine::KeyPress key);
+  void SendKey(console::KeyPress key);
   void SendPointer(int x, int y);
-  void SendButton(machine::MouseButton button, bool down);
+  void SendButton(console::MouseButton button, bool down);
   void SendWheel(int notches);
   // Pasted text, as the program takes a paste (see TerminalScreen::Paste).
   void Paste(std::string_view text);

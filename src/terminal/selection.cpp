@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <string_view>
 
-#include "machine/utf8.hpp"
+#include "console/utf8.hpp"
 
 namespace bevel::terminal {
 
 namespace {
 
-using machine::cell_attribute::kRightHalf;
+using console::cell_attribute::kRightHalf;
 
 enum class Kind { Blank, Word, Other };
 
@@ -68,7 +68,7 @@ std::string SelectedText(CellPoint first, CellPoint last,
     for (int c = from; c <= to; ++c) {
       if (RightHalf(cells, c)) continue;
       const char32_t character = cells[static_cast<std::size_t>(c)].character;
-      machine::AppendUtf8(line, character == 0 ? U' ' : character);
+      console::AppendUtf8(line, character == 0 ? U' ' : character);
     }
     const bool wraps = to == width - 1 && !Blank(cells[static_cast<std::size_t>(width - 1)]);
     if (!wraps || r == last.row)

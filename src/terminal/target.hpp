@@ -5,19 +5,19 @@
 
 #include <string_view>
 
-#include "machine/vga_graphics.hpp"
-#include "machine/vga_text.hpp"
-#include "machine/video_mode.hpp"
+#include "console/vga_graphics.hpp"
+#include "console/vga_text.hpp"
+#include "console/video_mode.hpp"
 
 namespace bevel::terminal {
 
 class Target {
  public:
-  virtual machine::VgaGraphics& graphics() = 0;
-  virtual machine::VgaText& text() = 0;
+  virtual console::VgaGraphics& graphics() = 0;
+  virtual console::VgaText& text() = 0;
   // The screen the video mode shows, on which the terminal's main screen is drawn. (A program
   // on the alternate screen is drawn on the text screen whatever the mode.)
-  virtual machine::VideoMode video_mode() const = 0;
+  virtual console::VideoMode video_mode() const = 0;
   // Rows of text the video mode's screen holds.
   virtual int TextRows() const = 0;
   // The text cursor, rows and columns from 0: where what a command prints starts, and where the

@@ -23,8 +23,8 @@ void TerminalCells::SetRows(int rows) {
 
 void TerminalCells::Put(int row, int column, char32_t character, int width,
                         const TerminalCell& pen) {
-  using machine::cell_attribute::kLeftHalf;
-  using machine::cell_attribute::kRightHalf;
+  using console::cell_attribute::kLeftHalf;
+  using console::cell_attribute::kRightHalf;
   if (row < 0 || row >= rows_ || column < 0 || column >= kColumns) return;
   const int end = std::min(column + std::max(width, 1), kColumns);
   // What is left of a wide character this one lands on half of shows blank.
@@ -60,8 +60,8 @@ void TerminalCells::Put(int row, int column, char32_t character, int width,
 }
 
 void TerminalCells::MendHalves(int row, int column) {
-  using machine::cell_attribute::kLeftHalf;
-  using machine::cell_attribute::kRightHalf;
+  using console::cell_attribute::kLeftHalf;
+  using console::cell_attribute::kRightHalf;
   if (row < 0 || row >= rows_ || column < 0 || column > kColumns) return;
   const auto blank = [&](int c) {
     TerminalCell& cell = cells_[Index(row, c)];

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <span>
 
-#include "machine/vga_graphics.hpp"
-#include "machine/vga_text.hpp"
+#include "console/vga_graphics.hpp"
+#include "console/vga_text.hpp"
 
 namespace bevel::terminal {
 
@@ -25,7 +25,7 @@ struct TerminalCell {
   std::uint8_t foreground = 7;  // VGA colours, the cell's own reverse already applied
   std::uint8_t background = 0;
   bool protected_cell = false;  // kept by a selective erase
-  // machine::cell_attribute bits, and default_colour's
+  // console::cell_attribute bits, and default_colour's
   std::uint8_t attributes = default_colour::kBoth;
 };
 
@@ -36,8 +36,8 @@ struct CellRect {
 
 class TerminalCells {
  public:
-  static constexpr int kMaxRows = machine::kGraphicsTextRows;
-  static constexpr int kColumns = machine::kTextColumns;
+  static constexpr int kMaxRows = console::kGraphicsTextRows;
+  static constexpr int kColumns = console::kTextColumns;
 
   int rows() const { return rows_; }
   // Rows in use; the cells of rows beyond keep what they held.

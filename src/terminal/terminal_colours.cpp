@@ -3,15 +3,15 @@
 #include <array>
 #include <limits>
 
-#include "machine/vga_dac.hpp"
+#include "console/vga_dac.hpp"
 
 namespace bevel::terminal {
 
 namespace {
 
-using machine::Expand6To8;
-using machine::kStandardColours;
-using machine::Rgb6;
+using console::Expand6To8;
+using console::kStandardColours;
+using console::Rgb6;
 
 // ANSI black, red, green, yellow, blue, magenta, cyan, white as VGA colour numbers.
 constexpr std::array<std::uint8_t, 8> kAnsiToVga = {0, 4, 2, 6, 1, 5, 3, 7};

@@ -5,8 +5,8 @@
 #include <initializer_list>
 #include <iterator>
 
-#include "machine/console_font.hpp"
-#include "machine/utf8.hpp"
+#include "console/console_font.hpp"
+#include "console/utf8.hpp"
 #include "terminal/terminal_colours.hpp"
 
 namespace bevel::terminal {
@@ -321,7 +321,7 @@ void TerminalFilter::Text(unsigned char c) {
         break;
     }
     std::string glyph;
-    machine::AppendUtf8(glyph, code);
+    console::AppendUtf8(glyph, code);
     Glyph(glyph);
     return;
   }
@@ -1103,12 +1103,12 @@ void TerminalFilter::ReportWindow() {
   std::string reply;
   switch (Value(0, 0)) {
     case 14:
-      reply = "4;" + std::to_string(rows * machine::kCharHeight) + ";" +
-              std::to_string(columns_ * machine::kCharWidth);
+      reply = "4;" + std::to_string(rows * console::kCharHeight) + ";" +
+              std::to_string(columns_ * console::kCharWidth);
       break;
     case 16:
       reply =
-          "6;" + std::to_string(machine::kCharHeight) + ";" + std::to_string(machine::kCharWidth);
+          "6;" + std::to_string(console::kCharHeight) + ";" + std::to_string(console::kCharWidth);
       break;
     case 18:
     case 19:

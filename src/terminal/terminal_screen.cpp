@@ -9,26 +9,26 @@
 #include <string>
 #include <utility>
 
-#include "machine/console_font.hpp"
-#include "machine/utf8.hpp"
+#include "console/console_font.hpp"
+#include "console/utf8.hpp"
 #include "terminal/composition.hpp"
 #include "terminal/terminal_colours.hpp"
 #include "terminal/text_transfer.hpp"
 
 namespace bevel::terminal {
 
-using machine::CursorShape;
-using machine::KeyPress;
-using machine::kGraphicsTextRows;
-using machine::kScreenHeight;
-using machine::kTextColumns;
-using machine::kTextRows;
-using machine::MouseButton;
-using machine::TextCell;
-using machine::VgaGraphics;
-using machine::VgaText;
-using machine::VideoMode;
-namespace scan = machine::scan;
+using console::CursorShape;
+using console::KeyPress;
+using console::kGraphicsTextRows;
+using console::kScreenHeight;
+using console::kTextColumns;
+using console::kTextRows;
+using console::MouseButton;
+using console::TextCell;
+using console::VgaGraphics;
+using console::VgaText;
+using console::VideoMode;
+namespace scan = console::scan;
 
 namespace {
 
@@ -443,7 +443,7 @@ bool TerminalScreen::LibraryCombines(char32_t character) {
     probe_combines_ = false;
     // From the line's start, so that no wide character wraps.
     std::string bytes = "\ra";
-    machine::AppendUtf8(bytes, character);
+    console::AppendUtf8(bytes, character);
     vterm_input_write(probe_.get(), bytes.data(), bytes.size());
     bits = static_cast<std::uint8_t>(bits | (1 | (probe_combines_ ? 2 : 0)) << shift);
   }
@@ -455,7 +455,7 @@ bool TerminalScreen::ShowsText() const {
 }
 
 void TerminalScreen::SetPenColours() {
-  using namespace machine::cell_attribute;
+  using namespace console::cell_attribute;
   pen_.foreground = pen_state_.foreground;
   pen_.background = pen_state_.background;
   if (pen_state_.bold && pen_.foreground < 8) pen_.foreground += 8;
@@ -608,7 +608,7 @@ void TerminalScreen::WholeScreenRegion() {
 }
 
 void TerminalScreen::Key(KeyPress key) {
-  namespace modifier = machine::modifier;
+  namespace modifier = console::modifier;
   ShowLive();
   VTerm* vt = vt_.get();
   const bool shift = (key.modifiers & modifier::kShift) != 0;
@@ -673,7 +673,7 @@ void TerminalScreen::Key(KeyPress key) {
   }
   // Control characters go as they are (Ctrl-C interrupts, Ctrl-\ quits); the rest as UTF-8.
   std::string bytes = alt ? "\x1b" : "";
-  machine::AppendUtf8(bytes, key.code_point != 0 ? key.code_point : key.character);
+  console::AppendUtf8(bytes, key.code_point != 0 ? key.code_point : key.character);
   output_(bytes);
 }
 
@@ -825,7 +825,7 @@ void TerminalScreen::DrawView() {
 
 CellPoint TerminalScreen::TextCellAt(int x, int y) const {
   return {std::clamp(y * kTextRows / kScreenHeight, 0, kTextRows - 1),
-          std::clamp(x / machine::kCharWidth, 0, kTextColumns - 1)};
+          std::clamp(x / console::kCharWidth, 0, kTextColumns - 1)};
 }
 
 bool TerminalScreen::Selected(int row, int column) const {

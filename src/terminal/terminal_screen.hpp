@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "machine/keyboard_buffer.hpp"
-#include "machine/mouse_driver.hpp"
-#include "machine/vga_text.hpp"
+#include "console/keyboard_buffer.hpp"
+#include "console/mouse_driver.hpp"
+#include "console/vga_text.hpp"
 #include "terminal/bell_limit.hpp"
 #include "terminal/scrollback.hpp"
 #include "terminal/selection.hpp"
@@ -44,7 +44,7 @@ class TerminalScreen {
   TerminalScreen& operator=(const TerminalScreen&) = delete;
 
   int rows() const { return rows_; }
-  static constexpr int columns() { return machine::kTextColumns; }
+  static constexpr int columns() { return console::kTextColumns; }
 
   // What the program printed.
   void Write(std::span<const char> bytes);
@@ -61,9 +61,9 @@ class TerminalScreen {
   bool wants_mouse() const { return mouse_mode_ != 0; }
 
   // Input for the program; a key shows the live screen again.
-  void Key(machine::KeyPress key);
+  void Key(console::KeyPress key);
   void Pointer(int x, int y);
-  void Button(machine::MouseButton button, bool down);
+  void Button(console::MouseButton button, bool down);
   // The wheel turned `notches` (positive: away from the user), for a program that asked for the
   // mouse.
   void Wheel(int notches);
@@ -102,7 +102,7 @@ class TerminalScreen {
   const TerminalCells& cells() const { return alternate_ ? alternate_cells_ : primary_cells_; }
   // Row `row` of the screen as shown: of the scrollback's view, or live.
   std::span<const TerminalCell> ShownRow(int row) const;
-  machine::TextCell ShownCell(int row, int column, const TerminalCell& cell) const;
+  console::TextCell ShownCell(int row, int column, const TerminalCell& cell) const;
   CellPoint TextCellAt(int x, int y) const;
   // Leaves the scrollback's view: what the screen showed before it comes back.
   void ShowLive();
@@ -165,7 +165,7 @@ class TerminalScreen {
   int cursor_row_ = 0, cursor_column_ = 0;
   bool cursor_visible_ = true;
   // The cursor's look (DECSCUSR); the VGA's blinking underline until the program asks for another.
-  machine::CursorShape cursor_shape_ = machine::CursorShape::Underline;
+  console::CursorShape cursor_shape_ = console::CursorShape::Underline;
   bool cursor_blinks_ = true;
   int mouse_mode_ = 0;
   BellLimit bell_;
@@ -176,10 +176,10 @@ class TerminalScreen {
   int view_ = 0;  // lines the view stands back from the live screen
   bool view_drawn_ = false;
   // What the screen showed when the view took it over.
-  std::vector<machine::TextCell> live_text_;
+  std::vector<console::TextCell> live_text_;
   int live_cursor_row_ = 0, live_cursor_column_ = 0;
   bool live_cursor_visible_ = true;
-  std::unique_ptr<machine::VgaGraphics> live_graphics_;
+  std::unique_ptr<console::VgaGraphics> live_graphics_;
 
   // The selection, in cells of the screen as shown, from `anchor_` to `point_`.
   bool selecting_ = false;  // the button that selects is held
@@ -197,7 +197,7 @@ class TerminalScreen {
   // Where the main screen's cursor was, and what the text screen showed, when the program took
   // the alternate screen.
   int primary_row_ = 0, primary_column_ = 0;
-  std::vector<machine::TextCell> saved_text_;
+  std::vector<console::TextCell> saved_text_;
   int saved_cursor_row_ = 0, saved_cursor_column_ = 0;
   bool saved_cursor_visible_ = true;
 };

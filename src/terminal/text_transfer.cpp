@@ -1,6 +1,6 @@
 #include "terminal/text_transfer.hpp"
 
-#include "machine/utf8.hpp"
+#include "console/utf8.hpp"
 
 namespace bevel::terminal {
 
@@ -16,7 +16,7 @@ std::string PasteForProgram(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
-    const machine::Utf8Step step = machine::DecodeUtf8(text, at);
+    const console::Utf8Step step = console::DecodeUtf8(text, at);
     at += step.bytes;
     if (!step.character) continue;
     const char32_t c = *step.character;
@@ -24,7 +24,7 @@ std::string PasteForProgram(std::string_view text) {
       if (c == U'\r' && at < text.size() && text[at] == '\n') ++at;  // CR LF is one line end
       out += '\r';
     } else if (c == U'\t' || !IsControl(c)) {
-      machine::AppendUtf8(out, c);
+      console::AppendUtf8(out, c);
     }
   }
   return out;
@@ -34,10 +34,10 @@ std::string TitleForWindow(std::string_view text) {
   std::string out;
   std::size_t kept = 0;
   for (std::size_t at = 0; at < text.size() && kept < kMaxTitleCharacters;) {
-    const machine::Utf8Step step = machine::DecodeUtf8(text, at);
+    const console::Utf8Step step = console::DecodeUtf8(text, at);
     at += step.bytes;
     if (!step.character || IsControl(*step.character)) continue;
-    machine::AppendUtf8(out, *step.character);
+    console::AppendUtf8(out, *step.character);
     ++kept;
   }
   return out;

@@ -32,7 +32,7 @@ class CommandReturnTest : public ::testing::Test {
 
   std::string Row(int row) const {
     std::string text;
-    for (int c = 0; c < machine::kGraphicsTextColumns; ++c)
+    for (int c = 0; c < console::kGraphicsTextColumns; ++c)
       text += static_cast<char>(rig.machine.graphics().CellCharacter(row, c));
     return text.substr(0, text.find_last_not_of(" \0", std::string::npos, 2) + 1);
   }
@@ -74,9 +74,9 @@ TEST_F(CommandReturnTest, ACommandThatPrintedNothingReturnsAtOnceAndAClickAlsoRe
 
   AfterTheCommand([](Machine& m) {
     m.PointerMoved(10, 10);
-    m.ButtonChanged(machine::MouseButton::Left, true);
+    m.ButtonChanged(console::MouseButton::Left, true);
   });
-  AfterTheCommand([](Machine& m) { m.ButtonChanged(machine::MouseButton::Left, false); });
+  AfterTheCommand([](Machine& m) { m.ButtonChanged(console::MouseButton::Left, false); });
   RunCommandAndReturn(shell, "echo once more");
   EXPECT_EQ(rig.machine.graphics().pixels(), before.pixels());
   EXPECT_EQ(shell.state.MouseButtons, 0) << "the click's release is taken too";

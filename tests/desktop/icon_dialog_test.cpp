@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "console/keyboard_buffer.hpp"
 #include "desktop/icon_dialog_layout.hpp"
-#include "machine/keyboard_buffer.hpp"
 #include "platform/mouse.hpp"
 #include "support/test_rig.hpp"
 
@@ -124,8 +124,8 @@ TEST(IconDialog, TabGoesRoundTheFieldsThePictureAndTheButtons) {
        [](testing::TestRig& r) {
          r.Key(9);
          r.Key(9);
-         r.Key(0, machine::scan::kLeft);
-         r.Key(0, machine::scan::kLeft);
+         r.Key(0, console::scan::kLeft);
+         r.Key(0, console::scan::kLeft);
          r.Key(13);
        },
        true,

@@ -55,7 +55,7 @@ TEST_F(FullRunDialogTest, KeysLeftAsTheDialogClosesAreDropped) {
     EXPECT_TRUE(ScreenAsBefore());
     EXPECT_EQ(rig.machine.commands_started(), 0U);
     rig.Key('z');
-    EXPECT_EQ(rig.platform.ReadKey(), (machine::KeyPress{'z'})) << "a key was left for the desktop";
+    EXPECT_EQ(rig.platform.ReadKey(), (console::KeyPress{'z'})) << "a key was left for the desktop";
   }
 }
 
@@ -82,7 +82,7 @@ struct LateRelease {
   bool* waited_at_prompt;
   void operator()(Machine& m) const {
     if (m.commands_started() == 0 || *waited_at_prompt) {
-      m.ButtonChanged(machine::MouseButton::Left, false);
+      m.ButtonChanged(console::MouseButton::Left, false);
       return;
     }
     if (ReturnPromptShown(m))
@@ -99,7 +99,7 @@ TEST_F(FullRunDialogTest, APressOnOkHeldWhileTheCommandRunsDoesNotEndItsOutput) 
   rig.Type("echo hi");
   rig.Then([](Machine& m) {
     m.PointerMoved(220, 285);
-    m.ButtonChanged(machine::MouseButton::Left, true);
+    m.ButtonChanged(console::MouseButton::Left, true);
   });
   rig.Then(LateRelease{&rig.host, &waited_at_prompt});
   AfterTheCommand([&](Machine& m) {

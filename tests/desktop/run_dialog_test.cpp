@@ -197,7 +197,7 @@ TEST(RunDialog, EscapeInTheFieldLeftOnTheDesktopSkipsTheErrorWindow) {
   // A right click on OK does not end the field's second editing at once.
   Desk desk;
   desk.rig.Key(13);
-  desk.rig.Click(250, 285, machine::MouseButton::Right);
+  desk.rig.Click(250, 285, console::MouseButton::Right);
   desk.rig.Type("ab\x1b");
   RunDialog(desk.shell);
   EXPECT_EQ(desk.shell.state.EntryText, "ab");

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/keyboard_buffer.hpp"
+#include "console/keyboard_buffer.hpp"
 
 namespace bevel::draw {
 namespace {
@@ -17,11 +17,11 @@ constexpr int kCells = 37;
 
 // Keys as the keyboard gives them, written as text with the extended keys and a few control keys
 // named between angle brackets: "ab<left>c<enter>".
-std::vector<machine::KeyPress> Keys(const std::string& text) {
-  namespace scan = machine::scan;
-  const auto extended = [](std::uint8_t code) { return machine::KeyPress{0, code}; };
-  const auto typed = [](char c) { return machine::KeyPress{static_cast<std::uint8_t>(c)}; };
-  const std::map<std::string, machine::KeyPress> named = {
+std::vector<console::KeyPress> Keys(const std::string& text) {
+  namespace scan = console::scan;
+  const auto extended = [](std::uint8_t code) { return console::KeyPress{0, code}; };
+  const auto typed = [](char c) { return console::KeyPress{static_cast<std::uint8_t>(c)}; };
+  const std::map<std::string, console::KeyPress> named = {
       {"left", extended(scan::kLeft)},
       {"right", extended(scan::kRight)},
       {"home", extended(scan::kHome)},
@@ -37,7 +37,7 @@ std::vector<machine::KeyPress> Keys(const std::string& text) {
       {"enter", typed('\r')},
       {"esc", typed('\x1b')},
   };
-  std::vector<machine::KeyPress> keys;
+  std::vector<console::KeyPress> keys;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const std::size_t close = text.find('>', i);
     if (text[i] == '<' && close != std::string::npos) {
@@ -52,7 +52,7 @@ std::vector<machine::KeyPress> Keys(const std::string& text) {
 
 KeyEffect PressAll(LineEditor& editor, const std::string& text) {
   KeyEffect last = KeyEffect::Ignored;
-  for (const machine::KeyPress& key : Keys(text)) last = editor.Press(key);
+  for (const console::KeyPress& key : Keys(text)) last = editor.Press(key);
   return last;
 }
 

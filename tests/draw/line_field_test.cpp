@@ -66,14 +66,14 @@ class LineFieldTest : public ::testing::Test {
 
 TEST_F(LineFieldTest, TheCursorShowsUnderACharacterAndAfterTheText) {
   for (const char c : std::string("hello"))
-    editor.Press(machine::TypedKey(static_cast<unsigned char>(c)));
+    editor.Press(console::TypedKey(static_cast<unsigned char>(c)));
   DrawLineCells(shell, editor, kRow, kColumn);
   EXPECT_EQ(Cells(6), "hello ");
   EXPECT_EQ(CursorCells(), std::vector<int>{5});
   EXPECT_FALSE(Look(5).text);
 
-  editor.Press({0, machine::scan::kHome});
-  editor.Press({0, machine::scan::kRight});
+  editor.Press({0, console::scan::kHome});
+  editor.Press({0, console::scan::kRight});
   DrawLineCells(shell, editor, kRow, kColumn);
   EXPECT_EQ(CursorCells(), std::vector<int>{1}) << "the old cursor is gone";
   const CellLook over = Look(1);
@@ -84,7 +84,7 @@ TEST_F(LineFieldTest, TheCursorShowsUnderACharacterAndAfterTheText) {
 
 TEST_F(LineFieldTest, AFieldWithoutTheFocusShowsItsTextAndNoCursor) {
   for (const char c : std::string("hello"))
-    editor.Press(machine::TypedKey(static_cast<unsigned char>(c)));
+    editor.Press(console::TypedKey(static_cast<unsigned char>(c)));
   DrawLineCells(shell, editor, kRow, kColumn);
   DrawLineText(shell, editor, kRow, kColumn);
   EXPECT_EQ(Cells(6), "hello ");
@@ -94,7 +94,7 @@ TEST_F(LineFieldTest, AFieldWithoutTheFocusShowsItsTextAndNoCursor) {
 
 TEST_F(LineFieldTest, AScrolledLineFillsTheStripAndNoMore) {
   const std::string line = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGH";  // 44 characters
-  for (const char c : line) editor.Press(machine::TypedKey(static_cast<unsigned char>(c)));
+  for (const char c : line) editor.Press(console::TypedKey(static_cast<unsigned char>(c)));
   rig.platform.FilledBox(0, 0, 639, 479, 3);
   DrawLineCells(shell, editor, kRow, kColumn);
   EXPECT_EQ(Cells(37), line.substr(8) + " ");
@@ -124,7 +124,7 @@ TEST_F(LineFieldTest, EditingEndsOnEnterEscapeOrAButtonAndLeavesTheText) {
     platform::PlaceInterruptRoutine(case_shell.state.InterruptRoutine);
     case_rig.platform.SelectGraphicsScreen();
     case_rig.Type(c.keys);
-    if (c.click) case_rig.Click(300, 200, machine::MouseButton::Right);
+    if (c.click) case_rig.Click(300, 200, console::MouseButton::Right);
     LineEditor case_editor(124, 37, {});
     EXPECT_EQ(EditInCells(case_shell, case_editor, kRow, kColumn, c.tab), c.ending);
     EXPECT_EQ(case_shell.state.EntryText, c.text);
@@ -142,7 +142,7 @@ TEST_F(LineFieldTest, ShiftTabEndsTheEditingBackWhereTabEndsIt) {
     platform::PlaceInterruptRoutine(case_shell.state.InterruptRoutine);
     case_rig.platform.SelectGraphicsScreen();
     case_rig.Type("d");
-    case_rig.Then([](machine::Machine& m) { m.KeyTyped({9, 0, machine::modifier::kShift}); });
+    case_rig.Then([](machine::Machine& m) { m.KeyTyped({9, 0, console::modifier::kShift}); });
     case_rig.Type("ir\r");
     LineEditor case_editor(124, 37, {});
     EXPECT_EQ(EditInCells(case_shell, case_editor, kRow, kColumn, tab),
@@ -154,13 +154,13 @@ TEST_F(LineFieldTest, ShiftTabEndsTheEditingBackWhereTabEndsIt) {
 // Modifiers change nothing in a field: a key edits as it does alone, and keys that have no place
 // here (a character beyond Latin-1, Ctrl+Space) do nothing.
 TEST_F(LineFieldTest, KeysWithModifiersEditAsThePlainKeys) {
-  namespace scan = machine::scan;
-  namespace modifier = machine::modifier;
+  namespace scan = console::scan;
+  namespace modifier = console::modifier;
   rig.Type("abc");
   rig.Then([](machine::Machine& m) {
     m.KeyTyped({0, scan::kLeft, modifier::kShift});
     m.KeyTyped({0, scan::kLeft, modifier::kCtrl});
-    m.KeyTyped(machine::TypedKey(U'\u20AC'));
+    m.KeyTyped(console::TypedKey(U'\u20AC'));
     m.KeyTyped({0, scan::kNul, modifier::kCtrl});
     m.KeyTyped({'x', 0, modifier::kAlt});
     m.KeyTyped({0, scan::kDelete, modifier::kCtrl | modifier::kShift});

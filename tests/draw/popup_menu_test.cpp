@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "console/keyboard_buffer.hpp"
 #include "draw/pixel_font.hpp"
-#include "machine/keyboard_buffer.hpp"
 #include "platform/mouse.hpp"
 #include "support/test_rig.hpp"
 
 namespace bevel::draw {
 namespace {
 
-using machine::MouseButton;
+using console::MouseButton;
 
 constexpr int kForeground = 7, kBorder1 = 6, kBorderLight1 = 15, kBorder2 = 0, kBorderLight2 = 8,
               kTitleBar = 1, kText = 14, kHighlight = 12;
@@ -72,7 +72,7 @@ struct MenuDesk {
 };
 
 TEST(PopupMenu, TakesAnEntryByKeyOrByMouseAndPutsTheScreenBack) {
-  namespace scan = machine::scan;
+  namespace scan = console::scan;
   constexpr std::optional<std::size_t> none;
   using Input = std::function<void(MenuDesk&)>;
   struct Case {
@@ -200,7 +200,7 @@ TEST(PopupMenu, DrawnInTheSettingsColoursWithTheLitEntryOnABar) {
   ASSERT_EQ(desk.box.x2, 200 + kMenuMinWidth);  // wider than "Shutdown" needs
   ASSERT_EQ(desk.box.y2, 100 + 4 * 14 + 9);
   std::vector<std::uint8_t> shown;
-  desk.Arrow(machine::scan::kUp);  // Shutdown lit
+  desk.Arrow(console::scan::kUp);  // Shutdown lit
   desk.rig.Then([&](machine::Machine&) { shown = desk.Screen(); });
   desk.rig.Key(27);
   desk.Run();

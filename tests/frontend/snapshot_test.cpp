@@ -16,7 +16,7 @@
 #include <sstream>
 #include <thread>
 
-#include "machine/console_font.hpp"
+#include "console/console_font.hpp"
 #include "support/test_rig.hpp"
 
 namespace bevel::frontend {
@@ -79,7 +79,7 @@ class SnapshotTest : public ::testing::Test {
 };
 
 TEST_F(SnapshotTest, GraphicsScreenKeepsIndicesAndTheColourTable) {
-  rig.machine.SetVideoMode(machine::VideoMode::Graphics);
+  rig.machine.SetVideoMode(console::VideoMode::Graphics);
   rig.machine.graphics().SetPixel(0, 0, 1);
   rig.machine.graphics().SetPixel(639, 0, 15);
   rig.machine.graphics().SetPixel(0, 479, 7);
@@ -109,7 +109,7 @@ TEST_F(SnapshotTest, GraphicsScreenKeepsIndicesAndTheColourTable) {
 }
 
 TEST_F(SnapshotTest, TheSameScreenGivesTheSameBytes) {
-  rig.machine.SetVideoMode(machine::VideoMode::Graphics);
+  rig.machine.SetVideoMode(console::VideoMode::Graphics);
   for (int x = 0; x < 640; ++x) rig.machine.graphics().SetPixel(x, x % 480, x % 16);
   ASSERT_EQ(Said(WriteSnapshot(rig.machine, File("a.png"))), "");
   rig.host.now_us += 5000000;  // time passing must not show in the file
@@ -120,8 +120,8 @@ TEST_F(SnapshotTest, TheSameScreenGivesTheSameBytes) {
 }
 
 TEST_F(SnapshotTest, TextScreenIsDrawnAt640By400) {
-  rig.machine.SetVideoMode(machine::VideoMode::Text);
-  rig.machine.text().SetCell(0, 0, machine::TextCell{U'\u2588', 14, 1});  // full block
+  rig.machine.SetVideoMode(console::VideoMode::Text);
+  rig.machine.text().SetCell(0, 0, console::TextCell{U'\u2588', 14, 1});  // full block
   ASSERT_EQ(Said(WriteSnapshot(rig.machine, File("t.png"))), "");
   const auto png = ReadPngIndices(File("t.png"));
   ASSERT_TRUE(png);
@@ -135,12 +135,12 @@ TEST_F(SnapshotTest, TextScreenIsDrawnAt640By400) {
 // A blinking cell shows its foreground in the on half of the blink only; the right half of a wide
 // character is part of it in the characters.
 TEST_F(SnapshotTest, TextScreenShowsTheBlinkAsItStandsAndWideCharactersOnce) {
-  using namespace machine::cell_attribute;
-  rig.machine.SetVideoMode(machine::VideoMode::Text);
-  rig.machine.text().SetCell(0, 0, machine::TextCell{U'\u2588', 14, 1, kBlink | kUnderline});
-  rig.machine.text().SetCell(0, 1, machine::TextCell{U'\u4E2D', 7, 0, kLeftHalf});
-  rig.machine.text().SetCell(0, 2, machine::TextCell{U'\u4E2D', 7, 0, kRightHalf});
-  rig.machine.text().SetCell(0, 3, machine::TextCell{U'x', 7, 0, 0});
+  using namespace console::cell_attribute;
+  rig.machine.SetVideoMode(console::VideoMode::Text);
+  rig.machine.text().SetCell(0, 0, console::TextCell{U'\u2588', 14, 1, kBlink | kUnderline});
+  rig.machine.text().SetCell(0, 1, console::TextCell{U'\u4E2D', 7, 0, kLeftHalf});
+  rig.machine.text().SetCell(0, 2, console::TextCell{U'\u4E2D', 7, 0, kRightHalf});
+  rig.machine.text().SetCell(0, 3, console::TextCell{U'x', 7, 0, 0});
   for (const bool on : {true, false}) {
     rig.machine.text().SetBlinkOn(on);
     ASSERT_EQ(Said(WriteSnapshot(rig.machine, File("t.png"))), "");
@@ -158,11 +158,11 @@ TEST_F(SnapshotTest, TextScreenShowsTheBlinkAsItStandsAndWideCharactersOnce) {
 // 13 and 14, a block as the glyph reversed, a bar as the two left columns; a blinking one only in
 // the blink's on half, a hidden one never.
 TEST_F(SnapshotTest, TextScreenDrawsTheCursorInItsShape) {
-  using machine::CursorShape;
-  rig.machine.SetVideoMode(machine::VideoMode::Text);
-  machine::VgaText& text = rig.machine.text();
-  text.SetCell(2, 3, machine::TextCell{U'A', 14, 1, 0});
-  const machine::GlyphRows glyph = machine::CellRows(U'A', 0);
+  using console::CursorShape;
+  rig.machine.SetVideoMode(console::VideoMode::Text);
+  console::VgaText& text = rig.machine.text();
+  text.SetCell(2, 3, console::TextCell{U'A', 14, 1, 0});
+  const console::GlyphRows glyph = console::CellRows(U'A', 0);
   const auto lit = [&](int x, int y) {
     return (glyph[static_cast<std::size_t>(y)] >> (7 - x) & 1) != 0;
   };
@@ -192,15 +192,15 @@ TEST_F(SnapshotTest, TextScreenDrawsTheCursorInItsShape) {
     ASSERT_EQ(Said(WriteSnapshot(rig.machine, File("t.png"))), "");
     const auto png = ReadPngIndices(File("t.png"));
     ASSERT_TRUE(png);
-    for (int y = 0; y < machine::kCharHeight; ++y)
-      for (int x = 0; x < machine::kCharWidth; ++x)
+    for (int y = 0; y < console::kCharHeight; ++y)
+      for (int x = 0; x < console::kCharWidth; ++x)
         ASSERT_EQ(png->At(3 * 8 + x, 2 * 16 + y), c.foreground(x, y) ? 14 : 1) << x << "," << y;
     EXPECT_EQ(png->At(4 * 8, 2 * 16 + 13), 0) << "the next cell has no cursor";
   }
 }
 
 TEST_F(SnapshotTest, TxtNameInAnyCaseWritesTheCharacters) {
-  rig.machine.SetVideoMode(machine::VideoMode::Graphics);
+  rig.machine.SetVideoMode(console::VideoMode::Graphics);
   for (char c : std::string("hello  "))
     rig.machine.WriteCharacter(static_cast<unsigned char>(c), 15);
   for (const char* name : {"out.txt", "OUT.TXT", "Out.Txt"}) {
@@ -237,7 +237,7 @@ TEST_F(SnapshotTest, ReplacesWhatIsThereAndNeverWritesThroughALink) {
        [&](const fs::path& at) { fs::create_symlink(outside.path() / "new", at); }},
   };
   const ScopedUmask umask(027);
-  rig.machine.SetVideoMode(machine::VideoMode::Graphics);
+  rig.machine.SetVideoMode(console::VideoMode::Graphics);
   rig.machine.graphics().SetPixel(300, 400, 9);
   rig.machine.WriteCharacter('A', 15);
   for (const char* name : {"s.png", "s.txt"}) {
@@ -271,7 +271,7 @@ TEST_F(SnapshotTest, ReplacesWhatIsThereAndNeverWritesThroughALink) {
 // What is not a file is never replaced by one: a stream is written as it is, the rest refused.
 TEST_F(SnapshotTest, AStreamIsWrittenAsItIsAndWhatIsNoFileIsRefused) {
   namespace fs = std::filesystem;
-  rig.machine.SetVideoMode(machine::VideoMode::Text);
+  rig.machine.SetVideoMode(console::VideoMode::Text);
   rig.machine.WriteCharacter('Z', 7);
   testing::TempFolder folder;
 
@@ -324,7 +324,7 @@ TEST_F(SnapshotTest, AStreamIsWrittenAsItIsAndWhatIsNoFileIsRefused) {
 }
 
 TEST_F(SnapshotTest, AWriteThatFailsLeavesTheOldFileAndNothingElse) {
-  rig.machine.SetVideoMode(machine::VideoMode::Graphics);
+  rig.machine.SetVideoMode(console::VideoMode::Graphics);
   for (char c : std::string("more than eight characters"))
     rig.machine.WriteCharacter(static_cast<unsigned char>(c), 15);
   for (const char* name : {"s.png", "s.txt"}) {

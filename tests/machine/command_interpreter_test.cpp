@@ -21,6 +21,7 @@
 namespace bevel::machine {
 namespace {
 
+using console::VideoMode;
 using testing::CommandInterpreterTest;
 using testing::GraphicsRow;
 using testing::Shows;

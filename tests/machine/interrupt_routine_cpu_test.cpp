@@ -10,6 +10,7 @@
 namespace bevel::machine {
 namespace {
 
+using console::Registers;
 using testing::kPlacedRoutine;
 
 // The processor runs the routine itself: it loads the registers from the variables the caller

@@ -4,12 +4,17 @@
 
 #include <vector>
 
+#include "console/vga_text.hpp"
 #include "machine/machine.hpp"
-#include "machine/vga_text.hpp"
 #include "support/machine_rig.hpp"
 
 namespace bevel::machine {
 namespace {
+
+using console::CursorShape;
+using console::kBlinkFrames;
+using console::TextCell;
+using console::VideoMode;
 
 // Records the deadline of each turn; time moves only when the test moves it.
 class DeadlineHost final : public Host {
@@ -41,12 +46,12 @@ TEST(TextBlink, BlinkingCellsAloneWakeTheHostEachHalfPeriod) {
   machine.Idle(WaitReason::Input, kFar);
   machine.SetVideoMode(VideoMode::Text);
   machine.text().SetCursorShape(CursorShape::Underline, false);
-  machine.text().SetCell(0, 0, TextCell{U'A', 7, 0, cell_attribute::kUnderline});
+  machine.text().SetCell(0, 0, TextCell{U'A', 7, 0, console::cell_attribute::kUnderline});
   machine.Idle(WaitReason::Input, kFar);
   EXPECT_EQ(host.deadlines, (std::vector<std::uint64_t>{kFar, kFar}));
 
   // A blinking cell: the turn ends where the blink changes, and the change is a change shown.
-  machine.text().SetCell(1, 0, TextCell{U'B', 7, 0, cell_attribute::kBlink});
+  machine.text().SetCell(1, 0, TextCell{U'B', 7, 0, console::cell_attribute::kBlink});
   machine.Idle(WaitReason::Input, kFar);
   EXPECT_EQ(host.deadlines.back(), half);
   EXPECT_TRUE(machine.text().blink_on());

@@ -32,7 +32,7 @@ void FailThere() {
 
 std::string CellRow(const machine::Machine& machine, int row) {
   std::string out;
-  for (int column = 0; column < machine::kGraphicsTextColumns; ++column)
+  for (int column = 0; column < console::kGraphicsTextColumns; ++column)
     out += static_cast<char>(machine.graphics().CellCharacter(row - 1, column));
   return out.substr(0, out.find_last_not_of(' ') + 1);
 }
@@ -127,7 +127,7 @@ TEST(FailureReport, SwitchedOffWhileWaitingStillClosesFiles) {
 // The characters of a text row of the graphics screen, trailing blanks left out.
 std::u32string CellCharacters(const machine::Machine& machine, int row) {
   std::u32string out;
-  for (int column = 0; column < machine::kGraphicsTextColumns; ++column)
+  for (int column = 0; column < console::kGraphicsTextColumns; ++column)
     out += machine.graphics().CellCharacter(row - 1, column);
   return out.substr(0, out.find_last_not_of(U' ') + 1);
 }
@@ -186,7 +186,7 @@ TEST(FailureReport, TheFullDesktopShowsWhatToFixUnderTheLineInAColourThatReads) 
     for (const int row : {3, 4}) EXPECT_EQ(ColoursOfRow(rig, row), std::set<int>{c.fix_colour});
     // A screen whose colours all faded to one gets its standard colours back to be read.
     for (int i = 0; i < 16; ++i)
-      EXPECT_EQ(rig.machine.dac().Entry(i), machine::kStandardColours[static_cast<std::size_t>(i)])
+      EXPECT_EQ(rig.machine.dac().Entry(i), console::kStandardColours[static_cast<std::size_t>(i)])
           << "entry " << i;
   }
 }

@@ -10,7 +10,7 @@
 namespace bevel::platform {
 namespace {
 
-using machine::MouseButton;
+using console::MouseButton;
 
 using testing::kPlacedRoutine;
 

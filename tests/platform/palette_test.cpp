@@ -10,7 +10,7 @@
 namespace bevel::platform {
 namespace {
 
-using Palette = std::array<machine::Rgb6, 256>;
+using Palette = std::array<console::Rgb6, 256>;
 
 // Virtual time like the test rig's host, and a copy of the colour table each time a retrace is
 // about to begin: that is the palette shown in that frame, one per fade step.
@@ -37,7 +37,7 @@ struct FadeRig {
     SetEntry(255, {63, 62, 61});
     before = machine.dac().entries();
   }
-  void SetEntry(int i, machine::Rgb6 colour) {
+  void SetEntry(int i, console::Rgb6 colour) {
     platform.WritePort(0x3C8, static_cast<std::uint8_t>(i));
     for (std::uint8_t v : {colour.red, colour.green, colour.blue}) platform.WritePort(0x3C9, v);
   }
@@ -47,8 +47,8 @@ struct FadeRig {
   void FadeFrom(std::int16_t red, std::int16_t green, std::int16_t blue, std::int16_t steps) {
     FadeFromColour(platform, saved, red, green, blue, steps);
   }
-  static bool AllAre(const Palette& palette, machine::Rgb6 colour) {
-    for (const machine::Rgb6& entry : palette)
+  static bool AllAre(const Palette& palette, console::Rgb6 colour) {
+    for (const console::Rgb6& entry : palette)
       if (entry != colour) return false;
     return true;
   }
@@ -108,7 +108,7 @@ TEST(Palette, SaveReadsAllEntries) {
   ASSERT_EQ(rig.saved.Green.size(), 256u);
   ASSERT_EQ(rig.saved.Blue.size(), 256u);
   for (int i = 0; i < 256; ++i) {
-    const machine::Rgb6& entry = rig.before[static_cast<std::size_t>(i)];
+    const console::Rgb6& entry = rig.before[static_cast<std::size_t>(i)];
     const auto at = static_cast<std::size_t>(i);
     EXPECT_EQ(static_cast<unsigned char>(rig.saved.Red[at]), entry.red) << "entry " << i;
     EXPECT_EQ(static_cast<unsigned char>(rig.saved.Green[at]), entry.green) << "entry " << i;
@@ -130,7 +130,7 @@ TEST(Palette, FadeToBlackAndBackOneStepAFrame) {
   EXPECT_EQ(out[25][4].red, 32);  // entry 4 is (42, 0, 0)
   EXPECT_EQ(out[50][4].red, 21);
   EXPECT_EQ(out[50][8].red, 10);                         // entry 8 is (21, 21, 21)
-  EXPECT_EQ(out[50][255], (machine::Rgb6{32, 31, 30}));  // 31.5, 31, 30.5
+  EXPECT_EQ(out[50][255], (console::Rgb6{32, 31, 30}));  // 31.5, 31, 30.5
   EXPECT_TRUE(FadeRig::AllAre(out[100], {0, 0, 0}));
 
   rig.host.shown.clear();

@@ -9,7 +9,7 @@
 namespace bevel::platform {
 namespace {
 
-using machine::PutMode;
+using console::PutMode;
 using testing::FailureOf;
 using testing::TestRig;
 
@@ -34,11 +34,11 @@ TEST_F(PlatformScreen, SelectingTheGraphicsScreenAgainChangesNothing) {
   EXPECT_EQ(rig.machine.dac().Entry(1).red, 7);
 
   p.SelectTextScreen();
-  EXPECT_EQ(rig.machine.video_mode(), machine::VideoMode::Text);
+  EXPECT_EQ(rig.machine.video_mode(), console::VideoMode::Text);
   p.SelectGraphicsScreen();
   EXPECT_EQ(rig.Pixel(5, 5), 0);
   EXPECT_EQ(p.current_colour(), 15);
-  EXPECT_EQ(rig.machine.dac().Entry(1), (machine::Rgb6{0, 0, 42}));
+  EXPECT_EQ(rig.machine.dac().Entry(1), (console::Rgb6{0, 0, 42}));
 }
 
 TEST_F(PlatformScreen, ClearScreenClearsAndHomesTheTextPosition) {
@@ -162,7 +162,7 @@ TEST_F(PlatformScreen, SavedBlockPutsBackTheSamePixels) {
 TEST_F(PlatformScreen, BlockFailures) {
   BlockBuffer block(100);
   p.SaveBlock(0, 0, 10, 10, block);
-  BlockBuffer small(static_cast<std::size_t>(machine::SavedBlockBytes(11, 11) / 4 - 1));
+  BlockBuffer small(static_cast<std::size_t>(console::SavedBlockBytes(11, 11) / 4 - 1));
   BlockBuffer empty;
   const std::string illegal(message::kIllegalFunctionCall);
   EXPECT_EQ(FailureOf([&] { p.SaveBlock(0, 0, 10, 10, small); }), illegal);

@@ -16,7 +16,7 @@ using testing::TestRig;
 // The characters last written into a row of the graphics screen's text cells (from 1).
 std::string CellRow(const TestRig& rig, int row) {
   std::string out;
-  for (int column = 0; column < machine::kGraphicsTextColumns; ++column)
+  for (int column = 0; column < console::kGraphicsTextColumns; ++column)
     out += static_cast<char>(rig.machine.graphics().CellCharacter(row - 1, column));
   return out.substr(0, out.find_last_not_of(' ') + 1);
 }
@@ -83,9 +83,9 @@ TEST_F(PlatformTest, WriteTextAndNumbers) {
 TEST_F(PlatformTest, ReadKeyGivesOrdinaryAndExtendedKeys) {
   EXPECT_EQ(p.ReadKey(), std::nullopt);
   rig.machine.KeyTyped({'a', 0});
-  rig.machine.KeyTyped({0, machine::scan::kUp, machine::modifier::kShift});
-  EXPECT_EQ(p.ReadKey(), (machine::KeyPress{'a', 0}));
-  EXPECT_EQ(p.ReadKey(), (machine::KeyPress{0, machine::scan::kUp, machine::modifier::kShift}));
+  rig.machine.KeyTyped({0, console::scan::kUp, console::modifier::kShift});
+  EXPECT_EQ(p.ReadKey(), (console::KeyPress{'a', 0}));
+  EXPECT_EQ(p.ReadKey(), (console::KeyPress{0, console::scan::kUp, console::modifier::kShift}));
   EXPECT_EQ(p.ReadKey(), std::nullopt);
 }
 
@@ -94,7 +94,7 @@ TEST_F(PlatformTest, ReadKeyGivesOrdinaryAndExtendedKeys) {
 TEST_F(PlatformTest, PastedKeysAreForATextFieldAlone) {
   rig.machine.Pasted("ab\ncd\n");
   rig.machine.KeyTyped({'x', 0});
-  EXPECT_EQ(p.ReadKey(), (machine::KeyPress{'x', 0}));
+  EXPECT_EQ(p.ReadKey(), (console::KeyPress{'x', 0}));
   EXPECT_EQ(p.ReadKey(), std::nullopt);
   rig.machine.Pasted("ab");
   EXPECT_EQ(p.PeekKey(), std::nullopt);
@@ -102,9 +102,9 @@ TEST_F(PlatformTest, PastedKeysAreForATextFieldAlone) {
 
   rig.host.primary = "primary";
   rig.host.clipboard = "clip";
-  rig.machine.KeyTyped({0, machine::scan::kInsert, machine::modifier::kShift});
+  rig.machine.KeyTyped({0, console::scan::kInsert, console::modifier::kShift});
   rig.machine.KeyTyped(
-      *machine::ControlKey(U'V', machine::modifier::kCtrl | machine::modifier::kShift));
+      *console::ControlKey(U'V', console::modifier::kCtrl | console::modifier::kShift));
   rig.machine.Pasted("e \xC3\xA9\r\n");
   std::string field;
   while (const auto key = p.ReadFieldKey()) {
@@ -124,7 +124,7 @@ TEST_F(PlatformTest, ClockTexts) {
 TEST_F(PlatformTest, ColourTablePorts) {
   p.WritePort(0x3C8, 3);
   for (std::uint8_t v : {10, 20, 30, 40}) p.WritePort(0x3C9, v);
-  EXPECT_EQ(rig.machine.dac().Entry(3), (machine::Rgb6{10, 20, 30}));
+  EXPECT_EQ(rig.machine.dac().Entry(3), (console::Rgb6{10, 20, 30}));
   EXPECT_EQ(rig.machine.dac().Entry(4).red, 40);
   p.WritePort(0x3C7, 3);
   EXPECT_EQ(p.ReadPort(0x3C9), 10);

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "machine/vga_dac.hpp"
+#include "console/vga_dac.hpp"
 #include "support/scenario.hpp"
 
 namespace bevel {

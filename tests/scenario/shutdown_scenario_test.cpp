@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "machine/vga_dac.hpp"
+#include "console/vga_dac.hpp"
 #include "support/scenario.hpp"
 
 namespace bevel {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/console_font.hpp"
+#include "console/console_font.hpp"
 #include "support/scenario.hpp"
 
 namespace bevel {
@@ -132,9 +132,9 @@ TEST(TerminalFeaturesScenario, TheCursorTakesTheShapeTheProgramAsksFor) {
     const auto png = desk.Snapshot(shape.snapshot);
     ASSERT_EQ(png.height, 400);
     // The cursor stands on the blank after "ab": cell 2 of row 0, light grey on black.
-    for (int y = 0; y < machine::kCharHeight; ++y)
-      for (int x = 0; x < machine::kCharWidth; ++x)
-        ASSERT_EQ(png.At(2 * machine::kCharWidth + x, y), shape.lit(x, y) ? 7 : 0) << x << "," << y;
+    for (int y = 0; y < console::kCharHeight; ++y)
+      for (int x = 0; x < console::kCharWidth; ++x)
+        ASSERT_EQ(png.At(2 * console::kCharWidth + x, y), shape.lit(x, y) ? 7 : 0) << x << "," << y;
   }
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/console_font.hpp"
+#include "console/console_font.hpp"
 #include "support/scenario.hpp"
 
 namespace bevel {
@@ -154,17 +154,17 @@ TEST(TerminalScenario, ThePromptDrawsAttributesAndEveryKindOfGlyph) {
   const int row =
       static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
   const auto png = desk.Snapshot("shown.png");
-  const int top = row * machine::kCharHeight;
+  const int top = row * console::kCharHeight;
   const auto lit = [&](int x, int y) { return png.At(x, top + y) != 0; };
   // Cell 0: U, underlined.
-  for (int x = 0; x < machine::kCharWidth; ++x) EXPECT_TRUE(lit(x, 15)) << "underline at x " << x;
+  for (int x = 0; x < console::kCharWidth; ++x) EXPECT_TRUE(lit(x, 15)) << "underline at x " << x;
   // Cells 1 and 2: the two halves of the 16 x 16 glyph; cell 3: the precomposed letter; cell 4: the
   // double line corner.
-  const machine::Glyph han = machine::GlyphFor(U'\u4E2D');
-  const machine::GlyphRows e_acute = machine::CellRows(U'\u00E9', 0);
-  const machine::GlyphRows corner = machine::CellRows(U'\u2554', 0);
-  for (int y = 0; y < machine::kCharHeight; ++y)
-    for (int x = 0; x < machine::kCharWidth; ++x) {
+  const console::Glyph han = console::GlyphFor(U'\u4E2D');
+  const console::GlyphRows e_acute = console::CellRows(U'\u00E9', 0);
+  const console::GlyphRows corner = console::CellRows(U'\u2554', 0);
+  for (int y = 0; y < console::kCharHeight; ++y)
+    for (int x = 0; x < console::kCharWidth; ++x) {
       const int bit = 7 - x;
       EXPECT_EQ(lit(8 + x, y), (han.rows[y] >> bit & 1) != 0) << x << "," << y;
       EXPECT_EQ(lit(16 + x, y), (han.rows[16 + y] >> bit & 1) != 0) << x << "," << y;

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "console/keyboard_buffer.hpp"
 #include "desktop/message_window.hpp"
-#include "machine/keyboard_buffer.hpp"
 #include "platform/mouse.hpp"
 #include "platform/window_settings.hpp"
 #include "shell/control_panel_layout.hpp"
@@ -133,7 +133,7 @@ class ControlPanelTest : public ::testing::Test {
   Pixels before{};
 };
 
-namespace scan = machine::scan;
+namespace scan = console::scan;
 using panel::kFieldColumn;
 
 // Where a click lands on the panel's parts.
@@ -183,7 +183,7 @@ Script Tabs(int count) {
 Script ShiftTabs(int count) {
   return [count](testing::TestRig& rig) {
     for (int i = 0; i < count; ++i)
-      rig.Then([](machine::Machine& m) { m.KeyTyped({9, 0, machine::modifier::kShift}); });
+      rig.Then([](machine::Machine& m) { m.KeyTyped({9, 0, console::modifier::kShift}); });
   };
 }
 
@@ -248,11 +248,11 @@ Script PressThenRelease(At press, At release) {
   return [press, release](testing::TestRig& rig) {
     rig.Then([press](machine::Machine& m) {
       m.PointerMoved(press.x, press.y);
-      m.ButtonChanged(machine::MouseButton::Left, true);
+      m.ButtonChanged(console::MouseButton::Left, true);
     });
     rig.Then([release](machine::Machine& m) {
       m.PointerMoved(release.x, release.y);
-      m.ButtonChanged(machine::MouseButton::Left, false);
+      m.ButtonChanged(console::MouseButton::Left, false);
     });
   };
 }
@@ -283,7 +283,7 @@ TEST_F(ControlPanelTest, EscapeAndCancelChangeNothing) {
     EXPECT_TRUE(rig.host.inputs.empty());
   }
   rig.Key('z');
-  EXPECT_EQ(rig.platform.ReadKey(), (machine::KeyPress{'z'})) << "no key was left for the desktop";
+  EXPECT_EQ(rig.platform.ReadKey(), (console::KeyPress{'z'})) << "no key was left for the desktop";
 }
 
 // What cannot be written is said in a message over the panel, which then stands as before, still

@@ -90,7 +90,7 @@ TEST(DesktopLoop, HeldLeftButtonOnEachPartOfTheTaskbar) {
     desk.rig.Then([&](machine::Machine& m) {
       before = desk.Pixels();
       m.PointerMoved(c.x, c.y);
-      m.ButtonChanged(machine::MouseButton::Left, true);
+      m.ButtonChanged(console::MouseButton::Left, true);
     });
     // Taken by the wait for the release, or by the next pass where nothing waits.
     desk.rig.Then([&](machine::Machine& m) {
@@ -99,7 +99,7 @@ TEST(DesktopLoop, HeldLeftButtonOnEachPartOfTheTaskbar) {
     });
     desk.rig.Then([](machine::Machine& m) {
       m.PointerMoved(600, 300);
-      m.ButtonChanged(machine::MouseButton::Left, false);
+      m.ButtonChanged(console::MouseButton::Left, false);
     });
     desk.rig.Then([&](machine::Machine& m) { shown_after = m.pointer_shown(); });
     desk.RunShell();
@@ -155,7 +155,7 @@ TEST(DesktopLoop, FullDesktopButtonsArePressedWhileHeldAndActOnlyWhereThePressBe
     desk.rig.Then([&](machine::Machine& m) {
       before = desk.Pixels();
       m.PointerMoved(c.x, 465);
-      m.ButtonChanged(machine::MouseButton::Left, true);
+      m.ButtonChanged(console::MouseButton::Left, true);
     });
     desk.rig.Then([&](machine::Machine& m) {
       held = desk.Pixels();
@@ -163,7 +163,7 @@ TEST(DesktopLoop, FullDesktopButtonsArePressedWhileHeldAndActOnlyWhereThePressBe
     });
     desk.rig.Then([&](machine::Machine& m) {
       m.PointerMoved(c.release_x, c.release_x == 600 ? 300 : 465);
-      m.ButtonChanged(machine::MouseButton::Left, false);
+      m.ButtonChanged(console::MouseButton::Left, false);
     });
     desk.rig.Then([&](machine::Machine& m) { shown_after = m.pointer_shown(); });
     desk.RunShell();

@@ -16,7 +16,7 @@
 namespace bevel::shell {
 namespace {
 
-using machine::MouseButton;
+using console::MouseButton;
 
 constexpr int kPaper = 3, kForeground = 7, kBorder1 = 6, kBorderLight1 = 15, kBorder2 = 0,
               kBorderLight2 = 8, kText = 14, kHighlight = 12;
@@ -121,7 +121,7 @@ struct Desk {
   // The characters text output left in a row of text cells, trailing blanks removed.
   std::string CellRow(int row) const {
     std::string out;
-    for (int column = 0; column < machine::kGraphicsTextColumns; ++column) {
+    for (int column = 0; column < console::kGraphicsTextColumns; ++column) {
       const char32_t c = rig.machine.graphics().CellCharacter(row - 1, column);
       out += c == 0 ? ' ' : static_cast<char>(c);
     }

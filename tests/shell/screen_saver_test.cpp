@@ -11,8 +11,8 @@
 namespace bevel::shell {
 namespace {
 
+using console::Rgb6;
 using machine::Machine;
-using machine::Rgb6;
 
 TEST(IdleText, DigitsOnly) {
   struct Case {

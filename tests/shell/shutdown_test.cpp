@@ -13,8 +13,8 @@
 namespace bevel::shell {
 namespace {
 
+using console::Rgb6;
 using machine::Machine;
-using machine::Rgb6;
 
 // Runs the interpreter as /bin/sh for the test and puts COMSPEC back afterwards.
 class ShutdownTest : public ::testing::Test {
@@ -46,7 +46,7 @@ TEST_F(ShutdownTest, FadesOutGivesThePromptOnTheTextScreenAndComesBackClearedInS
 
   struct AtPrompt {
     bool seen = false;
-    machine::VideoMode mode = machine::VideoMode::Graphics;
+    console::VideoMode mode = console::VideoMode::Graphics;
     machine::DisplayedScreen shown = machine::DisplayedScreen::Graphics;
     bool standard_colours = false;
     bool pointer_shown = true;
@@ -58,7 +58,7 @@ TEST_F(ShutdownTest, FadesOutGivesThePromptOnTheTextScreenAndComesBackClearedInS
     at_prompt.shown = m.displayed_screen();
     at_prompt.standard_colours = true;
     for (int i = 0; i < 16; ++i)
-      at_prompt.standard_colours &= m.dac().Entry(i) == machine::kStandardColours[i];
+      at_prompt.standard_colours &= m.dac().Entry(i) == console::kStandardColours[i];
     at_prompt.pointer_shown = m.mouse().pointer_visible();
     at_prompt.frame = m.FrameCount();
     for (unsigned char c : std::string("exit\r")) m.KeyTyped({c, 0});
@@ -66,7 +66,7 @@ TEST_F(ShutdownTest, FadesOutGivesThePromptOnTheTextScreenAndComesBackClearedInS
   ShutdownSequence(shell);
 
   ASSERT_TRUE(at_prompt.seen) << "the interactive prompt never waited for the user";
-  EXPECT_EQ(at_prompt.mode, machine::VideoMode::Text);
+  EXPECT_EQ(at_prompt.mode, console::VideoMode::Text);
   EXPECT_EQ(at_prompt.shown, machine::DisplayedScreen::Text);
   EXPECT_TRUE(at_prompt.standard_colours) << "the prompt would be unreadable";
   EXPECT_FALSE(at_prompt.pointer_shown);
@@ -74,10 +74,10 @@ TEST_F(ShutdownTest, FadesOutGivesThePromptOnTheTextScreenAndComesBackClearedInS
   EXPECT_GE(at_prompt.frame - start, 102u);
 
   // Back on a cleared graphics screen in the standard colours at once: no fade-in follows.
-  EXPECT_EQ(rig.machine.video_mode(), machine::VideoMode::Graphics);
+  EXPECT_EQ(rig.machine.video_mode(), console::VideoMode::Graphics);
   EXPECT_EQ(Frame(), at_prompt.frame);
   for (int i = 0; i < 16; ++i)
-    EXPECT_EQ(rig.machine.dac().Entry(i), machine::kStandardColours[i]) << "entry " << i;
+    EXPECT_EQ(rig.machine.dac().Entry(i), console::kStandardColours[i]) << "entry " << i;
   int lit = 0;
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x) lit += rig.Pixel(x, y) != 0;

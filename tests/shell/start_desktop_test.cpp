@@ -151,8 +151,8 @@ TEST_F(StartDesktopTest, RebuildsDoNotNest) {
     rig.Then([&](machine::Machine& m) {
       face.push_back(rig.Pixel(300, 460));
       m.PointerMoved(110, 110);
-      m.ButtonChanged(machine::MouseButton::Left, true);
-      m.ButtonChanged(machine::MouseButton::Left, false);
+      m.ButtonChanged(console::MouseButton::Left, true);
+      m.ButtonChanged(console::MouseButton::Left, false);
     });
     // The highlight holds the loop until the next second.
     rig.Then([&](machine::Machine&) { rig.host.now_us += 1'000'000; });
@@ -161,8 +161,8 @@ TEST_F(StartDesktopTest, RebuildsDoNotNest) {
       depth.push_back(reinterpret_cast<std::uintptr_t>(&marker));
       // Read again at the rebuild this click asks for.
       rig.WriteFile("OS.INI", testing::TestDesktopSettings(i % 2 == 0 ? 9 : scheme::kForeground));
-      m.ButtonChanged(machine::MouseButton::Left, true);
-      m.ButtonChanged(machine::MouseButton::Left, false);
+      m.ButtonChanged(console::MouseButton::Left, true);
+      m.ButtonChanged(console::MouseButton::Left, false);
     });
   }
   RunShell();

@@ -21,12 +21,12 @@
 
 namespace bevel::testing {
 
+using console::kGraphicsTextColumns;
+using console::kGraphicsTextRows;
+using console::kTextColumns;
+using console::kTextRows;
 using machine::DisplayedScreen;
 using machine::DisplayView;
-using machine::kGraphicsTextColumns;
-using machine::kGraphicsTextRows;
-using machine::kTextColumns;
-using machine::kTextRows;
 using machine::Machine;
 
 inline std::string Trimmed(std::string row) {

@@ -133,7 +133,7 @@ struct MachineRig {
   void Move(int x, int y) {
     Then([x, y](machine::Machine& m) { m.PointerMoved(x, y); });
   }
-  void Click(int x, int y, machine::MouseButton button = machine::MouseButton::Left) {
+  void Click(int x, int y, console::MouseButton button = console::MouseButton::Left) {
     Then([=](machine::Machine& m) {
       m.PointerMoved(x, y);
       m.ButtonChanged(button, true);

@@ -24,11 +24,11 @@ using dos::ShellQuote;
 
 // True when the snapshot's palette entry `index` is that standard colour.
 inline bool ShowsStandardColour(const frontend::PngIndices& png, int index) {
-  const machine::Rgb6 standard = machine::kStandardColours[static_cast<std::size_t>(index)];
+  const console::Rgb6 standard = console::kStandardColours[static_cast<std::size_t>(index)];
   const frontend::Rgb8 shown = png.palette.at(static_cast<std::size_t>(index));
-  return shown.red == machine::Expand6To8(standard.red) &&
-         shown.green == machine::Expand6To8(standard.green) &&
-         shown.blue == machine::Expand6To8(standard.blue);
+  return shown.red == console::Expand6To8(standard.red) &&
+         shown.green == console::Expand6To8(standard.green) &&
+         shown.blue == console::Expand6To8(standard.blue);
 }
 
 class Scenario {

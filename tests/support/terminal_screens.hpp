@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "machine/vga_graphics.hpp"
-#include "machine/vga_text.hpp"
-#include "machine/video_mode.hpp"
+#include "console/vga_graphics.hpp"
+#include "console/vga_text.hpp"
+#include "console/video_mode.hpp"
 #include "terminal/target.hpp"
 
 namespace bevel::testing {
@@ -19,14 +19,14 @@ namespace bevel::testing {
 class TerminalScreens final : public terminal::Target {
  public:
   // `rows` 0: as many as the mode's screen holds.
-  explicit TerminalScreens(machine::VideoMode mode = machine::VideoMode::Text, int rows = 0)
+  explicit TerminalScreens(console::VideoMode mode = console::VideoMode::Text, int rows = 0)
       : mode_(mode), rows_(rows) {}
-  machine::VgaGraphics& graphics() override { return graphics_; }
-  machine::VgaText& text() override { return text_; }
-  machine::VideoMode video_mode() const override { return mode_; }
+  console::VgaGraphics& graphics() override { return graphics_; }
+  console::VgaText& text() override { return text_; }
+  console::VideoMode video_mode() const override { return mode_; }
   int TextRows() const override {
     if (rows_ > 0) return rows_;
-    return mode_ == machine::VideoMode::Graphics ? machine::kGraphicsTextRows : machine::kTextRows;
+    return mode_ == console::VideoMode::Graphics ? console::kGraphicsTextRows : console::kTextRows;
   }
   int text_row() const override { return row_; }
   int text_column() const override { return column_; }
@@ -43,9 +43,9 @@ class TerminalScreens final : public terminal::Target {
   std::vector<std::string> selections;
 
  private:
-  machine::VgaGraphics graphics_;
-  machine::VgaText text_;
-  machine::VideoMode mode_;
+  console::VgaGraphics graphics_;
+  console::VgaText text_;
+  console::VideoMode mode_;
   int rows_;
   int row_ = 0, column_ = 0;
 };

@@ -9,16 +9,16 @@
 #include <string_view>
 #include <vector>
 
+#include "console/vga_text.hpp"
 #include "dos/dos_screen.hpp"
-#include "machine/vga_text.hpp"
 #include "support/terminal_screens.hpp"
 #include "terminal/terminal_screen.hpp"
 
 namespace bevel::terminal {
 namespace {
 
-using namespace machine::cell_attribute;
-using machine::TextCell;
+using namespace console::cell_attribute;
+using console::TextCell;
 
 struct Placed {
   int row, column;

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "machine/vga_graphics.hpp"
-#include "machine/vga_text.hpp"
+#include "console/vga_graphics.hpp"
+#include "console/vga_text.hpp"
 #include "support/terminal_screens.hpp"
 #include "terminal/terminal_screen.hpp"
 
@@ -49,9 +49,9 @@ std::string Text(std::span<const TerminalCell> row) {
   return out;
 }
 
-std::string Shown(const machine::VgaText& text, int row) {
+std::string Shown(const console::VgaText& text, int row) {
   std::string out;
-  for (int c = 0; c < machine::kTextColumns; ++c) {
+  for (int c = 0; c < console::kTextColumns; ++c) {
     const char32_t character = text.Cell(row, c).character;
     out += character < 0x80 ? char(character) : '?';
   }
@@ -66,7 +66,7 @@ std::string Numbered(int from, int to) {
 }
 
 struct Terminal {
-  explicit Terminal(machine::VideoMode mode = machine::VideoMode::Text)
+  explicit Terminal(console::VideoMode mode = console::VideoMode::Text)
       : screens(mode),
         screen(
             screens, [this](std::string_view bytes) { sent += bytes; }, [](int, int) {}) {}
@@ -74,10 +74,10 @@ struct Terminal {
     screen.Write(text);
     screen.Render();
   }
-  std::vector<machine::TextCell> TextCells() {
-    std::vector<machine::TextCell> cells;
-    for (int r = 0; r < machine::kTextRows; ++r)
-      for (int c = 0; c < machine::kTextColumns; ++c) cells.push_back(screens.text().Cell(r, c));
+  std::vector<console::TextCell> TextCells() {
+    std::vector<console::TextCell> cells;
+    for (int r = 0; r < console::kTextRows; ++r)
+      for (int c = 0; c < console::kTextColumns; ++c) cells.push_back(screens.text().Cell(r, c));
     return cells;
   }
   testing::TerminalScreens screens;
@@ -111,7 +111,7 @@ TEST(TerminalScreen, KeepsTheLinesThatScrollOffHoweverTheOutputArrives) {
 TEST(TerminalScreen, PagesBackOnTheTextScreenAndComesBackToItAsItWas) {
   Terminal t;
   t.Print(Numbered(1, 100) + "\x1b[1;33mprompt$ ");
-  const std::vector<machine::TextCell> live = t.TextCells();
+  const std::vector<console::TextCell> live = t.TextCells();
   const int cursor_row = t.screens.text().cursor_row();
   const int cursor_column = t.screens.text().cursor_column();
   ASSERT_EQ(t.screen.scrollback().size(), 76);
@@ -145,7 +145,7 @@ TEST(TerminalScreen, PagesBackOnTheTextScreenAndComesBackToItAsItWas) {
 
   // A key goes back to the live screen, and on to the program.
   t.screen.ScrollBack(5);
-  t.screen.Key(machine::TypedKey(U'x'));
+  t.screen.Key(console::TypedKey(U'x'));
   EXPECT_EQ(t.screen.scrolled_back(), 0);
   EXPECT_TRUE(t.TextCells() == live);
   EXPECT_EQ(t.sent, "x");
@@ -162,8 +162,8 @@ TEST(TerminalScreen, PagesBackOnTheTextScreenAndComesBackToItAsItWas) {
 }
 
 TEST(TerminalScreen, PagesBackOverThePictureOfTheGraphicsScreenAndPutsItBack) {
-  Terminal t(machine::VideoMode::Graphics);
-  machine::VgaGraphics& graphics = t.screens.graphics();
+  Terminal t(console::VideoMode::Graphics);
+  console::VgaGraphics& graphics = t.screens.graphics();
   graphics.FillRect(100, 100, 500, 400, 5);
   t.Print(Numbered(1, 40));
   const auto picture = graphics.pixels();

@@ -9,15 +9,15 @@
 #include <string_view>
 #include <vector>
 
-#include "machine/utf8.hpp"
+#include "console/utf8.hpp"
 #include "support/terminal_screens.hpp"
 #include "terminal/terminal_screen.hpp"
 
 namespace bevel::terminal {
 namespace {
 
-using machine::cell_attribute::kLeftHalf;
-using machine::cell_attribute::kRightHalf;
+using console::cell_attribute::kLeftHalf;
+using console::cell_attribute::kRightHalf;
 
 // A row of cells holding `text` from column 0; a character written twice in a row with a '|'
 // after it is one wide character across two cells ("中|" is 中 in two columns).
@@ -108,7 +108,7 @@ struct Terminal {
   }
   // Whether the cell shows reversed: light grey on black is the colours printed here.
   bool Reversed(int row, int column) {
-    const machine::TextCell& cell = screens.text().Cell(row, column);
+    const console::TextCell& cell = screens.text().Cell(row, column);
     return cell.foreground == 0 && cell.background == 7;
   }
   testing::TerminalScreens screens;
@@ -185,7 +185,7 @@ TEST(TerminalScreen, OutputOverTheSelectionOrScrollingEndsItOutputElsewhereDoesN
 }
 
 TEST(TerminalScreen, OnlyTheTextScreenSelects) {
-  testing::TerminalScreens screens(machine::VideoMode::Graphics);
+  testing::TerminalScreens screens(console::VideoMode::Graphics);
   TerminalScreen screen(
       screens, [](std::string_view) {}, [](int, int) {});
   screen.Write(std::string_view("text"));

@@ -5,14 +5,14 @@
 #include <string>
 #include <string_view>
 
-#include "machine/vga_text.hpp"
+#include "console/vga_text.hpp"
 #include "support/terminal_screens.hpp"
 #include "terminal/terminal_screen.hpp"
 
 namespace bevel::terminal {
 namespace {
 
-using machine::CursorShape;
+using console::CursorShape;
 
 TEST(TerminalScreen, TheCursorTakesTheLookTheProgramAsksFor) {
   const struct Case {

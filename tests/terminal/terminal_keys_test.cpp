@@ -13,10 +13,10 @@
 namespace bevel::terminal {
 namespace {
 
-using machine::KeyPress;
-namespace scan = machine::scan;
-constexpr std::uint8_t kShift = machine::modifier::kShift, kAlt = machine::modifier::kAlt,
-                       kCtrl = machine::modifier::kCtrl;
+using console::KeyPress;
+namespace scan = console::scan;
+constexpr std::uint8_t kShift = console::modifier::kShift, kAlt = console::modifier::kAlt,
+                       kCtrl = console::modifier::kCtrl;
 
 // A terminal whose program's input is kept in `sent`.
 struct Terminal {

@@ -7,16 +7,16 @@
 #include <string_view>
 #include <vector>
 
-#include "machine/mouse_driver.hpp"
-#include "machine/utf8.hpp"
-#include "machine/vga_text.hpp"
+#include "console/mouse_driver.hpp"
+#include "console/utf8.hpp"
+#include "console/vga_text.hpp"
 #include "support/terminal_screens.hpp"
 #include "terminal/terminal_screen.hpp"
 
 namespace bevel::terminal {
 namespace {
 
-using machine::VideoMode;
+using console::VideoMode;
 
 // A terminal whose program's input is kept in `sent`.
 struct Terminal {
@@ -29,8 +29,8 @@ struct Terminal {
   // Row `row` of the text screen, without the blanks at its end.
   std::string Row(int row) {
     std::string text;
-    for (int column = 0; column < machine::kTextColumns; ++column)
-      machine::AppendUtf8(text, screens.text().Cell(row, column).character);
+    for (int column = 0; column < console::kTextColumns; ++column)
+      console::AppendUtf8(text, screens.text().Cell(row, column).character);
     return text.substr(0, text.find_last_not_of(' ') + 1);
   }
 };
@@ -189,7 +189,7 @@ TEST(TerminalLikeXterm, ShowsWhatXtermShows) {
     for (const Row& row : c.rows)
       EXPECT_EQ(terminal.Row(row.row), row.text) << c.what << ": row " << row.row;
     for (const Colours& colours : c.colours) {
-      const machine::TextCell& cell = terminal.screens.text().Cell(colours.row, colours.column);
+      const console::TextCell& cell = terminal.screens.text().Cell(colours.row, colours.column);
       EXPECT_EQ(int{cell.foreground}, int{colours.foreground})
           << c.what << ": foreground at " << colours.row << "," << colours.column;
       EXPECT_EQ(int{cell.background}, int{colours.background})
@@ -255,8 +255,8 @@ TEST(TerminalLikeXterm, MouseModesNamedTogetherAllTakeEffect) {
     terminal.screen.Write(std::string_view(modes));
     EXPECT_TRUE(terminal.screen.wants_mouse()) << Printable(modes);
     terminal.screen.Pointer(8 * 4, 0);
-    terminal.screen.Button(machine::MouseButton::Left, true);
-    terminal.screen.Button(machine::MouseButton::Left, false);
+    terminal.screen.Button(console::MouseButton::Left, true);
+    terminal.screen.Button(console::MouseButton::Left, false);
     EXPECT_EQ(Printable(terminal.sent), Printable("\x1b[<0;5;1M\x1b[<0;5;1m")) << Printable(modes);
   }
 }

@@ -10,51 +10,28 @@
 #include <utility>
 #include <vector>
 
-#include "machine/vga_graphics.hpp"
-#include "machine/vga_text.hpp"
+#include "console/vga_graphics.hpp"
+#include "console/vga_text.hpp"
+#include "support/terminal_screens.hpp"
 #include "terminal/scrollback.hpp"
-#include "terminal/target.hpp"
 #include "terminal/terminal_screen.hpp"
 
 namespace bevel::terminal {
 namespace {
 
-class Screens final : public Target {
- public:
-  explicit Screens(machine::VideoMode mode) : mode_(mode) {}
-  machine::VgaGraphics& graphics() override { return graphics_; }
-  machine::VgaText& text() override { return text_; }
-  machine::VideoMode video_mode() const override { return mode_; }
-  int TextRows() const override {
-    return mode_ == machine::VideoMode::Text ? machine::kTextRows : machine::kGraphicsTextRows;
-  }
-  int text_row() const override { return row_; }
-  int text_column() const override { return column_; }
-  void SetTextPosition(int row, int column) override {
-    row_ = row;
-    column_ = column;
-  }
-
-  machine::VgaGraphics graphics_;
-  machine::VgaText text_;
-
- private:
-  machine::VideoMode mode_;
-  int row_ = 3, column_ = 5;
-};
-
 // What the screens show once `output` has been printed in pieces of the given sizes (0: whole).
 struct Shown {
-  std::vector<machine::TextCell> text;
+  std::vector<console::TextCell> text;
   std::vector<std::uint8_t> pixels;
   int row = 0, column = 0;
-  std::vector<machine::TextCell> scrollback;
+  std::vector<console::TextCell> scrollback;
   bool operator==(const Shown&) const = default;
 };
 
-Shown Print(machine::VideoMode mode, const std::string& setup, const std::string& output,
+Shown Print(console::VideoMode mode, const std::string& setup, const std::string& output,
             std::size_t piece) {
-  Screens screens(mode);
+  testing::TerminalScreens screens(mode);
+  screens.SetTextPosition(3, 5);  // where the machine left the cursor: not the corner
   TerminalScreen screen(
       screens, [](std::string_view) {}, [](int, int) {});
   // Written on its own: the alternate screen takes its size once the write that asks for it ends.
@@ -66,9 +43,9 @@ Shown Print(machine::VideoMode mode, const std::string& setup, const std::string
   }
   screen.Finish();
   Shown shown;
-  for (int r = 0; r < machine::kTextRows; ++r)
-    for (int c = 0; c < machine::kTextColumns; ++c) shown.text.push_back(screens.text_.Cell(r, c));
-  const auto& pixels = screens.graphics_.pixels();
+  for (int r = 0; r < console::kTextRows; ++r)
+    for (int c = 0; c < console::kTextColumns; ++c) shown.text.push_back(screens.text().Cell(r, c));
+  const auto& pixels = screens.graphics().pixels();
   shown.pixels.assign(pixels.begin(), pixels.end());
   shown.row = screens.text_row();
   shown.column = screens.text_column();
@@ -142,7 +119,7 @@ TEST(TerminalLongOutput, ShowsTheSameHoweverItArrives) {
       // land elsewhere than they would have, and must not reach the scrollback's kept part.
       {std::string(25 * 80, 'Y') + "\x1b[3;40H", Output(random, 1500, false)},
   };
-  for (const auto mode : {machine::VideoMode::Text, machine::VideoMode::Graphics}) {
+  for (const auto mode : {console::VideoMode::Text, console::VideoMode::Graphics}) {
     for (std::size_t i = 0; i < outputs.size(); ++i) {
       const auto& [setup, output] = outputs[i];
       const Shown reference = Print(mode, setup, output, 1);

@@ -10,16 +10,16 @@
 #include <string_view>
 #include <vector>
 
-#include "machine/console_font.hpp"
-#include "machine/vga_graphics.hpp"
-#include "machine/vga_text.hpp"
+#include "console/console_font.hpp"
+#include "console/vga_graphics.hpp"
+#include "console/vga_text.hpp"
 
 namespace bevel::terminal {
 namespace {
 
-using namespace machine::cell_attribute;
-using machine::TextCell;
-using machine::VideoMode;
+using namespace console::cell_attribute;
+using console::TextCell;
+using console::VideoMode;
 
 // The text screen after the pieces were printed, each in a write of its own.
 struct Printed {
@@ -174,33 +174,33 @@ TEST(TerminalScreen, DrawsEachAttributeGlyphAndModeOnTheTextScreen) {
 // rows with the attribute lines, a wide character's glyph across its two cells; nothing blinks.
 TEST(TerminalScreen, DrawsAttributesAndWideGlyphsOnTheGraphicsScreen) {
   Printed printed({"\x1b[4;31mA\x1b[0;9;5mB\x1b[0m中"}, VideoMode::Graphics);
-  const machine::VgaGraphics& g = printed.screens.graphics();
-  const auto pixels_of = [&](int column, const machine::GlyphRows& rows, std::uint8_t fore) {
-    for (int r = 0; r < machine::kCharHeight; ++r)
-      for (int x = 0; x < machine::kCharWidth; ++x) {
+  const console::VgaGraphics& g = printed.screens.graphics();
+  const auto pixels_of = [&](int column, const console::GlyphRows& rows, std::uint8_t fore) {
+    for (int r = 0; r < console::kCharHeight; ++r)
+      for (int x = 0; x < console::kCharWidth; ++x) {
         const bool set = (rows[static_cast<std::size_t>(r)] >> (7 - x) & 1) != 0;
         const std::uint8_t pixel =
-            g.pixels()[static_cast<std::size_t>(r) * machine::kScreenWidth +
-                       static_cast<std::size_t>(column * machine::kCharWidth + x)];
+            g.pixels()[static_cast<std::size_t>(r) * console::kScreenWidth +
+                       static_cast<std::size_t>(column * console::kCharWidth + x)];
         if (pixel != (set ? fore : 0)) return false;
       }
     return true;
   };
-  machine::GlyphRows underlined_a = machine::CellRows(U'A', 0);
-  underlined_a[machine::kCharHeight - 1] = 0xFF;
+  console::GlyphRows underlined_a = console::CellRows(U'A', 0);
+  underlined_a[console::kCharHeight - 1] = 0xFF;
   EXPECT_TRUE(pixels_of(0, underlined_a, 4));
-  machine::GlyphRows struck_b = machine::CellRows(U'B', 0);
-  struck_b[machine::kStrikeRow] = 0xFF;
+  console::GlyphRows struck_b = console::CellRows(U'B', 0);
+  struck_b[console::kStrikeRow] = 0xFF;
   EXPECT_TRUE(pixels_of(1, struck_b, 7));
-  const machine::Glyph han = machine::GlyphFor(U'中');
+  const console::Glyph han = console::GlyphFor(U'中');
   ASSERT_TRUE(han.wide);
-  machine::GlyphRows left{}, right{};
-  std::copy_n(han.rows, machine::kCharHeight, left.begin());
-  std::copy_n(han.rows + machine::kCharHeight, machine::kCharHeight, right.begin());
+  console::GlyphRows left{}, right{};
+  std::copy_n(han.rows, console::kCharHeight, left.begin());
+  std::copy_n(han.rows + console::kCharHeight, console::kCharHeight, right.begin());
   EXPECT_TRUE(pixels_of(2, left, 7));
   EXPECT_TRUE(pixels_of(3, right, 7));
   EXPECT_EQ(g.CellCharacter(0, 2), U'中');
-  EXPECT_EQ(g.CellCharacter(0, 3), machine::VgaGraphics::kRightHalfCell);
+  EXPECT_EQ(g.CellCharacter(0, 3), console::VgaGraphics::kRightHalfCell);
 }
 
 // The terminal shrinks when a program takes the alternate screen (30 rows to 25 on the graphics

@@ -104,7 +104,7 @@ HeadlessHost::Taken HeadlessHost::TakeLines(const machine::HostTurn& turn) {
               input.Pasted(action.text);
             } else {
               static_assert(std::is_same_v<T, KeysAction>);
-              for (const machine::KeyPress& key : action.keys) input.KeyTyped(key);
+              for (const console::KeyPress& key : action.keys) input.KeyTyped(key);
             }
             return Taken::Input;
           }

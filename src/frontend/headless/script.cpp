@@ -6,7 +6,7 @@
 #include <optional>
 #include <system_error>
 
-#include "machine/utf8.hpp"
+#include "console/utf8.hpp"
 #include "platform/failure.hpp"
 
 namespace bevel::frontend {
@@ -45,11 +45,11 @@ std::optional<int> Coordinate(std::string_view word) {
   return value;
 }
 
-std::optional<machine::MouseButton> Button(std::string_view word) {
+std::optional<console::MouseButton> Button(std::string_view word) {
   const std::string name = Lower(word);
-  if (name == "left") return machine::MouseButton::Left;
-  if (name == "right") return machine::MouseButton::Right;
-  if (name == "middle") return machine::MouseButton::Middle;
+  if (name == "left") return console::MouseButton::Left;
+  if (name == "right") return console::MouseButton::Right;
+  if (name == "middle") return console::MouseButton::Middle;
   return std::nullopt;
 }
 
@@ -58,7 +58,7 @@ std::optional<machine::MouseButton> Button(std::string_view word) {
 // for (key, button).
 std::variant<std::uint8_t, std::string> Modifiers(std::string_view name, std::string_view what,
                                                   std::string_view& rest) {
-  namespace modifier = machine::modifier;
+  namespace modifier = console::modifier;
   std::uint8_t held = 0;
   rest = name;
   for (std::size_t plus = rest.find('+'); plus != std::string_view::npos && plus > 0;
@@ -159,7 +159,7 @@ std::optional<std::uint64_t> WaitMicros(std::string_view word) {
 
 struct NamedKey {
   std::string_view name;
-  machine::KeyPress key;
+  console::KeyPress key;
 };
 
 constexpr NamedKey kNamedKeys[] = {
@@ -167,37 +167,37 @@ constexpr NamedKey kNamedKeys[] = {
     {"esc", {27, 0}},
     {"backspace", {8, 0}},
     {"tab", {9, 0}},
-    {"up", {0, machine::scan::kUp}},
-    {"down", {0, machine::scan::kDown}},
-    {"left", {0, machine::scan::kLeft}},
-    {"right", {0, machine::scan::kRight}},
-    {"home", {0, machine::scan::kHome}},
-    {"end", {0, machine::scan::kEnd}},
-    {"pgup", {0, machine::scan::kPageUp}},
-    {"pgdn", {0, machine::scan::kPageDown}},
-    {"ins", {0, machine::scan::kInsert}},
-    {"del", {0, machine::scan::kDelete}},
-    {"f11", {0, machine::scan::kF11}},
-    {"f12", {0, machine::scan::kF12}},
-    {"super", {0, machine::scan::kSuper}},
-    {"menu", {0, machine::scan::kMenu}},
+    {"up", {0, console::scan::kUp}},
+    {"down", {0, console::scan::kDown}},
+    {"left", {0, console::scan::kLeft}},
+    {"right", {0, console::scan::kRight}},
+    {"home", {0, console::scan::kHome}},
+    {"end", {0, console::scan::kEnd}},
+    {"pgup", {0, console::scan::kPageUp}},
+    {"pgdn", {0, console::scan::kPageDown}},
+    {"ins", {0, console::scan::kInsert}},
+    {"del", {0, console::scan::kDelete}},
+    {"f11", {0, console::scan::kF11}},
+    {"f12", {0, console::scan::kF12}},
+    {"super", {0, console::scan::kSuper}},
+    {"menu", {0, console::scan::kMenu}},
     // The keypad's keys, as with NumLock off.
     {"kp_enter", {13, 0, 0, 0, true}},
     {"kp_plus", {'+', 0, 0, 0, true}},
     {"kp_minus", {'-', 0, 0, 0, true}},
     {"kp_multiply", {'*', 0, 0, 0, true}},
     {"kp_divide", {'/', 0, 0, 0, true}},
-    {"kp_0", {0, machine::scan::kInsert, 0, 0, true}},
-    {"kp_1", {0, machine::scan::kEnd, 0, 0, true}},
-    {"kp_2", {0, machine::scan::kDown, 0, 0, true}},
-    {"kp_3", {0, machine::scan::kPageDown, 0, 0, true}},
-    {"kp_4", {0, machine::scan::kLeft, 0, 0, true}},
-    {"kp_5", {0, machine::scan::kKeypad5, 0, 0, true}},
-    {"kp_6", {0, machine::scan::kRight, 0, 0, true}},
-    {"kp_7", {0, machine::scan::kHome, 0, 0, true}},
-    {"kp_8", {0, machine::scan::kUp, 0, 0, true}},
-    {"kp_9", {0, machine::scan::kPageUp, 0, 0, true}},
-    {"kp_period", {0, machine::scan::kDelete, 0, 0, true}},
+    {"kp_0", {0, console::scan::kInsert, 0, 0, true}},
+    {"kp_1", {0, console::scan::kEnd, 0, 0, true}},
+    {"kp_2", {0, console::scan::kDown, 0, 0, true}},
+    {"kp_3", {0, console::scan::kPageDown, 0, 0, true}},
+    {"kp_4", {0, console::scan::kLeft, 0, 0, true}},
+    {"kp_5", {0, console::scan::kKeypad5, 0, 0, true}},
+    {"kp_6", {0, console::scan::kRight, 0, 0, true}},
+    {"kp_7", {0, console::scan::kHome, 0, 0, true}},
+    {"kp_8", {0, console::scan::kUp, 0, 0, true}},
+    {"kp_9", {0, console::scan::kPageUp, 0, 0, true}},
+    {"kp_period", {0, console::scan::kDelete, 0, 0, true}},
 };
 
 using Parsed = std::variant<ScriptAction, std::string>;
@@ -273,19 +273,19 @@ Parsed ParseAction(std::string_view line) {
     if (args != 1) return count_error("one key NAME");
     auto key = KeyNamed(words[1]);
     if (auto* message = std::get_if<std::string>(&key)) return std::move(*message);
-    return ScriptAction{KeysAction{{std::get<machine::KeyPress>(key)}}};
+    return ScriptAction{KeysAction{{std::get<console::KeyPress>(key)}}};
   }
   if (action == "type") {
     const auto text = Rest(line, words[0]);
     if (!text) return std::string("type takes TEXT after one blank");
     KeysAction keys;
     for (std::size_t at = 0; at < text->size();) {
-      const machine::Utf8Step next = machine::DecodeUtf8(*text, at);
+      const console::Utf8Step next = console::DecodeUtf8(*text, at);
       const std::string_view bytes = text->substr(at, next.bytes);
       if (!next.character) return "type cannot type " + Quoted(bytes) + ", which is not UTF-8 text";
       if (*next.character != U'\t' && !Prints(*next.character))
         return "type cannot type the control character " + Quoted(bytes);
-      keys.keys.push_back(machine::TypedKey(*next.character));
+      keys.keys.push_back(console::TypedKey(*next.character));
       at += next.bytes;
     }
     return ScriptAction{std::move(keys)};
@@ -314,20 +314,20 @@ Parsed ParseAction(std::string_view line) {
 
 }  // namespace
 
-std::variant<machine::KeyPress, std::string> KeyNamed(std::string_view name) {
-  namespace modifier = machine::modifier;
+std::variant<console::KeyPress, std::string> KeyNamed(std::string_view name) {
+  namespace modifier = console::modifier;
   // The modifiers before the key, each ended by a +; the key may be + itself (ctrl++).
   std::string_view rest;
   auto modifiers = Modifiers(name, "key", rest);
   if (auto* message = std::get_if<std::string>(&modifiers)) return std::move(*message);
   const std::uint8_t held = std::get<std::uint8_t>(modifiers);
-  auto character = [held](char32_t c) -> machine::KeyPress {
+  auto character = [held](char32_t c) -> console::KeyPress {
     if ((held & modifier::kShift) != 0 && c >= U'a' && c <= U'z') c -= U'a' - U'A';
     if ((held & modifier::kCtrl) != 0)
-      if (const auto control = machine::ControlKey(c, held)) return *control;
-    return machine::TypedKey(c, held);
+      if (const auto control = console::ControlKey(c, held)) return *control;
+    return console::TypedKey(c, held);
   };
-  const machine::Utf8Step first = machine::DecodeUtf8(rest, 0);
+  const console::Utf8Step first = console::DecodeUtf8(rest, 0);
   if (first.bytes == rest.size() && first.character && *first.character != U' ' &&
       Prints(*first.character))
     return character(*first.character);
@@ -335,7 +335,7 @@ std::variant<machine::KeyPress, std::string> KeyNamed(std::string_view name) {
   if (lower == "space") return character(U' ');
   for (const NamedKey& named : kNamedKeys) {
     if (lower != named.name) continue;
-    machine::KeyPress key = named.key;
+    console::KeyPress key = named.key;
     key.modifiers = held;
     return key;
   }
@@ -345,7 +345,7 @@ std::variant<machine::KeyPress, std::string> KeyNamed(std::string_view name) {
     const auto [end, ec] = std::from_chars(lower.data() + 1, lower.data() + lower.size(), number);
     if (ec == std::errc{} && end == lower.data() + lower.size() && lower[1] != '0' && number >= 1 &&
         number <= 10)
-      return machine::KeyPress{0, static_cast<std::uint8_t>(machine::scan::kF1 + number - 1), held,
+      return console::KeyPress{0, static_cast<std::uint8_t>(console::scan::kF1 + number - 1), held,
                                0};
   }
   return "unknown key " + Quoted(rest);

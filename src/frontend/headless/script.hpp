@@ -9,10 +9,10 @@
 #include <variant>
 #include <vector>
 
+#include "console/keyboard_buffer.hpp"
+#include "console/mouse_driver.hpp"
 #include "frontend/problem.hpp"
-#include "machine/keyboard_buffer.hpp"
 #include "machine/machine_clock.hpp"
-#include "machine/mouse_driver.hpp"
 
 namespace bevel::frontend {
 
@@ -20,13 +20,13 @@ struct MoveAction {
   int x = 0, y = 0;
 };
 struct ButtonAction {
-  machine::MouseButton button = machine::MouseButton::Left;
+  console::MouseButton button = console::MouseButton::Left;
   bool down = true;
   std::uint8_t modifiers = 0;  // held with it (shift+left)
 };
 struct ClickAction {
   int x = 0, y = 0;
-  machine::MouseButton button = machine::MouseButton::Left;
+  console::MouseButton button = console::MouseButton::Left;
   std::uint8_t modifiers = 0;
 };
 struct WheelAction {
@@ -39,7 +39,7 @@ struct PasteAction {
   std::string text;
 };
 struct KeysAction {  // `key` gives one, `type` one for each character
-  std::vector<machine::KeyPress> keys;
+  std::vector<console::KeyPress> keys;
 };
 struct WaitAction {
   std::uint64_t micros = 0;
@@ -67,6 +67,6 @@ Result<std::vector<ScriptLine>> ParseScript(std::string_view text);
 
 // The key a `key` NAME stands for: a printable character or a named key, after any modifiers
 // joined to it with + (ctrl+left, alt+x, ctrl+shift+f5); or what is wrong with the name.
-std::variant<machine::KeyPress, std::string> KeyNamed(std::string_view name);
+std::variant<console::KeyPress, std::string> KeyNamed(std::string_view name);
 
 }  // namespace bevel::frontend

@@ -6,7 +6,7 @@
 namespace bevel::frontend {
 
 ScreenFrame::ScreenFrame(PixelLayout layout) : layout_(layout) {
-  Resize(machine::kScreenWidth, machine::kScreenHeight);
+  Resize(console::kScreenWidth, console::kScreenHeight);
 }
 
 void ScreenFrame::Resize(int width, int height) {
@@ -39,29 +39,29 @@ bool ScreenFrame::Update(const machine::DisplayView& display) {
 }
 
 bool ScreenFrame::UpdateGraphics(const machine::DisplayView& display, bool all) {
-  if (width_ != machine::kScreenWidth || height_ != machine::kScreenHeight) {
-    Resize(machine::kScreenWidth, machine::kScreenHeight);
+  if (width_ != console::kScreenWidth || height_ != console::kScreenHeight) {
+    Resize(console::kScreenWidth, console::kScreenHeight);
     all = true;
   }
-  const machine::VgaDac& dac = display.dac();
+  const console::VgaDac& dac = display.dac();
   if (all || dac.generation() != dac_generation_) {
     dac_generation_ = dac.generation();
     for (std::size_t i = 0; i < colours_.size(); ++i) {
-      const machine::Rgb6& entry = dac.Entry(static_cast<int>(i));
-      colours_[i] = layout_.Pack({machine::Expand6To8(entry.red), machine::Expand6To8(entry.green),
-                                  machine::Expand6To8(entry.blue)});
+      const console::Rgb6& entry = dac.Entry(static_cast<int>(i));
+      colours_[i] = layout_.Pack({console::Expand6To8(entry.red), console::Expand6To8(entry.green),
+                                  console::Expand6To8(entry.blue)});
     }
     all = true;
   }
-  const machine::VgaGraphics& graphics = display.graphics();
+  const console::VgaGraphics& graphics = display.graphics();
   const std::uint8_t* source = graphics.pixels().data();
   for (int y = 0; y < height_; ++y) {
     const std::uint64_t generation = graphics.RowGeneration(y);
     if (!all && generation == row_generation_[static_cast<std::size_t>(y)]) continue;
     row_generation_[static_cast<std::size_t>(y)] = generation;
-    const std::uint8_t* in = source + static_cast<std::size_t>(y) * machine::kScreenWidth;
-    std::uint32_t* out = pixels_.data() + static_cast<std::size_t>(y) * machine::kScreenWidth;
-    for (int x = 0; x < machine::kScreenWidth; ++x) out[x] = colours_[in[x]];
+    const std::uint8_t* in = source + static_cast<std::size_t>(y) * console::kScreenWidth;
+    std::uint32_t* out = pixels_.data() + static_cast<std::size_t>(y) * console::kScreenWidth;
+    for (int x = 0; x < console::kScreenWidth; ++x) out[x] = colours_[in[x]];
     MarkChanged(y);
   }
   return changed_span_.first <= changed_span_.last;
@@ -105,7 +105,7 @@ void ScreenFrame::Reverse() {
 
 int LargestScale(int area_width, int area_height) {
   return std::max(
-      1, std::min(area_width / machine::kScreenWidth, area_height / machine::kScreenHeight));
+      1, std::min(area_width / console::kScreenWidth, area_height / console::kScreenHeight));
 }
 
 WindowLayout FitLayout(int window_width, int window_height) {
@@ -123,8 +123,8 @@ int FloorDiv(int a, int b) {
 }  // namespace
 
 ScreenPoint WindowToScreen(const WindowLayout& layout, int window_x, int window_y) {
-  return {std::clamp(FloorDiv(window_x - layout.left, layout.scale), 0, machine::kScreenWidth - 1),
-          std::clamp(FloorDiv(window_y - layout.top, layout.scale), 0, machine::kScreenHeight - 1)};
+  return {std::clamp(FloorDiv(window_x - layout.left, layout.scale), 0, console::kScreenWidth - 1),
+          std::clamp(FloorDiv(window_y - layout.top, layout.scale), 0, console::kScreenHeight - 1)};
 }
 
 }  // namespace bevel::frontend

@@ -62,7 +62,7 @@ class ScreenFrame {
   machine::DisplayedScreen screen_ = machine::DisplayedScreen::Graphics;
   std::uint64_t dac_generation_ = 0;
   std::uint64_t text_generation_ = 0;
-  std::array<std::uint64_t, machine::kScreenHeight> row_generation_{};
+  std::array<std::uint64_t, console::kScreenHeight> row_generation_{};
   std::array<std::uint32_t, 256> colours_{};
   std::vector<std::uint8_t> text_indices_;
 };
@@ -71,8 +71,8 @@ class ScreenFrame {
 struct WindowLayout {
   int scale = 1;
   int left = 0, top = 0;  // the picture's top-left corner in the window
-  int width() const { return machine::kScreenWidth * scale; }
-  int height() const { return machine::kScreenHeight * scale; }
+  int width() const { return console::kScreenWidth * scale; }
+  int height() const { return console::kScreenHeight * scale; }
 };
 
 // The largest whole factor that fits (at least 1), centred.

@@ -35,14 +35,14 @@ constexpr std::uint64_t kTitleMessageMicros = 4'000'000;
 // The visual bell: the picture stands reversed for about three frames.
 constexpr std::uint64_t kBellFlashMicros = 50'000;
 
-std::optional<machine::MouseButton> ButtonFor(std::uint8_t sdl_button) {
+std::optional<console::MouseButton> ButtonFor(std::uint8_t sdl_button) {
   switch (sdl_button) {
     case SDL_BUTTON_LEFT:
-      return machine::MouseButton::Left;
+      return console::MouseButton::Left;
     case SDL_BUTTON_RIGHT:
-      return machine::MouseButton::Right;
+      return console::MouseButton::Right;
     case SDL_BUTTON_MIDDLE:
-      return machine::MouseButton::Middle;
+      return console::MouseButton::Middle;
     default:
       return std::nullopt;
   }
@@ -249,8 +249,8 @@ bool SdlHost::Pump(const machine::HostTurn& turn) {
         break;
       case SDL_TEXTINPUT:
         for (const char32_t c : TextToCharacters(event.text.text)) {
-          machine::KeyPress typed =
-              machine::TypedKey(c, TextModifiers(text_key_, text_modifiers_, c));
+          console::KeyPress typed =
+              console::TypedKey(c, TextModifiers(text_key_, text_modifiers_, c));
           typed.keypad = KeypadText(text_key_, text_modifiers_);
           sink.KeyTyped(typed);
           input = true;
@@ -294,7 +294,7 @@ void SdlHost::ToggleFullScreen() {
 void SdlHost::WindowWished(const machine::WindowWish& wish) {
   if (wish.scale) {
     const int scale = WindowScale(*wish.scale);
-    SDL_SetWindowSize(window_, machine::kScreenWidth * scale, machine::kScreenHeight * scale);
+    SDL_SetWindowSize(window_, console::kScreenWidth * scale, console::kScreenHeight * scale);
     if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0) {
       const int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
       SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display),

@@ -2,8 +2,8 @@
 
 namespace bevel::frontend {
 
-namespace scan = machine::scan;
-namespace modifier = machine::modifier;
+namespace scan = console::scan;
+namespace modifier = console::modifier;
 
 namespace {
 
@@ -58,22 +58,22 @@ bool KeypadText(SDL_Keycode key, SDL_Keymod modifiers) {
          key == SDLK_KP_DIVIDE;
 }
 
-std::optional<machine::KeyPress> KeyForKeyDown(SDL_Keycode key, SDL_Keymod modifiers) {
+std::optional<console::KeyPress> KeyForKeyDown(SDL_Keycode key, SDL_Keymod modifiers) {
   const std::uint8_t held = ModifiersHeld(modifiers);
   const bool num_lock = (modifiers & KMOD_NUM) != 0;
-  auto extended = [held](std::uint8_t code) { return machine::KeyPress{0, code, held, 0}; };
-  auto character = [held](std::uint8_t c) { return machine::KeyPress{c, 0, held, 0}; };
+  auto extended = [held](std::uint8_t code) { return console::KeyPress{0, code, held, 0}; };
+  auto character = [held](std::uint8_t c) { return console::KeyPress{c, 0, held, 0}; };
   // The keypad's digits and point without NumLock are the keys they stand for (with NumLock
   // they type their text).
-  auto keypad = [&](std::uint8_t code) -> std::optional<machine::KeyPress> {
+  auto keypad = [&](std::uint8_t code) -> std::optional<console::KeyPress> {
     if (num_lock) return std::nullopt;
-    return machine::KeyPress{0, code, held, 0, true};
+    return console::KeyPress{0, code, held, 0, true};
   };
   switch (key) {
     case SDLK_RETURN:
       return character(13);
     case SDLK_KP_ENTER:
-      return machine::KeyPress{13, 0, held, 0, !num_lock};
+      return console::KeyPress{13, 0, held, 0, !num_lock};
     case SDLK_KP_0:
       return keypad(scan::kInsert);
     case SDLK_KP_1:
@@ -143,7 +143,7 @@ std::optional<machine::KeyPress> KeyForKeyDown(SDL_Keycode key, SDL_Keymod modif
   if (key < 0x20 || key > 0x7E) return std::nullopt;
   const char32_t typed = (held & modifier::kShift) != 0 ? Shifted(key) : static_cast<char32_t>(key);
   if (typed == 0) return std::nullopt;
-  return machine::ControlKey(typed, held);
+  return console::ControlKey(typed, held);
 }
 
 }  // namespace bevel::frontend

@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <optional>
 
-#include "machine/keyboard_buffer.hpp"
+#include "console/keyboard_buffer.hpp"
 
 namespace bevel::frontend {
 
-// SDL's modifier state as the keyboard's modifier bits (machine::modifier): either Shift, either
+// SDL's modifier state as the keyboard's modifier bits (console::modifier): either Shift, either
 // Alt (not AltGr), either Ctrl.
 std::uint8_t ModifiersHeld(SDL_Keymod modifiers);
 
@@ -28,7 +28,7 @@ std::uint8_t TextModifiers(SDL_Keycode key, SDL_Keymod modifiers, char32_t typed
 // NumLock the keypad's Enter, digits and point (marked as the keypad's: its digits and point as
 // the keys they stand for, its 5 as scan::kKeypad5). Empty for keys that arrive as text, or give
 // nothing.
-std::optional<machine::KeyPress> KeyForKeyDown(SDL_Keycode key, SDL_Keymod modifiers);
+std::optional<console::KeyPress> KeyForKeyDown(SDL_Keycode key, SDL_Keymod modifiers);
 
 // Whether the text a press of `key` typed comes from the keypad without NumLock (its + - * /),
 // for a command in the keypad's application mode.

@@ -66,11 +66,11 @@ Result<std::unique_ptr<Video>> Video::Open(const VideoSettings& settings) {
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   video->window_ =
       SDL_CreateWindow("Bevel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       machine::kScreenWidth * scale, machine::kScreenHeight * scale, flags);
+                       console::kScreenWidth * scale, console::kScreenHeight * scale, flags);
   if (video->window_ == nullptr)
     return Problem{std::string("cannot open the window (SDL: ") + SDL_GetError() +
                    "); use --headless"};
-  SDL_SetWindowMinimumSize(video->window_, machine::kScreenWidth, machine::kScreenHeight);
+  SDL_SetWindowMinimumSize(video->window_, console::kScreenWidth, console::kScreenHeight);
   SDL_ShowCursor(SDL_DISABLE);  // the emulated driver draws its own pointer
   SDL_StartTextInput();
   try {

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "machine/utf8.hpp"
+#include "console/utf8.hpp"
 
 namespace bevel::frontend {
 
@@ -18,7 +18,7 @@ std::u32string TextToCharacters(std::string_view utf8) {
   std::u32string out;
   for (std::size_t at = 0; at < utf8.size();) {
     // A byte that cannot start a character goes alone; the rest is looked at again.
-    const machine::Utf8Step step = machine::DecodeUtf8(utf8, at);
+    const console::Utf8Step step = console::DecodeUtf8(utf8, at);
     at += step.bytes;
     if (step.character && Prints(*step.character)) out += *step.character;
   }

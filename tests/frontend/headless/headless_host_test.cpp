@@ -31,8 +31,8 @@ struct HeadlessRig {
       : host(Script(script), err), machine(host, {folder.path(), folder.path()}) {
     machine.clock().SetVirtual({2026, 12, 22, 9, 5, 0}, 0);
   }
-  machine::Registers MouseGet() {
-    machine::Registers r{3, 0, 0, 0};
+  console::Registers MouseGet() {
+    console::Registers r{3, 0, 0, 0};
     machine.MouseInterrupt(r);
     return r;
   }
@@ -45,13 +45,13 @@ struct HeadlessRig {
 TEST(HeadlessHost, ClickIsSeenAsPressThenReleaseByTwoGets) {
   HeadlessRig rig("click 100 50\nmove 7 8\n");
   // The first get finds nothing, so the machine waits and the host takes the click.
-  const machine::Registers press = rig.MouseGet();
+  const console::Registers press = rig.MouseGet();
   EXPECT_EQ(press.bx, 1);
   EXPECT_EQ(press.cx, 100);
   EXPECT_EQ(press.dx, 50);
   EXPECT_EQ(rig.MouseGet().bx, 0);
   EXPECT_EQ(rig.host.lines_taken(), 1u);
-  const machine::Registers moved = rig.MouseGet();
+  const console::Registers moved = rig.MouseGet();
   EXPECT_EQ(moved.cx, 7);
   EXPECT_EQ(moved.dx, 8);
   EXPECT_EQ(rig.host.NowMicros(), 0u) << "input costs no virtual time";
@@ -68,7 +68,7 @@ TEST(HeadlessHost, KeysAndTypeFillTheKeyboardBuffer) {
   std::string typed;
   for (int i = 0; i < 3; ++i) typed += static_cast<char>(rig.machine.ReadKey()->character);
   EXPECT_EQ(typed, "hi ");
-  EXPECT_EQ(rig.machine.ReadKey(), (machine::KeyPress{0, machine::scan::kF12}));
+  EXPECT_EQ(rig.machine.ReadKey(), (console::KeyPress{0, console::scan::kF12}));
   EXPECT_THROW(rig.machine.ReadKey(), machine::PowerOff);
 }
 
@@ -128,7 +128,7 @@ TEST(HeadlessHost, RetraceAndTimeCountAgainstAPendingWait) {
   EXPECT_EQ(rig.host.pending_wait_us(), 0u);
   rig.host.Wait(rig.machine, WaitReason::Input, 1000000);
   EXPECT_EQ(rig.host.lines_taken(), 2u);
-  EXPECT_EQ(rig.machine.ReadKey(), (machine::KeyPress{'a', 0}));
+  EXPECT_EQ(rig.machine.ReadKey(), (console::KeyPress{'a', 0}));
 }
 
 // The keyboard buffer holds what the BIOS can: a key with its modifiers, but no character
@@ -137,10 +137,10 @@ TEST(HeadlessHost, TheKeyboardBufferTakesModifiersButNoCharacterBeyondLatin1) {
   HeadlessRig rig("type a\xE2\x82\xAC\xC3\xA9\nkey ctrl+left\n");
   rig.host.Wait(rig.machine, WaitReason::Input, 1000000);
   rig.host.Wait(rig.machine, WaitReason::Input, 1000000);
-  EXPECT_EQ(rig.machine.keyboard().Pop(), (machine::KeyPress{'a', 0}));
-  EXPECT_EQ(rig.machine.keyboard().Pop(), (machine::KeyPress{0xE9, 0}));
+  EXPECT_EQ(rig.machine.keyboard().Pop(), (console::KeyPress{'a', 0}));
+  EXPECT_EQ(rig.machine.keyboard().Pop(), (console::KeyPress{0xE9, 0}));
   EXPECT_EQ(rig.machine.keyboard().Pop(),
-            (machine::KeyPress{0, machine::scan::kLeft, machine::modifier::kCtrl}));
+            (console::KeyPress{0, console::scan::kLeft, console::modifier::kCtrl}));
   EXPECT_TRUE(rig.machine.keyboard().Empty());
 }
 
@@ -152,7 +152,7 @@ TEST(HeadlessHost, ClockAndSnapshotLinesAreDoneOnTheWayToInput) {
                     rig.err);
   machine::Machine machine(host, {rig.folder.path(), rig.folder.path()});
   machine.clock().SetVirtual({2026, 12, 22, 9, 5, 0}, 0);
-  machine.SetVideoMode(machine::VideoMode::Graphics);
+  machine.SetVideoMode(console::VideoMode::Graphics);
   host.Wait(machine, WaitReason::Input, 1000000);
   EXPECT_EQ(host.lines_taken(), 5u);
   EXPECT_EQ(machine.clock().Now(host.NowMicros()), (machine::CivilTime{2027, 1, 2, 10, 0, 0}));
@@ -194,7 +194,7 @@ TEST(HeadlessHost, CommandWaitsTakeLinesInRealTimeAndLeaveVirtualTimeAlone) {
   EXPECT_EQ(rig.host.pending_wait_us(), 0u);
   EXPECT_EQ(rig.host.NowMicros(), virtual_now);
   // No command runs on this bare machine, so the key lands in the keyboard buffer.
-  EXPECT_EQ(rig.machine.keyboard().Pop(), (machine::KeyPress{'x', 0}));
+  EXPECT_EQ(rig.machine.keyboard().Pop(), (console::KeyPress{'x', 0}));
   // Used up during a command: the host keeps polling rather than switching off.
   EXPECT_NO_THROW(rig.host.WaitForCommand(rig.machine, Wake(rig.machine, fds[0]), 0));
   ::close(fds[0]);

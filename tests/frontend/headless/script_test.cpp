@@ -8,8 +8,8 @@
 namespace bevel::frontend {
 namespace {
 
-using machine::KeyPress;
-using machine::MouseButton;
+using console::KeyPress;
+using console::MouseButton;
 
 std::vector<ScriptLine> Lines(std::string_view text) {
   auto parsed = ParseScript(text);
@@ -83,9 +83,9 @@ TEST(Script, WaitBounds) {
 }
 
 TEST(Script, KeyNames) {
-  constexpr std::uint8_t kShift = machine::modifier::kShift, kAlt = machine::modifier::kAlt,
-                         kCtrl = machine::modifier::kCtrl;
-  constexpr std::uint8_t kNul = machine::scan::kNul;
+  constexpr std::uint8_t kShift = console::modifier::kShift, kAlt = console::modifier::kAlt,
+                         kCtrl = console::modifier::kCtrl;
+  constexpr std::uint8_t kNul = console::scan::kNul;
   struct Case {
     const char* name;
     KeyPress key;
@@ -161,8 +161,8 @@ TEST(Script, KeyNames) {
       {"kp_2", {0, 80, 0, 0, true}},
       {"kp_3", {0, 81, 0, 0, true}},
       {"kp_4", {0, 75, 0, 0, true}},
-      {"kp_5", {0, machine::scan::kKeypad5, 0, 0, true}},
-      {"shift+kp_5", {0, machine::scan::kKeypad5, kShift, 0, true}},
+      {"kp_5", {0, console::scan::kKeypad5, 0, 0, true}},
+      {"shift+kp_5", {0, console::scan::kKeypad5, kShift, 0, true}},
       {"kp_6", {0, 77, 0, 0, true}},
       {"kp_7", {0, 71, 0, 0, true}},
       {"kp_8", {0, 72, 0, 0, true}},
@@ -269,7 +269,7 @@ TEST(Script, MistakesNameTheLine) {
 // A button may come with modifiers (a drag with Shift held selects over a program that takes the
 // mouse); the wheel turns a notch or more; a paste holds the rest of its line with its escapes.
 TEST(Script, ButtonModifiersTheWheelAndPastes) {
-  constexpr std::uint8_t kShift = machine::modifier::kShift, kCtrl = machine::modifier::kCtrl;
+  constexpr std::uint8_t kShift = console::modifier::kShift, kCtrl = console::modifier::kCtrl;
   const auto lines = Lines(
       "press shift+left\n"
       "release Shift+Ctrl+left\n"

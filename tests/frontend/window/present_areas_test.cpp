@@ -12,7 +12,7 @@ namespace {
 
 struct AreasRig : testing::TestRig {
   AreasRig() {
-    machine.SetVideoMode(machine::VideoMode::Graphics);
+    machine.SetVideoMode(console::VideoMode::Graphics);
     frame.Update(machine);  // everything shown once
     frame.Update(machine);  // and nothing changed since
   }

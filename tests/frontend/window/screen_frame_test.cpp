@@ -15,7 +15,7 @@ constexpr std::uint32_t Argb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
 }
 
 struct FrameRig : testing::TestRig {
-  FrameRig() { machine.SetVideoMode(machine::VideoMode::Graphics); }
+  FrameRig() { machine.SetVideoMode(console::VideoMode::Graphics); }
 };
 
 TEST(ScreenFrame, ConvertsOnlyTheRowsThatChanged) {
@@ -44,7 +44,7 @@ TEST(ScreenFrame, AColourTableChangeRepaintsEveryRowInTheNewColour) {
   ScreenFrame frame;
   rig.machine.graphics().SetPixel(5, 479, 1);
   frame.Update(rig.machine);
-  machine::VgaDac& dac = rig.machine.dac();
+  console::VgaDac& dac = rig.machine.dac();
   dac.SetWriteIndex(1);
   dac.WriteData(63);
   dac.WriteData(42);
@@ -89,7 +89,7 @@ TEST(ScreenFrame, TextScreenIs400RowsAndComesBackToGraphicsWhole) {
   FrameRig rig;
   ScreenFrame frame;
   frame.Update(rig.machine);
-  rig.machine.SetVideoMode(machine::VideoMode::Text);
+  rig.machine.SetVideoMode(console::VideoMode::Text);
   rig.machine.text().SetCell(24, 79, {U'#', 15, 1});
   EXPECT_TRUE(frame.Update(rig.machine));
   EXPECT_EQ(frame.width(), 640);
@@ -103,7 +103,7 @@ TEST(ScreenFrame, TextScreenIs400RowsAndComesBackToGraphicsWhole) {
   EXPECT_GE(frame.changed_span().first, 48);  // only the rows of cell row 3 where the glyph has ink
   EXPECT_LE(frame.changed_span().last, 63);
 
-  rig.machine.SetVideoMode(machine::VideoMode::Graphics);
+  rig.machine.SetVideoMode(console::VideoMode::Graphics);
   EXPECT_TRUE(frame.Update(rig.machine));
   EXPECT_EQ(frame.height(), 480);
   EXPECT_EQ(frame.changed_span().first, 0);

@@ -62,7 +62,7 @@ TEST(ScreenPicture, TakesTheFirstFreeNameAndNeverWritesThroughWhatIsThere) {
     SCOPED_TRACE(c.what);
     testing::TestRig rig;
     testing::TempFolder outside;
-    rig.machine.SetVideoMode(machine::VideoMode::Graphics);
+    rig.machine.SetVideoMode(console::VideoMode::Graphics);
     rig.machine.graphics().SetPixel(3, 4, 9);
     c.plant(rig.folder.path(), outside.path());
     std::vector<fs::path> before;

@@ -8,9 +8,9 @@
 namespace bevel::frontend {
 namespace {
 
-using machine::KeyPress;
-constexpr std::uint8_t kShift = machine::modifier::kShift, kAlt = machine::modifier::kAlt,
-                       kCtrl = machine::modifier::kCtrl;
+using console::KeyPress;
+constexpr std::uint8_t kShift = console::modifier::kShift, kAlt = console::modifier::kAlt,
+                       kCtrl = console::modifier::kCtrl;
 
 SDL_Keymod mods(int m) {
   return static_cast<SDL_Keymod>(m);
@@ -53,8 +53,8 @@ TEST(SdlKeys, KeysThatTypeNoTextGiveTheirCodesAndModifiers) {
       {SDLK_z, KMOD_RCTRL, KeyPress{26, 0, kCtrl}},
       {SDLK_a, mods(KMOD_LCTRL | KMOD_LSHIFT), KeyPress{1, 0, kCtrl | kShift}},
       {SDLK_x, mods(KMOD_LCTRL | KMOD_LALT), KeyPress{24, 0, kCtrl | kAlt}},
-      {SDLK_SPACE, KMOD_LCTRL, KeyPress{0, machine::scan::kNul, kCtrl}},
-      {SDLK_2, mods(KMOD_LCTRL | KMOD_LSHIFT), KeyPress{0, machine::scan::kNul, kCtrl | kShift}},
+      {SDLK_SPACE, KMOD_LCTRL, KeyPress{0, console::scan::kNul, kCtrl}},
+      {SDLK_2, mods(KMOD_LCTRL | KMOD_LSHIFT), KeyPress{0, console::scan::kNul, kCtrl | kShift}},
       {SDLK_LEFTBRACKET, KMOD_LCTRL, KeyPress{27, 0, kCtrl}},
       {SDLK_BACKSLASH, KMOD_LCTRL, KeyPress{28, 0, kCtrl}},
       {SDLK_RIGHTBRACKET, KMOD_LCTRL, KeyPress{29, 0, kCtrl}},
@@ -84,7 +84,7 @@ TEST(SdlKeys, KeysThatTypeNoTextGiveTheirCodesAndModifiers) {
       {SDLK_KP_2, KMOD_NONE, KeyPress{0, 80, 0, 0, true}},
       {SDLK_KP_3, KMOD_NONE, KeyPress{0, 81, 0, 0, true}},
       {SDLK_KP_4, KMOD_NONE, KeyPress{0, 75, 0, 0, true}},
-      {SDLK_KP_5, KMOD_NONE, KeyPress{0, machine::scan::kKeypad5, 0, 0, true}},
+      {SDLK_KP_5, KMOD_NONE, KeyPress{0, console::scan::kKeypad5, 0, 0, true}},
       {SDLK_KP_6, KMOD_NONE, KeyPress{0, 77, 0, 0, true}},
       {SDLK_KP_7, KMOD_NONE, KeyPress{0, 71, 0, 0, true}},
       {SDLK_KP_8, KMOD_LSHIFT, KeyPress{0, 72, kShift, 0, true}},

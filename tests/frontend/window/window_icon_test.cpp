@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "machine/vga_dac.hpp"
+#include "console/vga_dac.hpp"
 #include "platform/item_reader.hpp"
 #include "support/test_rig.hpp"
 
@@ -42,11 +42,11 @@ TEST(WindowIcon, IconsAreTheTerminalPictureScaledUp) {
           ASSERT_EQ(p[3], 0) << x << "," << y;
           continue;
         }
-        const machine::Rgb6 want = machine::kStandardColours[static_cast<std::size_t>(colour)];
+        const console::Rgb6 want = console::kStandardColours[static_cast<std::size_t>(colour)];
         ASSERT_EQ(p[3], 255) << x << "," << y;
-        ASSERT_EQ(p[0], machine::Expand6To8(want.red)) << x << "," << y;
-        ASSERT_EQ(p[1], machine::Expand6To8(want.green)) << x << "," << y;
-        ASSERT_EQ(p[2], machine::Expand6To8(want.blue)) << x << "," << y;
+        ASSERT_EQ(p[0], console::Expand6To8(want.red)) << x << "," << y;
+        ASSERT_EQ(p[1], console::Expand6To8(want.green)) << x << "," << y;
+        ASSERT_EQ(p[2], console::Expand6To8(want.blue)) << x << "," << y;
       }
     }
   }

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-namespace bevel::machine {
+namespace bevel::console {
 
 constexpr int kTextColumns = 80;
 constexpr int kTextRows = 25;
@@ -80,4 +80,4 @@ class VgaText {
   mutable bool has_blinking_ = false;
 };
 
-}  // namespace bevel::machine
+}  // namespace bevel::console

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace bevel::machine {
+namespace bevel::console {
 
 // The modifier keys, as bits of xterm's modifier parameter (the parameter is 1 + these bits).
 namespace modifier {
@@ -81,4 +81,4 @@ class KeyboardBuffer {
   std::deque<KeyPress> keys_;
 };
 
-}  // namespace bevel::machine
+}  // namespace bevel::console

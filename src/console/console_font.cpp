@@ -1,14 +1,14 @@
-#include "machine/console_font.hpp"
+#include "console/console_font.hpp"
 
 #include <algorithm>
 #include <array>
 #include <optional>
 
+#include "console/console_font_data.hpp"
+#include "console/vga_text.hpp"
 #include "dos/code_page_437.hpp"
-#include "machine/console_font_data.hpp"
-#include "machine/vga_text.hpp"
 
-namespace bevel::machine {
+namespace bevel::console {
 
 namespace {
 
@@ -79,4 +79,4 @@ char32_t Cp437ToUnicode(std::uint8_t byte) {
   return dos::Cp437ToUnicode(byte);
 }
 
-}  // namespace bevel::machine
+}  // namespace bevel::console

@@ -1,8 +1,8 @@
-#include "machine/mouse_driver.hpp"
+#include "console/mouse_driver.hpp"
 
 #include <algorithm>
 
-namespace bevel::machine {
+namespace bevel::console {
 
 namespace {
 std::int16_t Signed(std::uint16_t v) {
@@ -103,4 +103,4 @@ void MouseDriver::Interrupt(Registers& r) {
   }
 }
 
-}  // namespace bevel::machine
+}  // namespace bevel::console

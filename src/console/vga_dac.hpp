@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-namespace bevel::machine {
+namespace bevel::console {
 
 struct Rgb6 {
   std::uint8_t red = 0, green = 0, blue = 0;
@@ -43,4 +43,4 @@ constexpr std::uint8_t Expand6To8(std::uint8_t v) {
   return static_cast<std::uint8_t>((v * 255 + 31) / 63);
 }
 
-}  // namespace bevel::machine
+}  // namespace bevel::console

@@ -1,8 +1,8 @@
-#include "machine/mouse_driver.hpp"
+#include "console/mouse_driver.hpp"
 
 #include <gtest/gtest.h>
 
-namespace bevel::machine {
+namespace bevel::console {
 namespace {
 
 Registers Get(MouseDriver& d) {
@@ -71,4 +71,4 @@ TEST(MouseDriver, RangeHoldsPositions) {
 }
 
 }  // namespace
-}  // namespace bevel::machine
+}  // namespace bevel::console

@@ -1,4 +1,4 @@
-#include "machine/console_font.hpp"
+#include "console/console_font.hpp"
 
 #include <ft2build.h>
 #include <gtest/gtest.h>
@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "machine/vga_text.hpp"
+#include "console/vga_text.hpp"
 
-namespace bevel::machine {
+namespace bevel::console {
 namespace {
 
 using Rows = std::vector<unsigned char>;  // 16 bytes, or 32 for a wide glyph (left half first)
@@ -311,4 +311,4 @@ TEST(ConsoleFont, CellRowsDrawTheAttributesAndHalves) {
 }
 
 }  // namespace
-}  // namespace bevel::machine
+}  // namespace bevel::console

@@ -1,8 +1,8 @@
-#include "machine/vga_text.hpp"
+#include "console/vga_text.hpp"
 
 #include <algorithm>
 
-namespace bevel::machine {
+namespace bevel::console {
 
 void VgaText::SetCell(int row, int column, const TextCell& cell) {
   if (row < 0 || column < 0 || row >= kTextRows || column >= kTextColumns) return;
@@ -63,4 +63,4 @@ void VgaText::SetCursorShape(CursorShape shape, bool blinks) {
   ++generation_;
 }
 
-}  // namespace bevel::machine
+}  // namespace bevel::console

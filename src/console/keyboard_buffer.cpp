@@ -1,8 +1,8 @@
-#include "machine/keyboard_buffer.hpp"
+#include "console/keyboard_buffer.hpp"
 
-#include "machine/utf8.hpp"
+#include "console/utf8.hpp"
 
-namespace bevel::machine {
+namespace bevel::console {
 
 KeyPress TypedKey(char32_t c, std::uint8_t modifiers) {
   if (c <= 0xFF) return KeyPress{static_cast<std::uint8_t>(c), 0, modifiers, 0};
@@ -56,4 +56,4 @@ std::optional<KeyPress> KeyboardBuffer::Front() const {
   return keys_.front();
 }
 
-}  // namespace bevel::machine
+}  // namespace bevel::console

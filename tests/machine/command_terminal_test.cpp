@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "support/command_screen.hpp"
-#include "terminal/terminal_colours.hpp"
 
 namespace bevel::terminal {
 namespace {
 
 using namespace machine;
+using namespace console;
 using testing::CommandInterpreterTest;
 using testing::GraphicsRow;
 using testing::ShownRows;
@@ -171,19 +171,6 @@ TEST_F(CommandInterpreterTest, MouseReportsGoToAProgramThatAsksForThem) {
   EXPECT_TRUE(Shows(machine(), "1b 5b 4d 20 2d 24"));
   // The press went to the program, not to the shell's mouse driver.
   EXPECT_EQ(machine().mouse().buttons(), 0);
-}
-
-TEST(TerminalColours, EachStandardColourIsItsOwnNearest) {
-  for (int i = 0; i < 16; ++i) {
-    const Rgb6& c = kStandardColours[static_cast<std::size_t>(i)];
-    EXPECT_EQ(NearestStandardColour(Expand6To8(c.red), Expand6To8(c.green), Expand6To8(c.blue)), i)
-        << "colour " << i;
-  }
-  // The greys of the 256-colour set run from black to white through 8 and 7.
-  EXPECT_EQ(StandardColourForXterm(232), 0);
-  EXPECT_EQ(StandardColourForXterm(240), 8);
-  EXPECT_EQ(StandardColourForXterm(250), 7);
-  EXPECT_EQ(StandardColourForXterm(255), 15);
 }
 
 TEST_F(CommandInterpreterTest, ColoursAndTextOnTheTextScreen) {

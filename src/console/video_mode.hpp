@@ -2,8 +2,8 @@
 // colour text screen.
 #pragma once
 
-namespace bevel::machine {
+namespace bevel::console {
 
 enum class VideoMode { Graphics, Text };
 
-}  // namespace bevel::machine
+}  // namespace bevel::console

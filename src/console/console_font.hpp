@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-namespace bevel::machine {
+namespace bevel::console {
 
 constexpr int kCharWidth = 8;
 constexpr int kCharHeight = 16;
@@ -35,4 +35,4 @@ constexpr int kStrikeRow = 8;
 // half its letters, lines and blocks.
 char32_t Cp437ToUnicode(std::uint8_t byte);
 
-}  // namespace bevel::machine
+}  // namespace bevel::console

@@ -1,4 +1,4 @@
-#include "machine/planar_row.hpp"
+#include "console/planar_row.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <random>
 #include <vector>
 
-#include "machine/vga_graphics.hpp"
+#include "console/vga_graphics.hpp"
 
-namespace bevel::machine {
+namespace bevel::console {
 namespace {
 
 // The planar format one bit at a time, as it is defined.
@@ -187,4 +187,4 @@ TEST(PlanarRow, BlocksOnTheScreenMatchTheReference) {
 }
 
 }  // namespace
-}  // namespace bevel::machine
+}  // namespace bevel::console

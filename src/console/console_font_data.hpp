@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace bevel::machine::font_data {
+namespace bevel::console::font_data {
 
 // Code points first .. first + count - 1, whose glyphs follow each other from `unit`: one unit of
 // 16 rows a glyph, two for a wide one (its left half, then its right half).
@@ -20,4 +20,4 @@ extern const std::size_t kGlyphUnits;
 extern const GlyphRun kGlyphRuns[];  // sorted by code point, none overlapping
 extern const std::size_t kGlyphRunCount;
 
-}  // namespace bevel::machine::font_data
+}  // namespace bevel::console::font_data

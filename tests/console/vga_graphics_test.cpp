@@ -1,10 +1,10 @@
-#include "machine/vga_graphics.hpp"
+#include "console/vga_graphics.hpp"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-namespace bevel::machine {
+namespace bevel::console {
 namespace {
 
 TEST(VgaGraphics, SavedBlockIsPlanarRowByRow) {
@@ -99,4 +99,4 @@ TEST(VgaGraphics, CellsDrawWholeAndScroll) {
 }
 
 }  // namespace
-}  // namespace bevel::machine
+}  // namespace bevel::console

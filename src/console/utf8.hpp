@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace bevel::machine {
+namespace bevel::console {
 
 // Appends `c`, a code point up to U+10FFFF, as UTF-8.
 inline void AppendUtf8(std::string& out, char32_t c) {
@@ -60,4 +60,4 @@ inline Utf8Step DecodeUtf8(std::string_view text, std::size_t at) {
   return {code, length};
 }
 
-}  // namespace bevel::machine
+}  // namespace bevel::console

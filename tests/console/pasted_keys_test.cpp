@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "machine/keyboard_buffer.hpp"
+#include "console/keyboard_buffer.hpp"
 
-namespace bevel::machine {
+namespace bevel::console {
 namespace {
 
 std::string Typed(std::string_view pasted) {
@@ -45,4 +45,4 @@ TEST(PastedKeys, TypeOneLineOfWhatTheDesktopCanShow) {
 }
 
 }  // namespace
-}  // namespace bevel::machine
+}  // namespace bevel::console

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <deque>
 
-namespace bevel::machine {
+namespace bevel::console {
 
 struct Registers {
   std::uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
@@ -67,4 +67,4 @@ class MouseDriver {
   std::uint64_t generation_ = 1;
 };
 
-}  // namespace bevel::machine
+}  // namespace bevel::console

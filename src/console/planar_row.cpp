@@ -1,4 +1,4 @@
-#include "machine/planar_row.hpp"
+#include "console/planar_row.hpp"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,7 @@
 #include <immintrin.h>
 #endif
 
-namespace bevel::machine {
+namespace bevel::console {
 
 namespace {
 
@@ -293,4 +293,4 @@ void XorPlanarRow(const std::uint8_t* planes, int width, std::uint8_t* pixels, P
   Unpack<true>(planes, width, pixels, path);
 }
 
-}  // namespace bevel::machine
+}  // namespace bevel::console

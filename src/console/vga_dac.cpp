@@ -1,6 +1,6 @@
-#include "machine/vga_dac.hpp"
+#include "console/vga_dac.hpp"
 
-namespace bevel::machine {
+namespace bevel::console {
 
 // clang-format off
 const std::array<Rgb6, 16> kStandardColours = {{
@@ -57,4 +57,4 @@ void VgaDac::SetEntries(const std::array<Rgb6, 256>& entries) {
   ++generation_;
 }
 
-}  // namespace bevel::machine
+}  // namespace bevel::console

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace bevel::machine {
+namespace bevel::console {
 
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
@@ -80,4 +80,4 @@ class VgaGraphics {
   std::vector<std::uint8_t> remembered_pixels_;
 };
 
-}  // namespace bevel::machine
+}  // namespace bevel::console

@@ -1,14 +1,14 @@
-#include "machine/vga_graphics.hpp"
+#include "console/vga_graphics.hpp"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 
-#include "machine/console_font.hpp"
-#include "machine/planar_row.hpp"
-#include "machine/vga_text.hpp"
+#include "console/console_font.hpp"
+#include "console/planar_row.hpp"
+#include "console/vga_text.hpp"
 
-namespace bevel::machine {
+namespace bevel::console {
 
 VgaGraphics::VgaGraphics() {
   cells_.fill(U' ');
@@ -158,4 +158,4 @@ void VgaGraphics::PutBack(const VgaGraphics& kept) {
   TouchRows(0, kScreenHeight - 1);
 }
 
-}  // namespace bevel::machine
+}  // namespace bevel::console

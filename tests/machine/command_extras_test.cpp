@@ -14,6 +14,7 @@ namespace bevel::terminal {
 namespace {
 
 using namespace machine;
+using namespace console;
 using testing::CommandInterpreterTest;
 using testing::ShownRows;
 using testing::Shows;

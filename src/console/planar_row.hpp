@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace bevel::machine {
+namespace bevel::console {
 
 constexpr std::size_t PlanarRowBytes(int width) {
   return static_cast<std::size_t>((width + 7) / 8);
@@ -30,4 +30,4 @@ void UnpackPlanarRow(const std::uint8_t* planes, int width, std::uint8_t* pixels
 void XorPlanarRow(const std::uint8_t* planes, int width, std::uint8_t* pixels,
                   PlanarPath path = PlanarPath::Best);
 
-}  // namespace bevel::machine
+}  // namespace bevel::console
