@@ -19,7 +19,7 @@ void WaitForKeyOrClick(context::Shell& shell) {
       while (shell.state.MouseButtons != 0) context::Mouse(shell, "get");
       return;
     }
-    if (!shell.platform.ReadKey().empty()) return;
+    if (shell.platform.ReadKey()) return;
   }
 }
 

@@ -5,7 +5,7 @@
 namespace bevel::desktop {
 
 bool WrittenOrSaidWhy(context::Shell& shell, std::string_view title, std::string_view name,
-                      const platform::Platform::FileChange& written, std::string_view refusal,
+                      const platform::FileChange& written, std::string_view refusal,
                       const ChangeWords& words) {
   std::string why;
   switch (written.error) {

@@ -23,7 +23,7 @@ struct ChangeWords {
 
 // True when `written` says the change was made; else says why, in words as given, and false.
 bool WrittenOrSaidWhy(context::Shell& shell, std::string_view title, std::string_view name,
-                      const platform::Platform::FileChange& written, std::string_view refusal,
+                      const platform::FileChange& written, std::string_view refusal,
                       const ChangeWords& words = {});
 
 }  // namespace bevel::desktop

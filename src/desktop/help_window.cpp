@@ -14,7 +14,7 @@ constexpr int kWidth = 600, kLineHeight = 11, kButtonWidth = 87, kButtonHeight =
 constexpr int kTextTop = 32, kTextLeft = 12;
 constexpr int kLongestLine = (kWidth - 2 * kTextLeft) / 7;
 constexpr int kKeyColumn = 20;  // where a key's meaning starts
-constexpr char kEnter = 13, kEscape = 27;
+constexpr std::uint8_t kEnter = 13, kEscape = 27;
 
 // A line of two columns: what is pressed, then what it does.
 std::string Row(std::string_view what, std::string_view does) {
@@ -103,8 +103,8 @@ void ShowHelp(context::Shell& shell) {
       open = !(on_ok && ok.Contains(shell.state.MouseX, shell.state.MouseY));
       continue;
     }
-    const std::string key = p.ReadKey();
-    if (key.size() == 1 && (key[0] == kEnter || key[0] == kEscape)) open = false;
+    const std::optional<console::KeyPress> key = p.ReadKey();
+    if (key && (key->character == kEnter || key->character == kEscape)) open = false;
   }
   context::Mouse(shell, "hide");
   p.PutBlock(x, y, saved, platform::PutMode::Replace);

@@ -55,7 +55,7 @@ PictureChoice PicturesFor(context::Shell& shell, std::string_view current) {
 bool ChangeIconList(context::Shell& shell, const IconListChange& change,
                     machine::IfMissing missing) {
   std::string_view refusal;
-  const platform::Platform::FileChange written = shell.platform.ChangeWholeFile(
+  const platform::FileChange written = shell.platform.ChangeWholeFile(
       kDesktopIconList,
       [&](const std::string& text) {
         ListChange made = change(text);

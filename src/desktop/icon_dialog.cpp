@@ -23,7 +23,7 @@ namespace {
 
 using namespace icon_dialog;
 
-constexpr char kEnter = 13, kEscape = 27, kTab = 9, kSpace = 32;
+constexpr std::uint8_t kEnter = 13, kEscape = 27, kTab = 9, kSpace = 32;
 constexpr std::string_view kOkLabel = "   OK", kCancelLabel = " Cancel";
 constexpr std::string_view kHint = "Tab: next   Left, Right: picture   Enter: OK   Esc: Cancel";
 constexpr std::string_view kProblemTitle = "Error!";
@@ -272,20 +272,22 @@ Outcome Click(Dialog& d) {
 }
 
 // The keys where no field has the focus: the picture's Left and Right, and the buttons'.
-Outcome Key(Dialog& d, std::string_view key) {
-  if (key.size() == 1) {
-    if (key[0] == kEscape) return Outcome::Cancel;
-    if (key[0] == kTab) MoveFocus(d, NextFocus(d.focus));
+Outcome Key(Dialog& d, const std::optional<console::KeyPress>& press) {
+  if (!press) return Outcome::Open;
+  const std::optional<std::uint8_t> extended = platform::ExtendedScan(*press);
+  if (!extended) {
+    const std::uint8_t key = press->character;
+    if (key == kEscape) return Outcome::Cancel;
+    if (key == kTab) MoveFocus(d, NextFocus(d.focus));
     // Enter and Space take the button that has the focus; elsewhere Enter is OK.
-    if (key[0] == kEnter || (key[0] == kSpace && d.focus != Focus::Picture))
+    if (key == kEnter || (key == kSpace && d.focus != Focus::Picture))
       return d.focus == Focus::Cancel ? Outcome::Cancel : Outcome::Confirm;
-    if (key[0] == kSpace) Step(d, 1);
+    if (key == kSpace) Step(d, 1);
     return Outcome::Open;
   }
-  if (key.size() == 2 && key[0] == 0 && d.focus == Focus::Picture) {
-    const auto code = static_cast<std::uint8_t>(key[1]);
-    if (code == console::scan::kLeft) Step(d, -1);
-    if (code == console::scan::kRight) Step(d, 1);
+  if (d.focus == Focus::Picture) {
+    if (extended == console::scan::kLeft) Step(d, -1);
+    if (extended == console::scan::kRight) Step(d, 1);
   }
   return Outcome::Open;
 }

@@ -14,7 +14,7 @@ constexpr std::size_t kLineLength = 40;
 constexpr std::size_t kMostLines = 6;
 constexpr int kWidth = 7 * static_cast<int>(kLineLength) + 16;
 constexpr int kButtonWidth = 87, kButtonHeight = 21;
-constexpr char kEnter = 13, kEscape = 27;
+constexpr std::uint8_t kEnter = 13, kEscape = 27;
 
 enum class Answer { Ok, Cancel };
 
@@ -81,9 +81,9 @@ Answer Ask(context::Shell& shell, std::string_view title, std::string_view messa
       }
       continue;
     }
-    const std::string key = p.ReadKey();
-    if (key.size() == 1 && (key[0] == kEnter || key[0] == kEscape)) {
-      answer = key[0] == kEnter || !question ? Answer::Ok : Answer::Cancel;
+    const std::optional<console::KeyPress> key = p.ReadKey();
+    if (key && (key->character == kEnter || key->character == kEscape)) {
+      answer = key->character == kEnter || !question ? Answer::Ok : Answer::Cancel;
       open = false;
     }
   }

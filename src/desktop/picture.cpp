@@ -36,7 +36,7 @@ struct PictureSize {
   int highest_row;
 };
 
-PictureSize ReadPictureSize(platform::Platform& files, const std::string& file) {
+PictureSize ReadPictureSize(platform::Files& files, const std::string& file) {
   files.OpenForReading(file, kSizeChannel);
   const int w = files.ReadInteger(kSizeChannel);
   const int h = files.ReadInteger(kSizeChannel);
@@ -164,13 +164,13 @@ void DrawIcon(context::Shell& shell, std::string_view name, int x, int y) {
   services.Close(kPixelChannel);
 }
 
-PictureReading ReadWholePicture(platform::Platform& files, std::string_view name) {
+PictureReading ReadWholePicture(platform::Files& files, std::string_view name) {
   const std::string file = PictureFile(name);
   WholePicture picture;
   try {
     files.OpenForReading(file, kSizeChannel);
-    const platform::Platform::IntegerItem column = files.ReadIntegerItem(kSizeChannel);
-    const platform::Platform::IntegerItem row = files.ReadIntegerItem(kSizeChannel);
+    const platform::IntegerItem column = files.ReadIntegerItem(kSizeChannel);
+    const platform::IntegerItem row = files.ReadIntegerItem(kSizeChannel);
     // Text or random bytes read as a 1 x 1 picture of colour 0: no picture at all.
     if (!column.number || !row.number) {
       files.Close(kSizeChannel);
@@ -207,7 +207,7 @@ PictureReading ReadWholePicture(platform::Platform& files, std::string_view name
   return {std::move(picture), {}};
 }
 
-void DrawWholePicture(platform::Platform& screen, const WholePicture& picture, int x, int y) {
+void DrawWholePicture(platform::Canvas& screen, const WholePicture& picture, int x, int y) {
   std::size_t next = 0;
   for (int i = 0; i <= picture.highest_column; ++i) {
     for (int k = 0; k <= picture.highest_row; ++k) {
@@ -217,7 +217,7 @@ void DrawWholePicture(platform::Platform& screen, const WholePicture& picture, i
   }
 }
 
-void DrawPictureCorner(platform::Platform& screen, const WholePicture& picture, int x, int y,
+void DrawPictureCorner(platform::Canvas& screen, const WholePicture& picture, int x, int y,
                        int width, int height) {
   const int rows = picture.highest_row + 1;
   for (int i = 0; i <= picture.highest_column && i < width; ++i) {

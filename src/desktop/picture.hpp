@@ -35,14 +35,14 @@ struct PictureReading {
 
 // The full desktop's reading of `name` + ".ico": every colour number is read and checked before
 // anything is drawn, and a missing or malformed picture is no failure. Uses file channel 1.
-PictureReading ReadWholePicture(platform::Platform& files, std::string_view name);
+PictureReading ReadWholePicture(platform::Files& files, std::string_view name);
 
 // Draws a picture read whole with its top-left pixel at (x, y), as DrawIcon would have drawn it.
-void DrawWholePicture(platform::Platform& screen, const WholePicture& picture, int x, int y);
+void DrawWholePicture(platform::Canvas& screen, const WholePicture& picture, int x, int y);
 
 // As DrawWholePicture, but only the part that fits `width` x `height` pixels from its top-left
 // corner: a picture shown in a box of that size.
-void DrawPictureCorner(platform::Platform& screen, const WholePicture& picture, int x, int y,
+void DrawPictureCorner(platform::Canvas& screen, const WholePicture& picture, int x, int y,
                        int width, int height);
 
 // Draws "bg8" at the top-left corner, keeps it in TileImage and copies it across the screen.

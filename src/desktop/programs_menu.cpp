@@ -24,7 +24,7 @@ std::vector<ProgramEntry> IconPrograms(const context::SharedState& state) {
 std::vector<ProgramEntry> ListedPrograms(context::Shell& shell) {
   platform::Platform& p = shell.platform;
   if (!p.NameFound(kProgramList)) return IconPrograms(shell.state);
-  const platform::Platform::WholeFile file = p.ReadWholeFile(kProgramList);
+  const platform::WholeFile file = p.ReadWholeFile(kProgramList);
   if (!file.text) {
     p.Warn("cannot read " + platform::Quoted(kProgramList) + " (" + file.host_path.string() +
            "): " + file.problem + "; the Programs menu lists the desktop icons");

@@ -25,7 +25,7 @@ constexpr std::string_view kOkLabel = "   OK";
 constexpr std::string_view kCancelLabel = " Cancel";
 constexpr std::string_view kMessage =
     "Type The Name Of The Program You Wish To Run, And Press Enter. Press ESC To Cancel.";
-constexpr char kEscape = 27;
+constexpr std::uint8_t kEscape = 27;
 
 constexpr int kFieldX = 140;
 constexpr int kFieldY = 237;
@@ -123,7 +123,7 @@ WaitOutcome WaitForClick(context::Shell& shell, draw::EditEnding first_ending) {
     }
     if (hit() == RunDialogHit::Ok) return WaitOutcome::Confirmed;
     if (press_pending) continue;
-    if (shell.platform.PeekKey() == std::string(1, kEscape)) {
+    if (const auto key = shell.platform.PeekKey(); key && key->character == kEscape) {
       shell.platform.ReadKey();
       return WaitOutcome::Cancelled;
     }

@@ -10,7 +10,7 @@ struct SunkenEdges {
   int outer_top_left, inner_top_left, outer_bottom_right, inner_bottom_right;
 };
 
-void PaintSunken(platform::Platform& p, const Rect& r, int face, const SunkenEdges& e) {
+void PaintSunken(platform::Canvas& p, const Rect& r, int face, const SunkenEdges& e) {
   const auto [x, y, x2, y2] = r;
   p.FilledBox(x, y, x2, y2, face);
   p.Line(x, y, x, y2, e.outer_top_left);
@@ -24,7 +24,7 @@ void PaintSunken(platform::Platform& p, const Rect& r, int face, const SunkenEdg
 }
 
 // No outer top or left edge (they keep the face) is intended, as the shell has always drawn it.
-void PaintRaised(platform::Platform& p, const Rect& r, const BevelColours& c) {
+void PaintRaised(platform::Canvas& p, const Rect& r, const BevelColours& c) {
   const auto [x, y, x2, y2] = r;
   p.FilledBox(x, y, x2, y2, c.face);
   p.Line(x + 1, y + 1, x + 1, y2 - 2, c.border_light1);
@@ -37,7 +37,7 @@ void PaintRaised(platform::Platform& p, const Rect& r, const BevelColours& c) {
 
 // A raised bevel with an outer dark line on top and left, which stops one short of the corners
 // the bottom and right lines own.
-void PaintWindowFrame(platform::Platform& p, const Rect& r, const BevelColours& c) {
+void PaintWindowFrame(platform::Canvas& p, const Rect& r, const BevelColours& c) {
   const auto [x, y, x2, y2] = r;
   p.FilledBox(x, y, x2, y2, c.face);
   if (c.title_bar) p.FilledBox(x + 4, y + 4, x2 - 4, y + 20, *c.title_bar);
@@ -53,7 +53,7 @@ void PaintWindowFrame(platform::Platform& p, const Rect& r, const BevelColours& 
 
 }  // namespace
 
-void PaintBevel(platform::Platform& screen, const BevelColours& colours, const Rect& box,
+void PaintBevel(platform::Canvas& screen, const BevelColours& colours, const Rect& box,
                 Bevel style) {
   constexpr int kBlack = 0, kDarkGrey = 8, kLightGrey = 7;
   switch (style) {

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "draw/rect.hpp"
-#include "platform/platform.hpp"
+#include "platform/canvas.hpp"
 
 namespace bevel::draw {
 
@@ -29,7 +29,7 @@ struct BevelColours {
 };
 
 // Fills the rectangle with the face and draws its edges; the rectangle's corners are inclusive.
-void PaintBevel(platform::Platform& screen, const BevelColours& colours, const Rect& box,
+void PaintBevel(platform::Canvas& screen, const BevelColours& colours, const Rect& box,
                 Bevel style);
 
 }  // namespace bevel::draw

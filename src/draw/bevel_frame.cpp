@@ -19,8 +19,8 @@ constexpr int kTitleOffsetY = 10;
 
 }  // namespace
 
-void DrawButton(platform::Platform& screen, const context::Settings& settings,
-                std::string_view label, int x, int y, int width, int height, int state) {
+void DrawButton(platform::Canvas& screen, const context::Settings& settings, std::string_view label,
+                int x, int y, int width, int height, int state) {
   if (state != kButtonRaised && state != kButtonPressed) return;
   PaintBevel(screen, FrameColours(settings), Rect::Sized(x, y, width, height),
              state == kButtonRaised ? Bevel::Raised : Bevel::Pressed);
@@ -49,7 +49,7 @@ std::string_view MessageLine(std::string_view message, int line, int line_length
   return message.substr(start, static_cast<std::size_t>(line_length));
 }
 
-void DrawWindow(platform::Platform& screen, const context::Settings& s, int x, int y, int width,
+void DrawWindow(platform::Canvas& screen, const context::Settings& s, int x, int y, int width,
                 int height, std::string_view title, std::string_view message, int line_length) {
   BevelColours colours = FrameColours(s);
   colours.title_bar = s.TitleBarColour;

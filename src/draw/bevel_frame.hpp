@@ -17,11 +17,11 @@ inline constexpr int kButtonRaised = 1;
 inline constexpr int kButtonPressed = 2;
 
 // The rectangle covers columns x..x+width and rows y..y+height, both inclusive.
-void DrawButton(platform::Platform& screen, const context::Settings& settings,
-                std::string_view label, int x, int y, int width, int height, int state);
+void DrawButton(platform::Canvas& screen, const context::Settings& settings, std::string_view label,
+                int x, int y, int width, int height, int state);
 
 // A window with a title bar, its title and up to six message lines of `line_length` characters.
-void DrawWindow(platform::Platform& screen, const context::Settings& settings, int x, int y,
+void DrawWindow(platform::Canvas& screen, const context::Settings& settings, int x, int y,
                 int width, int height, std::string_view title, std::string_view message,
                 int line_length);
 

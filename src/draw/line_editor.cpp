@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "console/keyboard_buffer.hpp"
+#include "platform/input.hpp"
 
 namespace bevel::draw {
 
@@ -24,16 +24,15 @@ LineEditor::LineEditor(int capacity, int cells, std::vector<std::string> history
       history_(std::move(history)),
       recalled_(history_.size()) {}
 
-KeyEffect LineEditor::Press(std::string_view key) {
-  if (key.empty()) return KeyEffect::Ignored;
+KeyEffect LineEditor::Press(const console::KeyPress& key) {
   const int length = static_cast<int>(text_.size());
-  const auto code = static_cast<unsigned char>(key.front());
+  const std::uint8_t code = key.character;
   const int before = cursor_;
   const std::string old_text = text_;
 
-  if (code == 0 && key.size() == 2) {
+  if (const std::optional<std::uint8_t> extended = platform::ExtendedScan(key)) {
     namespace scan = console::scan;
-    switch (static_cast<std::uint8_t>(key[1])) {
+    switch (*extended) {
       case scan::kLeft:
         cursor_ = std::max(0, cursor_ - 1);
         break;
@@ -66,7 +65,7 @@ KeyEffect LineEditor::Press(std::string_view key) {
     if (cursor_ > 0) text_.erase(static_cast<std::size_t>(--cursor_), 1);
   } else if (code >= 32 && code <= 126 && length < capacity_ &&
              (typed_ == TypedCharacters::Printable || (code >= '0' && code <= '9'))) {
-    text_.insert(static_cast<std::size_t>(cursor_++), 1, key.front());
+    text_.insert(static_cast<std::size_t>(cursor_++), 1, static_cast<char>(code));
   }
 
   const int shown_before = first_shown_;

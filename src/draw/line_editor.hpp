@@ -1,11 +1,13 @@
 // The full desktop's line editor as a pure state machine: the text and its cursor, the part of
 // it a strip of text cells shows, and stepping through the lines run before. Keys come as the
-// keyboard gives them: one character, or character 0 and a scan code.
+// keyboard gives them: a character, or an extended key's scan code.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "console/keyboard_buffer.hpp"
 
 namespace bevel::draw {
 
@@ -32,7 +34,7 @@ class LineEditor {
   // is: only what is typed afterwards must be of the editor's characters.
   void SetText(std::string_view text);
 
-  KeyEffect Press(std::string_view key);
+  KeyEffect Press(const console::KeyPress& key);
   // A click on the strip's cell `cell` (from 0): the cursor goes to the character shown there,
   // or to the end when the cell lies past it.
   void PlaceCursor(int cell);

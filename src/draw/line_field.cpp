@@ -47,13 +47,13 @@ EditEnding EditInCells(context::Shell& shell, LineEditor& editor, int row, int c
     context::Mouse(shell, "get");
     if (shell.state.MouseButtons != 0) break;
     const std::optional<console::KeyPress> press = shell.platform.ReadFieldKey();
-    const std::string key = platform::KeyText(press);
-    if (tab == TabKey::Ends && key == std::string(1, kTab)) {
+    if (!press) continue;
+    if (tab == TabKey::Ends && press->character == kTab) {
       const bool shifted = (press->modifiers & console::modifier::kShift) != 0;
       ending = shifted ? EditEnding::BackTab : EditEnding::Tab;
       break;
     }
-    const KeyEffect effect = editor.Press(key);
+    const KeyEffect effect = editor.Press(*press);
     if (effect == KeyEffect::Enter || effect == KeyEffect::Escape) {
       ending = effect == KeyEffect::Enter ? EditEnding::Enter : EditEnding::Escape;
       break;

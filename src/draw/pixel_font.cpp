@@ -95,7 +95,7 @@ constexpr unsigned char UpperCase(unsigned char byte) {
   return (byte >= 'a' && byte <= 'z') ? static_cast<unsigned char>(byte - 'a' + 'A') : byte;
 }
 
-void DrawGlyph(platform::Platform& screen, const GlyphPixels& glyph, int origin_x, int origin_y) {
+void DrawGlyph(platform::Canvas& screen, const GlyphPixels& glyph, int origin_x, int origin_y) {
   for (int p = 0; p < glyph.count; ++p) {
     screen.SetPixel(origin_x + glyph.column[p], origin_y + glyph.row[p]);
   }
@@ -103,7 +103,7 @@ void DrawGlyph(platform::Platform& screen, const GlyphPixels& glyph, int origin_
 
 }  // namespace
 
-void DrawText(platform::Platform& screen, std::string_view text, int x, int y, int colour,
+void DrawText(platform::Canvas& screen, std::string_view text, int x, int y, int colour,
               int shadow_colour) {
   int pen_x = x;
   for (char byte : text) {

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/platform.hpp"
+#include "platform/canvas.hpp"
 
 namespace bevel::draw {
 
@@ -17,7 +17,7 @@ inline constexpr int kCharacterAdvance = 7;
 // Draws `text` on one line with the first character's cell origin at (x, y). With a shadow, the
 // shadow goes one pixel right of (x, y) and the text itself one pixel up. A non-empty text leaves
 // the current colour set to `colour`; text or shadow colours outside 0..15 fail at SetColour.
-void DrawText(platform::Platform& screen, std::string_view text, int x, int y, int colour,
+void DrawText(platform::Canvas& screen, std::string_view text, int x, int y, int colour,
               int shadow_colour);
 
 }  // namespace bevel::draw

@@ -11,7 +11,7 @@ namespace bevel::draw {
 
 namespace {
 
-constexpr char kEnter = 13, kEscape = 27;
+constexpr std::uint8_t kEnter = 13, kEscape = 27;
 
 using BracketRows = std::array<std::string_view, 6>;
 // Drawn in the cells DrawText leaves blank, each against the letter it faces, one pixel apart
@@ -83,9 +83,8 @@ class OpenMenu {
   std::optional<std::size_t> lit_;
 };
 
-std::optional<MenuStep> ArrowKey(const std::string& key) {
-  if (key.size() != 2 || key[0] != 0) return std::nullopt;
-  const auto scan = static_cast<std::uint8_t>(key[1]);
+std::optional<MenuStep> ArrowKey(const console::KeyPress& key) {
+  const std::optional<std::uint8_t> scan = platform::ExtendedScan(key);
   if (scan == console::scan::kUp) return MenuStep::Up;
   if (scan == console::scan::kDown) return MenuStep::Down;
   return std::nullopt;
@@ -117,12 +116,13 @@ std::optional<std::size_t> FollowUntilClosed(context::Shell& shell, OpenMenu& me
       if (const auto row = menu.TakeableAt(mouse.MouseX, mouse.MouseY)) return row;
       continue;
     }
-    const std::string key = shell.platform.ReadKey();
-    if (const auto step = ArrowKey(key)) {
+    const std::optional<console::KeyPress> key = shell.platform.ReadKey();
+    if (!key) continue;
+    if (const auto step = ArrowKey(*key)) {
       menu.Light(StepHighlight(entries, menu.lit(), *step));
-    } else if (key.size() == 1 && key[0] == kEnter) {
+    } else if (key->character == kEnter) {
       if (menu.lit()) return menu.lit();
-    } else if (key.size() == 1 && key[0] == kEscape) {
+    } else if (key->character == kEscape) {
       return std::nullopt;
     }
   }
@@ -130,7 +130,7 @@ std::optional<std::size_t> FollowUntilClosed(context::Shell& shell, OpenMenu& me
 
 }  // namespace
 
-void DrawMenuText(platform::Platform& screen, std::string_view text, int x, int y, int colour) {
+void DrawMenuText(platform::Canvas& screen, std::string_view text, int x, int y, int colour) {
   DrawText(screen, text, x, y, colour, kNoShadow);
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '(' && text[i] != ')') continue;

@@ -14,7 +14,7 @@ namespace bevel::draw {
 
 // The menu's text: the pixel font's, with round brackets of the same cut, which the font itself
 // has not got.
-void DrawMenuText(platform::Platform& screen, std::string_view text, int x, int y, int colour);
+void DrawMenuText(platform::Canvas& screen, std::string_view text, int x, int y, int colour);
 
 // Shows the menu in `box` and follows the mouse and the keys until an entry is taken (its index)
 // or the menu is closed (none). Up and Down move the highlight, which a pointer moved onto an

@@ -14,22 +14,21 @@ constexpr char kBackspace = 8;
 constexpr char kEscape = 27;
 
 // One write of the editor: the position set again, one text output, a line end.
-void WriteCell(platform::Platform& platform, int row, int column, std::string_view text) {
-  platform.SetTextPosition(row, column);
-  platform.WriteText(text, true);
+void WriteCell(platform::TextOutput& output, int row, int column, std::string_view text) {
+  output.SetTextPosition(row, column);
+  output.WriteText(text, true);
 }
 
 // Polls mouse and keyboard until a key arrives. A reported button ends the wait without a key:
 // the cursor is erased and the press is left in the mouse state for the caller.
-std::string WaitForKey(context::Shell& shell, int row, int column) {
+std::optional<console::KeyPress> WaitForKey(context::Shell& shell, int row, int column) {
   for (;;) {
     context::Mouse(shell, "get");
     if (shell.state.MouseButtons != 0) {
       WriteCell(shell.platform, row, column, " ");
-      return {};
+      return std::nullopt;
     }
-    std::string key = shell.platform.ReadKey();
-    if (!key.empty()) return key;
+    if (std::optional<console::KeyPress> key = shell.platform.ReadKey()) return key;
   }
 }
 
@@ -71,15 +70,16 @@ EditEnding EditLine(context::Shell& shell, int maximum_length) {
     last_key = 0;
     context::Mouse(shell, "show");
 
-    const std::string key = WaitForKey(shell, row, column + count);
-    if (key.empty()) return EditEnding::MouseButton;
-    last_key = key.front();
+    const std::optional<console::KeyPress> key = WaitForKey(shell, row, column + count);
+    if (!key) return EditEnding::MouseButton;
+    last_key = static_cast<char>(key->character);
     const auto code = static_cast<unsigned char>(last_key);
 
     if (code >= 32 && code <= 126 && count != limit) {
+      const std::string typed(1, last_key);
       context::Mouse(shell, "hide");
-      WriteCell(platform, row, column + count, key);
-      text += key;
+      WriteCell(platform, row, column + count, typed);
+      text += typed;
       ++count;
       context::Mouse(shell, "show");
     } else if (last_key == kBackspace && count > 0) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "console/utf8.hpp"
 #include "platform/palette.hpp"
 
 namespace bevel::platform {
@@ -45,15 +46,15 @@ int ReadableColour(Platform& platform) {
 
 std::size_t Characters(std::string_view utf8) {
   std::size_t count = 0;
-  for (std::size_t at = 0; at < utf8.size(); at += NextUtf8Character(utf8, at).bytes) ++count;
+  for (std::size_t at = 0; at < utf8.size(); at += console::DecodeUtf8(utf8, at).bytes) ++count;
   return count;
 }
 
-void LoadStandardColours(Platform& platform) {
-  platform.WritePort(machine::Machine::kDacWriteIndexPort, 0);
+void LoadStandardColours(Ports& ports) {
+  ports.WritePort(machine::Machine::kDacWriteIndexPort, 0);
   for (const console::Rgb6& colour : console::kStandardColours)
     for (const std::uint8_t value : {colour.red, colour.green, colour.blue})
-      platform.WritePort(machine::Machine::kDacDataPort, value);
+      ports.WritePort(machine::Machine::kDacDataPort, value);
 }
 
 // Under the report's line, in rows of the screen's width, in a colour that can be read there.
@@ -84,7 +85,7 @@ std::string WhatToFix(const Failure& failure, const std::optional<ReadingPlace>&
 
 std::vector<std::string> WrapIntoRows(std::string_view text, std::size_t columns) {
   std::vector<std::size_t> starts;  // where each character begins
-  for (std::size_t at = 0; at < text.size(); at += NextUtf8Character(text, at).bytes)
+  for (std::size_t at = 0; at < text.size(); at += console::DecodeUtf8(text, at).bytes)
     starts.push_back(at);
   const std::size_t count = starts.size();
   const auto byte = [&](std::size_t i) { return i < count ? starts[i] : text.size(); };
@@ -129,7 +130,7 @@ void WriteFailureReport(Platform& platform, const Failure& failure, std::ostream
     platform.WriteText("Hit any key to return to system", false);
     try {
       platform.PauseAndDiscardKeys(kPauseMicros);
-      while (platform.ReadKey().empty()) {
+      while (!platform.ReadKey()) {
       }
     } catch (const machine::PowerOff&) {
       platform.CloseAll();  // switched off while waiting: the files still go

@@ -44,9 +44,9 @@ std::int16_t Narrow(int value, Where where) {
 }
 
 // One driver function with the register block ax, bx, cx, dx.
-void DriverCall(Platform& platform, InterruptRoutineBytes& routine, std::int16_t ax,
+void DriverCall(MouseRoutine& runner, InterruptRoutineBytes& routine, std::int16_t ax,
                 std::int16_t bx, std::int16_t& cx, std::int16_t& dx, Where where) {
-  MouseInterrupt(platform, routine, ax, bx, cx, dx, where);
+  MouseInterrupt(runner, routine, ax, bx, cx, dx, where);
 }
 
 }  // namespace
@@ -58,13 +58,13 @@ void PlaceInterruptRoutine(InterruptRoutineBytes& routine) {
   for (std::string_view text : kInterruptRoutineRecord3) routine[next++] = HexByte(text);
 }
 
-void MouseInterrupt(Platform& platform, InterruptRoutineBytes& routine, std::int16_t& ax,
+void MouseInterrupt(MouseRoutine& runner, InterruptRoutineBytes& routine, std::int16_t& ax,
                     std::int16_t& bx, std::int16_t& cx, std::int16_t& dx, Where where) {
   if (routine[0] == 0 && routine[1] == 0) return;
   routine[kInterruptNumberByte] = kMouseInterrupt;
 
   std::array<std::uint16_t, 4> variables = {Bits(ax), Bits(bx), Bits(cx), Bits(dx)};
-  platform.CallMouseRoutine(routine, variables, where);
+  runner.CallMouseRoutine(routine, variables, where);
   ax = Signed(variables[0]);
   bx = Signed(variables[1]);
   cx = Signed(variables[2]);

@@ -31,7 +31,7 @@ void PlaceInterruptRoutine(InterruptRoutineBytes& routine);
 
 // Runs the routine with the addresses of the four variables; does nothing while the routine's
 // first two bytes are zero (not placed yet). Byte 26 is set to 33h first.
-void MouseInterrupt(Platform& platform, InterruptRoutineBytes& routine, std::int16_t& ax,
+void MouseInterrupt(MouseRoutine& runner, InterruptRoutineBytes& routine, std::int16_t& ax,
                     std::int16_t& bx, std::int16_t& cx, std::int16_t& dx,
                     Where where = Where::current());
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/failure.hpp"
+
 namespace bevel::platform {
 
 namespace {
@@ -26,15 +28,15 @@ void CheckFade(const SavedPaletteTables& saved, int red, int green, int blue) {
     if (component < 0 || component > kLargestComponent) Fail(message::kIllegalFunctionCall);
 }
 
-void WriteStep(Platform& platform, const SavedPaletteTables& saved, int red, int green, int blue,
-               int k, int steps) {
-  platform.WritePort(kWriteIndexPort, 0);
+void WriteStep(Ports& ports, const SavedPaletteTables& saved, int red, int green, int blue, int k,
+               int steps) {
+  ports.WritePort(kWriteIndexPort, 0);
   for (int i = 0; i < kEntries; ++i) {
-    platform.WritePort(kDataPort, FadeStepValue(Component(saved.Red, i), red, k, steps));
-    platform.WritePort(kDataPort, FadeStepValue(Component(saved.Green, i), green, k, steps));
-    platform.WritePort(kDataPort, FadeStepValue(Component(saved.Blue, i), blue, k, steps));
+    ports.WritePort(kDataPort, FadeStepValue(Component(saved.Red, i), red, k, steps));
+    ports.WritePort(kDataPort, FadeStepValue(Component(saved.Green, i), green, k, steps));
+    ports.WritePort(kDataPort, FadeStepValue(Component(saved.Blue, i), blue, k, steps));
   }
-  WaitForRetrace(platform);
+  WaitForRetrace(ports);
 }
 
 struct Colour {
@@ -43,15 +45,15 @@ struct Colour {
 
 // The closing write: every entry from its own start index, then one more retrace.
 template <typename EntryColour>
-void WriteEndPalette(Platform& platform, EntryColour colour_of) {
+void WriteEndPalette(Ports& ports, EntryColour colour_of) {
   for (int i = 0; i < kEntries; ++i) {
     const auto [red, green, blue] = colour_of(i);
-    platform.WritePort(kWriteIndexPort, static_cast<std::uint8_t>(i));
-    platform.WritePort(kDataPort, static_cast<std::uint8_t>(red));
-    platform.WritePort(kDataPort, static_cast<std::uint8_t>(green));
-    platform.WritePort(kDataPort, static_cast<std::uint8_t>(blue));
+    ports.WritePort(kWriteIndexPort, static_cast<std::uint8_t>(i));
+    ports.WritePort(kDataPort, static_cast<std::uint8_t>(red));
+    ports.WritePort(kDataPort, static_cast<std::uint8_t>(green));
+    ports.WritePort(kDataPort, static_cast<std::uint8_t>(blue));
   }
-  WaitForRetrace(platform);
+  WaitForRetrace(ports);
 }
 
 }  // namespace
@@ -63,41 +65,39 @@ std::uint8_t FadeStepValue(int saved, int target, int k, int steps) {
   return static_cast<std::uint8_t>(std::nearbyint(saved + moved));
 }
 
-void WaitForRetrace(Platform& platform) {
-  while ((platform.ReadPort(kInputStatusPort) & kRetraceBit) == 0) {
+void WaitForRetrace(Ports& ports) {
+  while ((ports.ReadPort(kInputStatusPort) & kRetraceBit) == 0) {
   }
-  while ((platform.ReadPort(kInputStatusPort) & kRetraceBit) != 0) {
+  while ((ports.ReadPort(kInputStatusPort) & kRetraceBit) != 0) {
   }
 }
 
-void SavePalette(Platform& platform, SavedPaletteTables& saved) {
+void SavePalette(Ports& ports, SavedPaletteTables& saved) {
   saved.Red.assign(kEntries, '\0');
   saved.Green.assign(kEntries, '\0');
   saved.Blue.assign(kEntries, '\0');
-  platform.WritePort(kReadIndexPort, 0);
+  ports.WritePort(kReadIndexPort, 0);
   for (std::size_t i = 0; i < kEntries; ++i) {
-    saved.Red[i] = static_cast<char>(platform.ReadPort(kDataPort));
-    saved.Green[i] = static_cast<char>(platform.ReadPort(kDataPort));
-    saved.Blue[i] = static_cast<char>(platform.ReadPort(kDataPort));
+    saved.Red[i] = static_cast<char>(ports.ReadPort(kDataPort));
+    saved.Green[i] = static_cast<char>(ports.ReadPort(kDataPort));
+    saved.Blue[i] = static_cast<char>(ports.ReadPort(kDataPort));
   }
 }
 
 // Steps of 0 or fewer have no steps to show (and nothing to divide by): only the end palette is
 // written, with its retrace.
-void FadeToColour(Platform& platform, const SavedPaletteTables& saved, std::int16_t& red,
+void FadeToColour(Ports& ports, const SavedPaletteTables& saved, std::int16_t& red,
                   std::int16_t& green, std::int16_t& blue, std::int16_t& steps) {
   CheckFade(saved, red, green, blue);
-  for (int k = 0; steps > 0 && k <= steps; ++k)
-    WriteStep(platform, saved, red, green, blue, k, steps);
-  WriteEndPalette(platform, [&](int) { return Colour{red, green, blue}; });
+  for (int k = 0; steps > 0 && k <= steps; ++k) WriteStep(ports, saved, red, green, blue, k, steps);
+  WriteEndPalette(ports, [&](int) { return Colour{red, green, blue}; });
 }
 
-void FadeFromColour(Platform& platform, const SavedPaletteTables& saved, std::int16_t& red,
+void FadeFromColour(Ports& ports, const SavedPaletteTables& saved, std::int16_t& red,
                     std::int16_t& green, std::int16_t& blue, std::int16_t& steps) {
   CheckFade(saved, red, green, blue);
-  for (int k = steps; steps > 0 && k >= 0; --k)
-    WriteStep(platform, saved, red, green, blue, k, steps);
-  WriteEndPalette(platform, [&](int i) {
+  for (int k = steps; steps > 0 && k >= 0; --k) WriteStep(ports, saved, red, green, blue, k, steps);
+  WriteEndPalette(ports, [&](int i) {
     return Colour{Component(saved.Red, i), Component(saved.Green, i), Component(saved.Blue, i)};
   });
 }

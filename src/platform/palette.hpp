@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/platform.hpp"
+#include "platform/ports.hpp"
 
 namespace bevel::platform {
 
@@ -15,14 +15,14 @@ struct SavedPaletteTables {
 };
 
 // Until the next retrace has begun and ended: one frame, as each step of a fade is shown.
-void WaitForRetrace(Platform& platform);
+void WaitForRetrace(Ports& ports);
 
-void SavePalette(Platform& platform, SavedPaletteTables& saved);
+void SavePalette(Ports& ports, SavedPaletteTables& saved);
 // From the saved palette to (red, green, blue) over `steps` steps.
-void FadeToColour(Platform& platform, const SavedPaletteTables& saved, std::int16_t& red,
+void FadeToColour(Ports& ports, const SavedPaletteTables& saved, std::int16_t& red,
                   std::int16_t& green, std::int16_t& blue, std::int16_t& steps);
 // From (red, green, blue) back to the saved palette.
-void FadeFromColour(Platform& platform, const SavedPaletteTables& saved, std::int16_t& red,
+void FadeFromColour(Ports& ports, const SavedPaletteTables& saved, std::int16_t& red,
                     std::int16_t& green, std::int16_t& blue, std::int16_t& steps);
 
 // The value one component takes at step k of `steps`: the target when v equals it, otherwise

@@ -18,17 +18,7 @@ Platform::~Platform() = default;
 
 // --- Keys and clock.
 
-std::string KeyText(const std::optional<console::KeyPress>& key) {
-  if (!key) return {};
-  if (key->character != 0) return std::string(1, static_cast<char>(key->character));
-  return std::string{'\0', static_cast<char>(key->scan)};
-}
-
-std::string Platform::ReadKey() {
-  return KeyText(ReadKeyPress());
-}
-
-std::optional<console::KeyPress> Platform::ReadKeyPress() {
+std::optional<console::KeyPress> Platform::ReadKey() {
   // Reads find the buffer emptied of pasted keys, as an empty buffer does: the last read waits.
   std::optional<console::KeyPress> key = machine_.ReadKey();
   while (key && key->pasted) key = machine_.ReadKey();
@@ -39,13 +29,13 @@ std::optional<console::KeyPress> Platform::ReadFieldKey() {
   return machine_.ReadKey();
 }
 
-std::string Platform::PeekKey() {
+std::optional<console::KeyPress> Platform::PeekKey() {
   std::optional<console::KeyPress> key = machine_.PeekKey();
   while (key && key->pasted) {
     machine_.keyboard().Pop();
     key = machine_.PeekKey();
   }
-  return KeyText(key);
+  return key;
 }
 
 void Platform::DiscardKeys() {

@@ -113,7 +113,7 @@ std::int16_t Platform::ReadInteger(int channel, Where where) {
   return ReadIntegerItem(channel, where).value;
 }
 
-Platform::IntegerItem Platform::ReadIntegerItem(int channel, Where where) {
+IntegerItem Platform::ReadIntegerItem(int channel, Where where) {
   Channel& open = ReadingChannel(channel, where);
   if (const auto plain = ReadPlainInteger(open.cursor)) {
     CheckRead(open, where);
@@ -194,7 +194,7 @@ std::vector<std::string> Platform::BareNamesWithExtension(std::string_view exten
   return names;
 }
 
-Platform::WholeFile Platform::ReadWholeFile(std::string_view name) const {
+WholeFile Platform::ReadWholeFile(std::string_view name) const {
   const machine::ResolvedName found = machine_.drives().ResolveFile(name);
   WholeFile whole{std::nullopt, found.path, {}};
   if (found.error != machine::DosError::None) {
@@ -219,9 +219,8 @@ Platform::WholeFile Platform::ReadWholeFile(std::string_view name) const {
   return whole;
 }
 
-Platform::FileChange Platform::ChangeWholeFile(std::string_view name,
-                                               const machine::HostFileChange& change,
-                                               machine::IfMissing missing) {
+FileChange Platform::ChangeWholeFile(std::string_view name, const machine::HostFileChange& change,
+                                     machine::IfMissing missing) {
   const machine::ResolvedName found = machine_.drives().ResolveFile(name);
   if (found.error == machine::DosError::FileNotFound && missing == machine::IfMissing::Make) {
     const std::filesystem::path path = machine_.drives().HostPathFor(name);

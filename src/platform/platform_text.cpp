@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "console/console_font.hpp"
+#include "console/utf8.hpp"
 
 namespace bevel::platform {
 
@@ -39,9 +40,10 @@ void Platform::WriteText(std::string_view text, bool line_end) {
 void Platform::WriteHostText(std::string_view utf8, bool line_end) {
   const auto colour = static_cast<std::uint8_t>(current_colour_);
   for (std::size_t at = 0; at < utf8.size();) {
-    const Utf8Character character = NextUtf8Character(utf8, at);
-    machine_.WriteCharacter(character.code_point, colour);
-    at += character.bytes;
+    // A byte that starts no well-formed character is drawn as U+FFFD.
+    const console::Utf8Step step = console::DecodeUtf8(utf8, at);
+    machine_.WriteCharacter(step.character.value_or(U'\uFFFD'), colour);
+    at += step.bytes;
   }
   if (line_end) machine_.NewLine();
 }
@@ -52,39 +54,6 @@ void Platform::WriteNumber(int value, bool line_end) {
   text += std::to_string(std::llabs(wide));
   text += ' ';
   WriteText(text, line_end);
-}
-
-Utf8Character NextUtf8Character(std::string_view text, std::size_t at) {
-  constexpr Utf8Character kNotWellFormed{0xFFFD, 1};
-  const auto lead = static_cast<unsigned char>(text[at]);
-  if (lead < 0x80) return {lead, 1};
-  // The lead byte gives the length and the top bits; the smallest code point of each length
-  // keeps overlong forms out.
-  std::size_t length = 0;
-  char32_t smallest = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    length = 2;
-    smallest = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3;
-    smallest = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4;
-    smallest = 0x10000;
-  } else {
-    return kNotWellFormed;
-  }
-  if (text.size() - at < length) return kNotWellFormed;
-  char32_t code_point = lead & (0x7Fu >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[at + i]);
-    if ((next & 0xC0) != 0x80) return kNotWellFormed;
-    code_point = code_point << 6 | (next & 0x3F);
-  }
-  if (code_point < smallest || code_point > 0x10FFFF ||
-      (code_point >= 0xD800 && code_point <= 0xDFFF))
-    return kNotWellFormed;
-  return {code_point, length};
 }
 
 }  // namespace bevel::platform

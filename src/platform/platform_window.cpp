@@ -26,7 +26,7 @@ bool Missing(const std::filesystem::path& path) {
 
 }  // namespace
 
-Platform::WholeFile Platform::ReadWindowSettingsFile() const {
+WholeFile Platform::ReadWindowSettingsFile() const {
   const std::filesystem::path& path = machine_.window_settings_file();
   if (path.empty()) return {std::nullopt, path, std::string(kNoFolder)};
   if (Missing(path)) return {std::string(), path, {}};
@@ -34,7 +34,7 @@ Platform::WholeFile Platform::ReadWindowSettingsFile() const {
   return {std::move(read.text), path, std::move(read.reason)};
 }
 
-Platform::FileChange Platform::ChangeWindowSettingsFile(const machine::HostFileChange& change) {
+FileChange Platform::ChangeWindowSettingsFile(const machine::HostFileChange& change) {
   const std::filesystem::path& path = machine_.window_settings_file();
   if (path.empty()) return {machine::HostWriteError::CannotWrite, path, std::string(kNoFolder)};
   if (!Missing(path)) {

@@ -28,7 +28,7 @@ namespace {
 
 using panel::Focus;
 
-constexpr char kEnter = 13, kEscape = 27, kTab = 9, kSpace = 32;
+constexpr std::uint8_t kEnter = 13, kEscape = 27, kTab = 9, kSpace = 32;
 constexpr std::string_view kProblemTitle = "Error!";
 // Said when a change cannot be written; the two that name the file follow its name.
 constexpr std::string_view kTimeoutRefused =
@@ -207,24 +207,25 @@ Outcome Click(Panel& panel) {
 // colour; on a chooser Left and Right step it; Space sets full screen on or off and presses a
 // button; Left and Right go between the two buttons.
 Outcome Key(Panel& panel, const std::optional<console::KeyPress>& press) {
-  const std::string key = platform::KeyText(press);
-  const bool shifted = press && (press->modifiers & console::modifier::kShift) != 0;
+  if (!press) return Outcome::Open;
+  const bool shifted = (press->modifiers & console::modifier::kShift) != 0;
   const Focus focus = panel.focus;
-  if (key.size() == 1) {
-    if (key[0] == kEnter) return focus == Focus::Cancel ? Outcome::Cancel : Outcome::Confirm;
-    if (key[0] == kEscape) return Outcome::Cancel;
-    if (key[0] == kTab)
+  const std::optional<std::uint8_t> extended = platform::ExtendedScan(*press);
+  if (!extended) {
+    const std::uint8_t key = press->character;
+    if (key == kEnter) return focus == Focus::Cancel ? Outcome::Cancel : Outcome::Confirm;
+    if (key == kEscape) return Outcome::Cancel;
+    if (key == kTab)
       MoveFocus(panel, shifted ? panel::PreviousFocus(focus) : panel::NextFocus(focus));
-    if (key[0] == kSpace) {
+    if (key == kSpace) {
       if (focus == Focus::FullScreen) StepDisplay(panel, focus, 1);
       if (focus == Focus::Ok) return Outcome::Confirm;
       if (focus == Focus::Cancel) return Outcome::Cancel;
     }
     return Outcome::Open;
   }
-  if (key.size() != 2 || key[0] != 0) return Outcome::Open;
   namespace scan = console::scan;
-  const auto code = static_cast<std::uint8_t>(key[1]);
+  const std::uint8_t code = *extended;
   const bool left = code == scan::kLeft, right = code == scan::kRight;
   switch (focus) {
     case Focus::Roles:
@@ -257,7 +258,7 @@ Outcome Turn(Panel& panel) {
   if (panel.focus != Focus::ScreenSaver && panel.focus != Focus::Timeout) {
     context::Mouse(shell, "get");
     if (shell.state.MouseButtons != 0) return Click(panel);
-    return Key(panel, shell.platform.ReadKeyPress());
+    return Key(panel, shell.platform.ReadKey());
   }
   const draw::EditEnding ending =
       draw::EditInCells(shell, FieldEditor(panel, panel.focus), FieldRow(panel.focus),
@@ -282,8 +283,8 @@ enum class Saved { Written, NothingChanged, Refused };
 
 // The window's settings as its file holds them; the defaults when there is none yet, or it
 // cannot be read or holds a mistake (saying so waits until a change is to be written).
-platform::WindowSettings WindowSettingsNow(const platform::Platform& p) {
-  const platform::Platform::WholeFile file = p.ReadWindowSettingsFile();
+platform::WindowSettings WindowSettingsNow(const platform::HostWindow& p) {
+  const platform::WholeFile file = p.ReadWindowSettingsFile();
   if (!file.text) return {};
   return platform::ParseWindowSettings(*file.text).settings.value_or(platform::WindowSettings{});
 }
@@ -293,8 +294,8 @@ void Refuse(context::Shell& shell, std::string_view message) {
 }
 
 // A change to a file that could not be made, said in a message: `name` and why.
-Saved Refused(context::Shell& shell, const std::string& name,
-              const platform::Platform::FileChange& written, std::string_view refusal) {
+Saved Refused(context::Shell& shell, const std::string& name, const platform::FileChange& written,
+              std::string_view refusal) {
   return desktop::WrittenOrSaidWhy(shell, kProblemTitle, name, written, refusal) ? Saved::Written
                                                                                  : Saved::Refused;
 }
@@ -305,7 +306,7 @@ Saved SaveSettings(Panel& panel, const std::vector<SettingsChange>& changes) {
   const PanelChoices& chosen = panel.chosen;
   // Made on the file as it is when its turn to be written comes: another Bevel's change stays.
   std::string_view refusal;
-  const platform::Platform::FileChange written = shell.platform.ChangeWholeFile(
+  const platform::FileChange written = shell.platform.ChangeWholeFile(
       kSettingsFile, [&](const std::string& text) -> std::optional<std::string> {
         std::optional<std::string> changed = RewriteSettings(text, changes);
         if (!changed) {
@@ -332,7 +333,7 @@ Saved SaveWindow(Panel& panel) {
   context::Shell& shell = panel.shell;
   const platform::WindowSettings wanted = panel.chosen.window;
   std::string mistake;
-  const platform::Platform::FileChange written = shell.platform.ChangeWindowSettingsFile(
+  const platform::FileChange written = shell.platform.ChangeWindowSettingsFile(
       [&](const std::string& text) -> std::optional<std::string> {
         const platform::WindowSettingsReading reading = platform::ParseWindowSettings(text);
         if (!reading.settings) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "console/utf8.hpp"
 #include "draw/bevel.hpp"
 #include "draw/bevel_frame.hpp"
 #include "draw/pixel_font.hpp"
@@ -126,15 +127,14 @@ void DrawChooser(context::Shell& shell, int row, std::string_view value, int cel
   int count = 1;
   std::size_t at = 0;
   while (at < value.size() && count < cells) {
-    const std::size_t bytes = platform::NextUtf8Character(value, at).bytes;
+    const std::size_t bytes = console::DecodeUtf8(value, at).bytes;
     shown.append(value.substr(at, bytes));
     at += bytes;
     ++count;
   }
   if (at < value.size()) {
     std::size_t last = 0;
-    for (std::size_t i = 0; i < shown.size(); i += platform::NextUtf8Character(shown, i).bytes)
-      last = i;
+    for (std::size_t i = 0; i < shown.size(); i += console::DecodeUtf8(shown, i).bytes) last = i;
     shown.replace(last, std::string::npos, "~");
   }
   p.SetColour(shell.state.ShellSettings.TextColour);

@@ -24,7 +24,7 @@ bool Held(const console::KeyPress& key, std::uint8_t modifiers) {
 }
 
 bool Extended(const console::KeyPress& key, std::uint8_t code) {
-  return key.character == 0 && key.scan == code;
+  return platform::ExtendedScan(key) == code;
 }
 
 // What the focused item does when taken.
@@ -65,7 +65,7 @@ PassFlow DesktopKey(context::Shell& shell, LoopState& loop, const console::KeyPr
     ShowFocus(shell, loop, TabFocus(loop.KeyFocus, IconEntries(shell.state), shift));
     return PassFlow::Continue;
   }
-  if (key.character == 0) {
+  if (const std::optional<std::uint8_t> extended = platform::ExtendedScan(key)) {
     static constexpr struct {
       std::uint8_t scan;
       Direction direction;
@@ -74,7 +74,7 @@ PassFlow DesktopKey(context::Shell& shell, LoopState& loop, const console::KeyPr
                    {scan::kLeft, Direction::Left},
                    {scan::kRight, Direction::Right}};
     for (const auto& arrow : kArrows) {
-      if (key.scan != arrow.scan) continue;
+      if (*extended != arrow.scan) continue;
       ShowFocus(shell, loop, ArrowFocus(shell.state, loop.KeyFocus, arrow.direction));
       return PassFlow::Continue;
     }

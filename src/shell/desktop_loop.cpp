@@ -129,7 +129,7 @@ LoopEnd DesktopLoop(context::Shell& shell) {
         PointerIn(shell, kDesktopArea))
       flow = RightButtonInDesktop(shell, loop);
     if (flow == PassFlow::Continue && full) {
-      if (const std::optional<console::KeyPress> key = shell.platform.ReadKeyPress())
+      if (const std::optional<console::KeyPress> key = shell.platform.ReadKey())
         flow = DesktopKey(shell, loop, *key);
     }
     if (flow == PassFlow::Restart) return LoopEnd::Restart;

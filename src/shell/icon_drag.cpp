@@ -11,7 +11,7 @@ namespace bevel::shell {
 
 namespace {
 
-constexpr char kEscape = 27;
+constexpr std::uint8_t kEscape = 27;
 
 // The icon box's outline, two pixels thick: a light line outside a dark one, so it shows on any
 // background. What lies under it is saved strip by strip and put back when it moves or goes.
@@ -88,7 +88,7 @@ IconPress FollowIconPress(context::Shell& shell, int icon) {
     if (press.end != PressEnd::Drop) continue;
     press.place = desktop::HeldOnDesktop({origin.x + dx, origin.y + dy});
     outline.Show(press.place);
-    if (shell.platform.PeekKey() == std::string(1, kEscape)) {
+    if (const auto key = shell.platform.PeekKey(); key && key->character == kEscape) {
       shell.platform.ReadKey();
       outline.Hide();
       press.end = PressEnd::Cancelled;

@@ -78,15 +78,14 @@ ShutdownChoice AskShutdown(context::Shell& shell) {
         Redraw(shell, focused);
       continue;
     }
-    const std::optional<console::KeyPress> key = p.ReadKeyPress();
+    const std::optional<console::KeyPress> key = p.ReadKey();
     if (!key) continue;
     if (key->character == kEnter || key->character == ' ') taken = focused;
     if (key->character == kEscape) taken = kShutdownChoices.size() - 1;
     const bool shift = (key->modifiers & console::modifier::kShift) != 0;
-    const bool up = (key->character == 0 && key->scan == console::scan::kUp) ||
-                    (key->character == '\t' && shift);
-    const bool down = (key->character == 0 && key->scan == console::scan::kDown) ||
-                      (key->character == '\t' && !shift);
+    const std::optional<std::uint8_t> extended = platform::ExtendedScan(*key);
+    const bool up = extended == console::scan::kUp || (key->character == '\t' && shift);
+    const bool down = extended == console::scan::kDown || (key->character == '\t' && !shift);
     if ((up || down) && !taken) {
       const std::size_t count = kShutdownChoices.size();
       focused = (focused + (down ? 1 : count - 1)) % count;

@@ -62,7 +62,7 @@ TEST_F(CommandReturnTest, PrintedOutputWaitsForAKeyThenTheScreenComesBackWhole) 
   EXPECT_EQ(rig.machine.dac().entries(), colours);
   EXPECT_EQ(Row(2), "    desk");
   EXPECT_EQ(rig.platform.current_colour(), 9);
-  EXPECT_EQ(rig.platform.PeekKey(), "") << "a key was left for the desktop";
+  EXPECT_EQ(rig.platform.PeekKey(), std::nullopt) << "a key was left for the desktop";
   EXPECT_EQ(shell.state.LastClockText, "");
 }
 

@@ -55,7 +55,7 @@ TEST_F(FullRunDialogTest, KeysLeftAsTheDialogClosesAreDropped) {
     EXPECT_TRUE(ScreenAsBefore());
     EXPECT_EQ(rig.machine.commands_started(), 0U);
     rig.Key('z');
-    EXPECT_EQ(rig.platform.ReadKey(), "z") << "a key was left for the desktop";
+    EXPECT_EQ(rig.platform.ReadKey(), (console::KeyPress{'z'})) << "a key was left for the desktop";
   }
 }
 

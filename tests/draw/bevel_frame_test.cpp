@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "support/test_rig.hpp"
+#include "context/shell_context.hpp"
+#include "support/bare_screen.hpp"
 
 namespace bevel::draw {
 namespace {
@@ -32,8 +33,7 @@ struct Spot {
 class BevelFrame : public ::testing::Test {
  protected:
   BevelFrame() {
-    rig.platform.SelectGraphicsScreen();
-    context::Settings& s = shell.state.ShellSettings;
+    context::Settings& s = settings;
     s.ForegroundColour = kFace;
     s.Border1Colour = kBorder1;
     s.BorderLight1Colour = kLight1;
@@ -45,18 +45,18 @@ class BevelFrame : public ::testing::Test {
 
   void ExpectSpots(const std::vector<Spot>& spots) {
     for (const Spot& spot : spots) {
-      EXPECT_EQ(rig.Pixel(spot.x, spot.y), spot.colour)
+      EXPECT_EQ(screen.Pixel(spot.x, spot.y), spot.colour)
           << spot.what << " at (" << spot.x << ", " << spot.y << ")";
     }
   }
 
-  testing::TestRig rig;
-  context::Shell shell{rig.platform};
+  testing::BareScreen screen{kPaper};
+  context::Settings settings;
 };
 
 // Button rectangle used below: (100, 100), width 60, height 20, so the edges are 160 and 120.
 TEST_F(BevelFrame, RaisedButtonHasNoOuterTopOrLeftEdge) {
-  DrawButton(shell.platform, shell.state.ShellSettings, "", 100, 100, 60, 20, kButtonRaised);
+  DrawButton(screen, settings, "", 100, 100, 60, 20, kButtonRaised);
   ExpectSpots({
       {100, 100, kFace, "top-left corner"},
       {130, 100, kFace, "top row"},
@@ -78,8 +78,8 @@ TEST_F(BevelFrame, RaisedButtonHasNoOuterTopOrLeftEdge) {
 }
 
 TEST_F(BevelFrame, PressedButtonSwapsTheBevel) {
-  DrawButton(shell.platform, shell.state.ShellSettings, "", 100, 100, 60, 20, kButtonRaised);
-  DrawButton(shell.platform, shell.state.ShellSettings, "", 100, 100, 60, 20,
+  DrawButton(screen, settings, "", 100, 100, 60, 20, kButtonRaised);
+  DrawButton(screen, settings, "", 100, 100, 60, 20,
              kButtonPressed);  // repaints the raised one fully
   ExpectSpots({
       {100, 100, kBorder2, "top-left corner"},
@@ -101,7 +101,7 @@ TEST_F(BevelFrame, PressedButtonSwapsTheBevel) {
 TEST_F(BevelFrame, LabelStandsAtTheSamePlaceInBothStates) {
   for (int state : {kButtonRaised, kButtonPressed}) {
     SCOPED_TRACE("state " + std::to_string(state));
-    DrawButton(shell.platform, shell.state.ShellSettings, "I", 100, 100, 60, 20, state);
+    DrawButton(screen, settings, "I", 100, 100, 60, 20, state);
     // "I" row 0 is columns 0 to 4 of its cell at (116, 108); row 1 only column 2.
     ExpectSpots({
         {116, 108, kText, "label row 0 start"},
@@ -115,22 +115,22 @@ TEST_F(BevelFrame, LabelStandsAtTheSamePlaceInBothStates) {
 }
 
 TEST_F(BevelFrame, OtherButtonStatesLeaveTheScreenAlone) {
-  rig.platform.FilledBox(90, 90, 170, 130, 9);
-  rig.platform.SetColour(11);
+  screen.FilledBox(90, 90, 170, 130, 9);
+  screen.SetColour(11);
   for (int state : {0, 3, -1}) {
-    DrawButton(shell.platform, shell.state.ShellSettings, "Run", 100, 100, 60, 20, state);
+    DrawButton(screen, settings, "Run", 100, 100, 60, 20, state);
     for (int y = 90; y <= 130; ++y) {
       for (int x = 90; x <= 170; ++x) {
-        ASSERT_EQ(rig.Pixel(x, y), 9) << "state " << state << " at (" << x << ", " << y << ")";
+        ASSERT_EQ(screen.Pixel(x, y), 9) << "state " << state << " at (" << x << ", " << y << ")";
       }
     }
   }
-  EXPECT_EQ(rig.platform.current_colour(), 11);
+  EXPECT_EQ(screen.current_colour(), 11);
 }
 
 // Window rectangle: (50, 60), width 200, height 100, so the edges are 250 and 160.
 TEST_F(BevelFrame, WindowFrameAndTitleBar) {
-  DrawWindow(shell.platform, shell.state.ShellSettings, 50, 60, 200, 100, "", "", 30);
+  DrawWindow(screen, settings, 50, 60, 200, 100, "", "", 30);
   ExpectSpots({
       {50, 60, kBorder1, "top-left corner"},
       {249, 60, kBorder1, "top edge end"},
@@ -156,7 +156,7 @@ TEST_F(BevelFrame, WindowFrameAndTitleBar) {
 // The title bar is filled before the frame's lines, so in a window too low for it (height 10,
 // bottom edge 70) the lines are drawn over it and only what lies below the window keeps it.
 TEST_F(BevelFrame, FrameLinesLieOverTheTitleBarOfALowWindow) {
-  DrawWindow(shell.platform, shell.state.ShellSettings, 50, 60, 200, 10, "", "", 30);
+  DrawWindow(screen, settings, 50, 60, 200, 10, "", "", 30);
   ExpectSpots({
       {150, 70, kBorder2, "bottom edge over the title bar"},
       {150, 69, kLight2, "inner bottom row over the title bar"},
@@ -169,7 +169,7 @@ TEST_F(BevelFrame, WindowTextPlacesTitleAndEveryMessageLine) {
   // Five characters a line; "-" sits on each character skipped before lines 3 to 6, so a window
   // that did not skip it would start those lines with a hyphen instead of an "I".
   const std::string message = "I    I    -I    -I    -I    -I";
-  DrawWindow(shell.platform, shell.state.ShellSettings, 50, 60, 200, 100, "I", message, 5);
+  DrawWindow(screen, settings, 50, 60, 200, 100, "I", message, 5);
   std::vector<Spot> spots = {{59, 70, kText, "title row 0"},
                              {58, 70, kTitleBar, "left of the title"},
                              {59, 71, kTitleBar, "title row 1"}};
@@ -231,15 +231,15 @@ TEST_F(BevelFrame, MessageIsCutIntoLines) {
 }
 
 TEST_F(BevelFrame, TextColourOutsideThePaletteFailsAfterTheFrame) {
-  shell.state.ShellSettings.TextColour = 16;
-  shell.state.ShellSettings.Border2Colour = 200;  // frames draw any colour, above 15 as 15
+  settings.TextColour = 16;
+  settings.Border2Colour = 200;  // frames draw any colour, above 15 as 15
   try {
-    DrawButton(shell.platform, shell.state.ShellSettings, "OK", 100, 100, 60, 20, kButtonRaised);
+    DrawButton(screen, settings, "OK", 100, 100, 60, 20, kButtonRaised);
     ADD_FAILURE() << "text colour 16 was accepted";
   } catch (const platform::Failure& failure) {
     EXPECT_EQ(failure.words(), platform::message::kIllegalFunctionCall);
   }
-  EXPECT_EQ(rig.Pixel(160, 120), 15);
+  EXPECT_EQ(screen.Pixel(160, 120), 15);
 }
 
 }  // namespace

@@ -17,32 +17,34 @@ constexpr int kCells = 37;
 
 // Keys as the keyboard gives them, written as text with the extended keys and a few control keys
 // named between angle brackets: "ab<left>c<enter>".
-std::vector<std::string> Keys(const std::string& text) {
+std::vector<console::KeyPress> Keys(const std::string& text) {
   namespace scan = console::scan;
-  const std::map<std::string, std::string> named = {
-      {"left", {'\0', static_cast<char>(scan::kLeft)}},
-      {"right", {'\0', static_cast<char>(scan::kRight)}},
-      {"home", {'\0', static_cast<char>(scan::kHome)}},
-      {"end", {'\0', static_cast<char>(scan::kEnd)}},
-      {"del", {'\0', static_cast<char>(scan::kDelete)}},
-      {"up", {'\0', static_cast<char>(scan::kUp)}},
-      {"down", {'\0', static_cast<char>(scan::kDown)}},
-      {"ins", {'\0', static_cast<char>(scan::kInsert)}},
-      {"pgup", {'\0', static_cast<char>(scan::kPageUp)}},
-      {"f1", {'\0', static_cast<char>(scan::kF1)}},
-      {"bs", "\b"},
-      {"tab", "\t"},
-      {"enter", "\r"},
-      {"esc", "\x1b"},
+  const auto extended = [](std::uint8_t code) { return console::KeyPress{0, code}; };
+  const auto typed = [](char c) { return console::KeyPress{static_cast<std::uint8_t>(c)}; };
+  const std::map<std::string, console::KeyPress> named = {
+      {"left", extended(scan::kLeft)},
+      {"right", extended(scan::kRight)},
+      {"home", extended(scan::kHome)},
+      {"end", extended(scan::kEnd)},
+      {"del", extended(scan::kDelete)},
+      {"up", extended(scan::kUp)},
+      {"down", extended(scan::kDown)},
+      {"ins", extended(scan::kInsert)},
+      {"pgup", extended(scan::kPageUp)},
+      {"f1", extended(scan::kF1)},
+      {"bs", typed('\b')},
+      {"tab", typed('\t')},
+      {"enter", typed('\r')},
+      {"esc", typed('\x1b')},
   };
-  std::vector<std::string> keys;
+  std::vector<console::KeyPress> keys;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const std::size_t close = text.find('>', i);
     if (text[i] == '<' && close != std::string::npos) {
       keys.push_back(named.at(text.substr(i + 1, close - i - 1)));
       i = close;
     } else {
-      keys.emplace_back(1, text[i]);
+      keys.push_back(typed(text[i]));
     }
   }
   return keys;
@@ -50,7 +52,7 @@ std::vector<std::string> Keys(const std::string& text) {
 
 KeyEffect PressAll(LineEditor& editor, const std::string& text) {
   KeyEffect last = KeyEffect::Ignored;
-  for (const std::string& key : Keys(text)) last = editor.Press(key);
+  for (const console::KeyPress& key : Keys(text)) last = editor.Press(key);
   return last;
 }
 

@@ -65,14 +65,15 @@ class LineFieldTest : public ::testing::Test {
 };
 
 TEST_F(LineFieldTest, TheCursorShowsUnderACharacterAndAfterTheText) {
-  for (const char c : std::string("hello")) editor.Press(std::string(1, c));
+  for (const char c : std::string("hello"))
+    editor.Press(console::TypedKey(static_cast<unsigned char>(c)));
   DrawLineCells(shell, editor, kRow, kColumn);
   EXPECT_EQ(Cells(6), "hello ");
   EXPECT_EQ(CursorCells(), std::vector<int>{5});
   EXPECT_FALSE(Look(5).text);
 
-  editor.Press(std::string{'\0', static_cast<char>(console::scan::kHome)});
-  editor.Press(std::string{'\0', static_cast<char>(console::scan::kRight)});
+  editor.Press({0, console::scan::kHome});
+  editor.Press({0, console::scan::kRight});
   DrawLineCells(shell, editor, kRow, kColumn);
   EXPECT_EQ(CursorCells(), std::vector<int>{1}) << "the old cursor is gone";
   const CellLook over = Look(1);
@@ -82,7 +83,8 @@ TEST_F(LineFieldTest, TheCursorShowsUnderACharacterAndAfterTheText) {
 }
 
 TEST_F(LineFieldTest, AFieldWithoutTheFocusShowsItsTextAndNoCursor) {
-  for (const char c : std::string("hello")) editor.Press(std::string(1, c));
+  for (const char c : std::string("hello"))
+    editor.Press(console::TypedKey(static_cast<unsigned char>(c)));
   DrawLineCells(shell, editor, kRow, kColumn);
   DrawLineText(shell, editor, kRow, kColumn);
   EXPECT_EQ(Cells(6), "hello ");
@@ -92,7 +94,7 @@ TEST_F(LineFieldTest, AFieldWithoutTheFocusShowsItsTextAndNoCursor) {
 
 TEST_F(LineFieldTest, AScrolledLineFillsTheStripAndNoMore) {
   const std::string line = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGH";  // 44 characters
-  for (const char c : line) editor.Press(std::string(1, c));
+  for (const char c : line) editor.Press(console::TypedKey(static_cast<unsigned char>(c)));
   rig.platform.FilledBox(0, 0, 639, 479, 3);
   DrawLineCells(shell, editor, kRow, kColumn);
   EXPECT_EQ(Cells(37), line.substr(8) + " ");

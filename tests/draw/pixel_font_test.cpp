@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "support/test_rig.hpp"
+#include "support/bare_screen.hpp"
 
 namespace bevel::draw {
 namespace {
@@ -102,11 +102,6 @@ class PixelFont : public ::testing::Test {
  protected:
   static constexpr int kPaper = 9;
 
-  PixelFont() {
-    rig.platform.SelectGraphicsScreen();
-    rig.platform.FilledBox(0, 0, 639, 479, kPaper);
-  }
-
   // Whether the text drawn at (x, y) puts a glyph pixel of the cell at (px, py).
   static bool TextSets(std::string_view text, int x, int y, int px, int py, std::string* where) {
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -134,13 +129,13 @@ class PixelFont : public ::testing::Test {
           expected = shadow;
           where = "shadow of " + where;
         }
-        ASSERT_EQ(rig.Pixel(px, py), expected)
+        ASSERT_EQ(screen.Pixel(px, py), expected)
             << "text \"" << text << "\" at (" << px << ", " << py << "): " << where;
       }
     }
   }
 
-  testing::TestRig rig;
+  testing::BareScreen screen{kPaper};
 };
 
 TEST_F(PixelFont, EveryGlyphIsDrawnAsTheSheetShowsIt) {
@@ -159,8 +154,7 @@ TEST_F(PixelFont, EveryGlyphIsDrawnAsTheSheetShowsIt) {
   // All bands drawn first, so a stray pixel of one is seen in the rows of the others.
   constexpr int kLeft = 3, kTop = 20, kBandStep = 12, kInk = 4;
   for (std::size_t b = 0; b < bands.size(); ++b)
-    DrawText(rig.platform, bands[b].text, kLeft, kTop + kBandStep * static_cast<int>(b), kInk,
-             kNoShadow);
+    DrawText(screen, bands[b].text, kLeft, kTop + kBandStep * static_cast<int>(b), kInk, kNoShadow);
   for (std::size_t b = 0; b < bands.size(); ++b) {
     const Band& band = bands[b];
     const int top = kTop + kBandStep * static_cast<int>(b);
@@ -173,7 +167,7 @@ TEST_F(PixelFont, EveryGlyphIsDrawnAsTheSheetShowsIt) {
         const bool set =
             on_sheet &&
             band.rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] == '#';
-        ASSERT_EQ(rig.Pixel(kLeft + column, top + row), set ? kInk : kPaper)
+        ASSERT_EQ(screen.Pixel(kLeft + column, top + row), set ? kInk : kPaper)
             << (on_sheet ? "glyph '" + std::string(1, band.text[cell]) + "'"
                          : "beside band " + band.text)
             << " row " << row << " column " << column % static_cast<int>(kPitch);
@@ -193,7 +187,7 @@ TEST_F(PixelFont, TextsDrawAsTheirGlyphs) {
   };
   int y = 20;
   for (std::string_view text : texts) {
-    DrawText(rig.platform, text, 10, y, 1, kNoShadow);
+    DrawText(screen, text, 10, y, 1, kNoShadow);
     ExpectTextOnScreen(text, 10, y, 1, kNoShadow);
     y += 20;
   }
@@ -208,22 +202,22 @@ TEST_F(PixelFont, ShadowLiesOneRightAndOneBelowTheRaisedText) {
   int y = 30;
   for (const Case& c : cases) {
     SCOPED_TRACE("shadow " + std::to_string(c.shadow));
-    DrawText(rig.platform, "Wait, A1:", 40, y, c.colour, c.shadow);
+    DrawText(screen, "Wait, A1:", 40, y, c.colour, c.shadow);
     ExpectTextOnScreen("Wait, A1:", 40, y, c.colour, c.shadow);
-    EXPECT_EQ(rig.platform.current_colour(), c.colour);
+    EXPECT_EQ(screen.current_colour(), c.colour);
     y += 20;
   }
 }
 
 TEST_F(PixelFont, CurrentColourIsLeftAtTheTextColourUnlessTextIsEmpty) {
-  rig.platform.SetColour(7);
-  DrawText(rig.platform, "", 10, 10, 3, 300);
-  DrawText(rig.platform, "", 10, 10, 99, 99);  // nothing is drawn, so nothing is refused either
-  EXPECT_EQ(rig.platform.current_colour(), 7);
-  DrawText(rig.platform, " ", 10, 10, 3, kNoShadow);
-  EXPECT_EQ(rig.platform.current_colour(), 3);
-  DrawText(rig.platform, "(", 10, 10, 5, 2);
-  EXPECT_EQ(rig.platform.current_colour(), 5);
+  screen.SetColour(7);
+  DrawText(screen, "", 10, 10, 3, 300);
+  DrawText(screen, "", 10, 10, 99, 99);  // nothing is drawn, so nothing is refused either
+  EXPECT_EQ(screen.current_colour(), 7);
+  DrawText(screen, " ", 10, 10, 3, kNoShadow);
+  EXPECT_EQ(screen.current_colour(), 3);
+  DrawText(screen, "(", 10, 10, 5, 2);
+  EXPECT_EQ(screen.current_colour(), 5);
 }
 
 TEST_F(PixelFont, ColoursOutsideThePaletteFailEvenWithoutAGlyph) {
@@ -234,7 +228,7 @@ TEST_F(PixelFont, ColoursOutsideThePaletteFailEvenWithoutAGlyph) {
   const Case cases[] = {{16, kNoShadow}, {-1, kNoShadow}, {5, 16}, {16, 5}, {5, 299}};
   for (const Case& c : cases) {
     try {
-      DrawText(rig.platform, " ", 10, 10, c.colour, c.shadow);
+      DrawText(screen, " ", 10, 10, c.colour, c.shadow);
       ADD_FAILURE() << "colour " << c.colour << " shadow " << c.shadow << " was accepted";
     } catch (const platform::Failure& failure) {
       EXPECT_EQ(failure.words(), platform::message::kIllegalFunctionCall)
@@ -244,11 +238,11 @@ TEST_F(PixelFont, ColoursOutsideThePaletteFailEvenWithoutAGlyph) {
 }
 
 TEST_F(PixelFont, TextRunsOffTheScreenWithoutFailing) {
-  DrawText(rig.platform, "WWW", 634, 476, 2, 0);
-  DrawText(rig.platform, "M", -3, -3, 2, kNoShadow);
-  EXPECT_EQ(rig.Pixel(634, 475), 2);  // W row 0 column 0, raised by the shadow
-  EXPECT_EQ(rig.Pixel(635, 476), 0);  // its shadow
-  EXPECT_EQ(rig.Pixel(2, 0), 2);      // M row 3 column 5
+  DrawText(screen, "WWW", 634, 476, 2, 0);
+  DrawText(screen, "M", -3, -3, 2, kNoShadow);
+  EXPECT_EQ(screen.Pixel(634, 475), 2);  // W row 0 column 0, raised by the shadow
+  EXPECT_EQ(screen.Pixel(635, 476), 0);  // its shadow
+  EXPECT_EQ(screen.Pixel(2, 0), 2);      // M row 3 column 5
 }
 
 }  // namespace

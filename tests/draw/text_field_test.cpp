@@ -198,7 +198,7 @@ TEST_F(TextFieldTest, LeftButtonAlreadyDownEndsAtOnceWithABlankStartCell) {
   EXPECT_EQ(TextField(shell, 140, 237, 305, 21, 36, 16, 19), EditEnding::ButtonDown);
   EXPECT_EQ(shell.state.EntryText, "");
   EXPECT_TRUE(CellBlank(16, 19));
-  EXPECT_EQ(rig.platform.ReadKey(), "t") << "no key was read";
+  EXPECT_EQ(rig.platform.ReadKey(), (console::KeyPress{'t'})) << "no key was read";
 }
 
 TEST_F(TextFieldTest, StartColumnMustLeaveRoomForTheLastCursorCell) {
@@ -212,7 +212,7 @@ TEST_F(TextFieldTest, StartColumnMustLeaveRoomForTheLastCursorCell) {
   EXPECT_EQ(EditAt(3, 45, 36), EditEnding::NoRoom);
   EXPECT_EQ(shell.state.EntryText, "");
   EXPECT_EQ(rig.Pixel(44 * 8, 2 * 16), 3) << "nothing is drawn";
-  EXPECT_EQ(rig.platform.ReadKey(), "a") << "no key is read";
+  EXPECT_EQ(rig.platform.ReadKey(), (console::KeyPress{'a'})) << "no key is read";
 }
 
 TEST_F(TextFieldTest, RunDialogFieldTakesThirtySixCharacters) {

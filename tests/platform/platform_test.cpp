@@ -81,12 +81,12 @@ TEST_F(PlatformTest, WriteTextAndNumbers) {
 }
 
 TEST_F(PlatformTest, ReadKeyGivesOrdinaryAndExtendedKeys) {
-  EXPECT_EQ(p.ReadKey(), "");
+  EXPECT_EQ(p.ReadKey(), std::nullopt);
   rig.machine.KeyTyped({'a', 0});
-  rig.machine.KeyTyped({0, console::scan::kUp});
-  EXPECT_EQ(p.ReadKey(), "a");
-  EXPECT_EQ(p.ReadKey(), std::string("\0H", 2));
-  EXPECT_EQ(p.ReadKey(), "");
+  rig.machine.KeyTyped({0, console::scan::kUp, console::modifier::kShift});
+  EXPECT_EQ(p.ReadKey(), (console::KeyPress{'a', 0}));
+  EXPECT_EQ(p.ReadKey(), (console::KeyPress{0, console::scan::kUp, console::modifier::kShift}));
+  EXPECT_EQ(p.ReadKey(), std::nullopt);
 }
 
 // A paste on the desktop types into a text field alone: every other read passes over its keys.
@@ -94,11 +94,11 @@ TEST_F(PlatformTest, ReadKeyGivesOrdinaryAndExtendedKeys) {
 TEST_F(PlatformTest, PastedKeysAreForATextFieldAlone) {
   rig.machine.Pasted("ab\ncd\n");
   rig.machine.KeyTyped({'x', 0});
-  EXPECT_EQ(p.ReadKey(), "x");
-  EXPECT_EQ(p.ReadKey(), "");
+  EXPECT_EQ(p.ReadKey(), (console::KeyPress{'x', 0}));
+  EXPECT_EQ(p.ReadKey(), std::nullopt);
   rig.machine.Pasted("ab");
-  EXPECT_EQ(p.PeekKey(), "");
-  EXPECT_EQ(p.ReadKeyPress(), std::nullopt);
+  EXPECT_EQ(p.PeekKey(), std::nullopt);
+  EXPECT_EQ(p.ReadKey(), std::nullopt);
 
   rig.host.primary = "primary";
   rig.host.clipboard = "clip";

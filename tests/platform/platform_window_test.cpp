@@ -29,12 +29,12 @@ std::optional<std::string> Appended(const std::string& text) {
 TEST(PlatformWindow, TheFileIsMadeWithItsFolderThenChangedInPlace) {
   testing::TestRig rig;
   const fs::path file = rig.WindowSettingsFile();
-  const Platform::WholeFile none = rig.platform.ReadWindowSettingsFile();
+  const WholeFile none = rig.platform.ReadWindowSettingsFile();
   ASSERT_TRUE(none.text) << none.problem;
   EXPECT_EQ(*none.text, "") << "no file yet reads as an empty one";
   EXPECT_EQ(none.host_path, file);
 
-  Platform::FileChange made = rig.platform.ChangeWindowSettingsFile(Appended);
+  FileChange made = rig.platform.ChangeWindowSettingsFile(Appended);
   EXPECT_EQ(made.error, machine::HostWriteError::None) << made.problem;
   EXPECT_EQ(ReadAll(file), "SCALE=2\n");
   // A file of the user's keeps its mode, as the other files Bevel changes do.
@@ -45,7 +45,7 @@ TEST(PlatformWindow, TheFileIsMadeWithItsFolderThenChangedInPlace) {
   EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms(0640));
   EXPECT_EQ(*rig.platform.ReadWindowSettingsFile().text, "SCALE=2\nSCALE=2\n");
 
-  const Platform::FileChange declined =
+  const FileChange declined =
       rig.platform.ChangeWindowSettingsFile([](const std::string&) { return std::nullopt; });
   EXPECT_EQ(declined.error, machine::HostWriteError::Unchanged);
   EXPECT_EQ(ReadAll(file), "SCALE=2\nSCALE=2\n");
@@ -56,7 +56,7 @@ TEST(PlatformWindow, WhatCannotBeReadOrWrittenSaysWhy) {
     SCOPED_TRACE("a folder where the file would be");
     testing::TestRig rig;
     fs::create_directories(rig.WindowSettingsFile());
-    const Platform::WholeFile read = rig.platform.ReadWindowSettingsFile();
+    const WholeFile read = rig.platform.ReadWindowSettingsFile();
     EXPECT_FALSE(read.text);
     EXPECT_EQ(read.problem, "a folder, not a regular file");
     EXPECT_NE(rig.platform.ChangeWindowSettingsFile(Appended).error, machine::HostWriteError::None);
@@ -68,7 +68,7 @@ TEST(PlatformWindow, WhatCannotBeReadOrWrittenSaysWhy) {
     machine::Machine machine(host, {folder.path(), folder.path()});
     Platform platform(machine);
     EXPECT_FALSE(platform.ReadWindowSettingsFile().text);
-    const Platform::FileChange change = platform.ChangeWindowSettingsFile(Appended);
+    const FileChange change = platform.ChangeWindowSettingsFile(Appended);
     EXPECT_EQ(change.error, machine::HostWriteError::CannotWrite);
     EXPECT_NE(change.problem.find("HOME"), std::string::npos) << change.problem;
   }
@@ -76,7 +76,7 @@ TEST(PlatformWindow, WhatCannotBeReadOrWrittenSaysWhy) {
     SCOPED_TRACE("a folder that cannot be made");
     testing::TestRig rig;
     fs::permissions(rig.user_folder.path(), fs::perms(0555));
-    const Platform::FileChange change = rig.platform.ChangeWindowSettingsFile(Appended);
+    const FileChange change = rig.platform.ChangeWindowSettingsFile(Appended);
     EXPECT_EQ(change.error, machine::HostWriteError::CannotWrite);
     EXPECT_FALSE(fs::exists(rig.WindowSettingsFile()));
     fs::permissions(rig.user_folder.path(), fs::perms(0755));

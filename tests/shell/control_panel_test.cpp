@@ -283,7 +283,7 @@ TEST_F(ControlPanelTest, EscapeAndCancelChangeNothing) {
     EXPECT_TRUE(rig.host.inputs.empty());
   }
   rig.Key('z');
-  EXPECT_EQ(rig.platform.ReadKey(), "z") << "no key was left for the desktop";
+  EXPECT_EQ(rig.platform.ReadKey(), (console::KeyPress{'z'})) << "no key was left for the desktop";
 }
 
 // What cannot be written is said in a message over the panel, which then stands as before, still

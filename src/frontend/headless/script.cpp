@@ -6,8 +6,8 @@
 #include <optional>
 #include <system_error>
 
+#include "console/utf8.hpp"
 #include "platform/failure.hpp"
-#include "platform/platform.hpp"
 
 namespace bevel::frontend {
 
@@ -202,12 +202,6 @@ constexpr NamedKey kNamedKeys[] = {
 
 using Parsed = std::variant<ScriptAction, std::string>;
 
-// Whether `next`, the character at the start of `bytes`, is one: a byte that starts no
-// well-formed character decodes as U+FFFD too, but takes one byte where U+FFFD itself takes three.
-bool IsCharacter(const platform::Utf8Character& next, std::string_view bytes) {
-  return next.code_point != 0xFFFD || (next.bytes == 3 && bytes.substr(0, 3) == "\xEF\xBF\xBD");
-}
-
 // Printable: not a control character (C0, DEL, C1).
 bool Prints(char32_t c) {
   return (c >= 0x20 && c < 0x7F) || c >= 0xA0;
@@ -286,13 +280,12 @@ Parsed ParseAction(std::string_view line) {
     if (!text) return std::string("type takes TEXT after one blank");
     KeysAction keys;
     for (std::size_t at = 0; at < text->size();) {
-      const platform::Utf8Character next = platform::NextUtf8Character(*text, at);
+      const console::Utf8Step next = console::DecodeUtf8(*text, at);
       const std::string_view bytes = text->substr(at, next.bytes);
-      if (!IsCharacter(next, bytes))
-        return "type cannot type " + Quoted(bytes) + ", which is not UTF-8 text";
-      if (next.code_point != U'\t' && !Prints(next.code_point))
+      if (!next.character) return "type cannot type " + Quoted(bytes) + ", which is not UTF-8 text";
+      if (*next.character != U'\t' && !Prints(*next.character))
         return "type cannot type the control character " + Quoted(bytes);
-      keys.keys.push_back(console::TypedKey(next.code_point));
+      keys.keys.push_back(console::TypedKey(*next.character));
       at += next.bytes;
     }
     return ScriptAction{std::move(keys)};
@@ -334,10 +327,10 @@ std::variant<console::KeyPress, std::string> KeyNamed(std::string_view name) {
       if (const auto control = console::ControlKey(c, held)) return *control;
     return console::TypedKey(c, held);
   };
-  const platform::Utf8Character first = platform::NextUtf8Character(rest, 0);
-  if (first.bytes == rest.size() && IsCharacter(first, rest) && first.code_point != U' ' &&
-      Prints(first.code_point))
-    return character(first.code_point);
+  const console::Utf8Step first = console::DecodeUtf8(rest, 0);
+  if (first.bytes == rest.size() && first.character && *first.character != U' ' &&
+      Prints(*first.character))
+    return character(*first.character);
   const std::string lower = Lower(rest);
   if (lower == "space") return character(U' ');
   for (const NamedKey& named : kNamedKeys) {

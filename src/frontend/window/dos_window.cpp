@@ -21,6 +21,7 @@
 #include "frontend/window/dos_window_owner.hpp"
 #include "frontend/window/dos_window_rules.hpp"
 #include "frontend/window/screen_picture.hpp"
+#include "frontend/window/x_errors.hpp"
 #endif
 
 #include "frontend/window/sdl_x11.hpp"
@@ -41,18 +42,15 @@ bool OwnWindowsAsked() {
 
 namespace {
 
-// Xlib has one error handler for the process: errors on our connection are noted here, the
-// others go on to the handler that was there before.
+// Errors on our connection are noted here, by the module's Xlib error handler (which has no room
+// for a context of ours); the others are not ours.
 std::atomic<Display*> own_display{nullptr};
 std::atomic<bool> request_failed{false};
-XErrorHandler previous_handler = nullptr;
 
-int OnXError(Display* display, XErrorEvent* error) {
-  if (display == own_display.load()) {
-    request_failed = true;
-    return 0;
-  }
-  return previous_handler != nullptr ? previous_handler(display, error) : 0;
+bool TakesError(Display* display, const XErrorEvent&) {
+  if (display != own_display.load()) return false;
+  request_failed = true;
+  return true;
 }
 
 using Clock = std::chrono::steady_clock;
@@ -68,11 +66,9 @@ constexpr Clock::duration kNextWindowTime = std::chrono::milliseconds(1000);
 constexpr int kOutOfSight = -16384;
 constexpr long kWithdrawnState = 0;  // ICCCM's WM_STATE values: Withdrawn, Normal, Iconic
 
-// Closes our connection; the error handler from before ours comes back only where ours still
-// stands, since a handler put in after ours must stay.
+// Closes our connection, whose errors are ours no more.
 void CloseOwnDisplay(Display* display) {
-  const XErrorHandler current = XSetErrorHandler(previous_handler);
-  if (current != &OnXError) XSetErrorHandler(current);
+  StopTakingXErrors(&TakesError);
   own_display = nullptr;
   XCloseDisplay(display);
 }
@@ -497,7 +493,7 @@ void DosWindow::Connect() {
   x_->display = display;
   x_->root = DefaultRootWindow(display);
   own_display = display;
-  previous_handler = XSetErrorHandler(&OnXError);
+  TakeXErrors(&TakesError);
   // Without the server's word on whose a window is, no window is taken in.
   bool tells = false;
   if (!x_->Try([&] { tells = ServerTellsProcesses(display); }) || !tells) {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "frontend/window/sdl_x11.hpp"
+#include "frontend/window/x_errors.hpp"
 
 namespace bevel::frontend {
 
@@ -11,11 +12,9 @@ namespace bevel::frontend {
 
 namespace {
 
-// Xlib has one error handler for the process, called with no room for a context of ours.
+// Read by the module's Xlib error handler, which has no room for a context of ours.
 std::atomic<unsigned long> watched_window{0};
 std::atomic<bool> window_lost{false};
-XErrorHandler previous_handler = nullptr;
-bool installed = false;
 
 // The X window behind `window` now; 0 when it is no X window.
 unsigned long XWindowOf(SDL_Window* window) {
@@ -23,13 +22,12 @@ unsigned long XWindowOf(SDL_Window* window) {
   return x11 ? x11->window : 0;
 }
 
-int OnXError(Display* display, XErrorEvent* error) {
+// An error on the watched window: it is gone.
+bool TakesError(Display*, const XErrorEvent& error) {
   const unsigned long window = watched_window.load();
-  if (window != 0 && error->resourceid == window) {
-    window_lost = true;
-    return 0;
-  }
-  return previous_handler != nullptr ? previous_handler(display, error) : 0;
+  if (window == 0 || error.resourceid != window) return false;
+  window_lost = true;
+  return true;
 }
 
 }  // namespace
@@ -39,10 +37,7 @@ WindowLoss::WindowLoss(SDL_Window* window) : window_(window) {
   if (x_window == 0) return;
   watched_window = x_window;
   window_lost = false;
-  if (!installed) {
-    previous_handler = XSetErrorHandler(&OnXError);
-    installed = true;
-  }
+  TakeXErrors(&TakesError);
   // Every X event then also comes as a window-system event, the window's destruction among them.
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
@@ -50,13 +45,7 @@ WindowLoss::WindowLoss(SDL_Window* window) : window_(window) {
 WindowLoss::~WindowLoss() {
   if (window_lost) return;
   watched_window = 0;
-  if (installed) {
-    // Only where ours still stands: SDL puts back the handler it found when it lets go of the
-    // display, and that one must stay.
-    const XErrorHandler current = XSetErrorHandler(previous_handler);
-    if (current != &OnXError) XSetErrorHandler(current);
-    installed = false;
-  }
+  StopTakingXErrors(&TakesError);
 }
 
 void WindowLoss::Look(const SDL_Event& event) {

@@ -11,7 +11,7 @@ namespace bevel::frontend {
 class WindowLoss {
  public:
   explicit WindowLoss(SDL_Window* window);
-  // Puts back the error handler there was before, unless the window was lost: SDL is then left
+  // Its errors are no longer taken (x_errors.hpp), unless the window was lost: SDL is then left
   // as it stands (see Video), and its connections close with the process.
   ~WindowLoss();
   WindowLoss(const WindowLoss&) = delete;
