@@ -500,23 +500,38 @@ def WalkVttest(xterm, cwd, out):
             screens.pop()
             act('wait', '2')
 
+    top = []
+
     def walk(path, text, depth):
         title = MenuTitle(text)
+        if not top:
+            top.append(title)
         count = int(MENU.search('\n'.join(text)).group(1))
         for entry in range(1, count + 1):
             here = path + [str(entry)]
             if '.'.join(here) in SKIPPED_MENUS:
                 continue
+            print('vttest: %s' % '.'.join(here), flush=True)
             act('type', str(entry))
             act('key', 'enter')
             act('wait', '1')
             now = settle(text)
             for _ in range(30):
+                if xterm.process.poll() is not None:
+                    raise SystemExit('vttest ended on xterm at ' + '.'.join(here))
                 joined = '\n'.join(now)
                 if MENU.search(joined):
                     if MenuTitle(now) == title:
                         break
-                    if depth < 4:
+                    if depth > 0 and MenuTitle(now) == top[0]:
+                        # The test went back to the main menu: down to this one again.
+                        for step in path:
+                            act('type', step)
+                            act('key', 'enter')
+                            act('wait', '1')
+                        now = settle(now)
+                        break
+                    if depth < 3:  # deeper, the character-set menus only choose sets again
                         walk(here, now, depth + 1)
                     act('type', '0')
                     act('key', 'enter')
