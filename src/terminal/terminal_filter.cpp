@@ -1195,14 +1195,14 @@ void TerminalFilter::OperatingSystemCommand(std::string_view text, bool bel) {
   if (command == "4") {
     while (!rest.empty()) {
       const std::string_view number = next();
-      const std::string_view spec = next();
+      const std::string_view asked = next();
       int index = 0;
       bool digits = !number.empty() && number.size() <= 3;
       for (const char c : number) {
         digits = digits && c >= '0' && c <= '9';
         if (digits) index = index * 10 + (c - '0');
       }
-      if (!digits || index > 255 || spec != "?") continue;
+      if (!digits || index > 255 || asked != "?") continue;
       Flush();
       sink_->Reply(osc + "4;" + std::to_string(index) + ";" +
                    RgbSpec(StandardColourForXterm(static_cast<std::uint8_t>(index))) + end);
