@@ -531,7 +531,7 @@ def WalkVttest(xterm, cwd, out):
                             act('wait', '1')
                         now = settle(now)
                         break
-                    if depth < 3:  # deeper, the character-set menus only choose sets again
+                    if depth < 2:  # deeper, the character-set menus only choose sets again
                         walk(here, now, depth + 1)
                     act('type', '0')
                     act('key', 'enter')
