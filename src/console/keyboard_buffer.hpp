@@ -37,6 +37,11 @@ struct KeyPress {
 
 // Scan codes of the extended keys the frontends deliver. kNul is Ctrl+@ (Ctrl+2, Ctrl+Space),
 // which the BIOS gives as character 0 with the 2 key's scan code: the NUL character.
+// The characters of the keys that type a control character, as the keyboard buffer holds them.
+namespace key_character {
+inline constexpr std::uint8_t kBackspace = 8, kTab = 9, kEnter = 13, kEscape = 27, kSpace = 32;
+}
+
 namespace scan {
 inline constexpr std::uint8_t kUp = 72, kDown = 80, kLeft = 75, kRight = 77, kHome = 71, kEnd = 79,
                               kPageUp = 73, kPageDown = 81, kInsert = 82, kDelete = 83, kF1 = 59,

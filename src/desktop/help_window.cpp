@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "console/keyboard_buffer.hpp"
 #include "draw/bevel_frame.hpp"
 #include "draw/popup_menu.hpp"
 #include "draw/rect.hpp"
@@ -10,11 +11,13 @@ namespace bevel::desktop {
 
 namespace {
 
+using console::key_character::kEnter;
+using console::key_character::kEscape;
+
 constexpr int kWidth = 600, kLineHeight = 11, kButtonWidth = 87, kButtonHeight = 21;
 constexpr int kTextTop = 32, kTextLeft = 12;
 constexpr int kLongestLine = (kWidth - 2 * kTextLeft) / 7;
 constexpr int kKeyColumn = 20;  // where a key's meaning starts
-constexpr std::uint8_t kEnter = 13, kEscape = 27;
 
 // A line of two columns: what is pressed, then what it does.
 std::string Row(std::string_view what, std::string_view does) {

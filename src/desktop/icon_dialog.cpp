@@ -21,9 +21,13 @@ namespace bevel::desktop {
 
 namespace {
 
+using console::key_character::kEnter;
+using console::key_character::kEscape;
+using console::key_character::kSpace;
+using console::key_character::kTab;
+
 using namespace icon_dialog;
 
-constexpr std::uint8_t kEnter = 13, kEscape = 27, kTab = 9, kSpace = 32;
 constexpr std::string_view kOkLabel = "   OK", kCancelLabel = " Cancel";
 constexpr std::string_view kHint = "Tab: next   Left, Right: picture   Enter: OK   Esc: Cancel";
 constexpr std::string_view kProblemTitle = "Error!";

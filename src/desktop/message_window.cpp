@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "console/keyboard_buffer.hpp"
 #include "draw/bevel_frame.hpp"
 #include "draw/pixel_font.hpp"
 #include "draw/rect.hpp"
@@ -10,11 +11,13 @@ namespace bevel::desktop {
 
 namespace {
 
+using console::key_character::kEnter;
+using console::key_character::kEscape;
+
 constexpr std::size_t kLineLength = 40;
 constexpr std::size_t kMostLines = 6;
 constexpr int kWidth = 7 * static_cast<int>(kLineLength) + 16;
 constexpr int kButtonWidth = 87, kButtonHeight = 21;
-constexpr std::uint8_t kEnter = 13, kEscape = 27;
 
 enum class Answer { Ok, Cancel };
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/console_font.hpp"
+#include "console/keyboard_buffer.hpp"
 #include "desktop/command_return.hpp"
 #include "desktop/picture.hpp"
 #include "draw/bevel_frame.hpp"
@@ -16,6 +17,8 @@ namespace bevel::desktop {
 
 namespace {
 
+using console::key_character::kEscape;
+
 constexpr int kDialogRight = kRunDialogX + kRunDialogWidth;
 constexpr int kDialogBottom = kRunDialogY + kRunDialogHeight;
 // 10,000 four-byte elements: ample for the 21,488 bytes the block under the dialog takes.
@@ -25,7 +28,6 @@ constexpr std::string_view kOkLabel = "   OK";
 constexpr std::string_view kCancelLabel = " Cancel";
 constexpr std::string_view kMessage =
     "Type The Name Of The Program You Wish To Run, And Press Enter. Press ESC To Cancel.";
-constexpr std::uint8_t kEscape = 27;
 
 constexpr int kFieldX = 140;
 constexpr int kFieldY = 237;

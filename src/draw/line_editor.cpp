@@ -4,15 +4,16 @@
 #include <cstdint>
 #include <utility>
 
+#include "console/keyboard_buffer.hpp"
 #include "platform/input.hpp"
 
 namespace bevel::draw {
 
 namespace {
 
-constexpr char kEnter = 13;
-constexpr char kBackspace = 8;
-constexpr char kEscape = 27;
+using console::key_character::kBackspace;
+using console::key_character::kEnter;
+using console::key_character::kEscape;
 
 }  // namespace
 

@@ -9,14 +9,14 @@ namespace bevel::draw {
 
 namespace {
 
+using console::key_character::kTab;
+
 // One write repaints every cell of the strip, so the cursor's old place is cleared with it.
 void WriteStrip(context::Shell& shell, const LineEditor& editor, int row, int column) {
   shell.platform.SetColour(shell.state.ShellSettings.TextColour);
   shell.platform.SetTextPosition(row, column);
   shell.platform.WriteText(editor.Shown(), false);
 }
-
-constexpr char kTab = 9;
 
 }  // namespace
 

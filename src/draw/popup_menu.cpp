@@ -11,7 +11,8 @@ namespace bevel::draw {
 
 namespace {
 
-constexpr std::uint8_t kEnter = 13, kEscape = 27;
+using console::key_character::kEnter;
+using console::key_character::kEscape;
 
 using BracketRows = std::array<std::string_view, 6>;
 // Drawn in the cells DrawText leaves blank, each against the letter it faces, one pixel apart

@@ -3,15 +3,16 @@
 #include <string>
 #include <string_view>
 
+#include "console/keyboard_buffer.hpp"
 #include "draw/bevel.hpp"
 
 namespace bevel::draw {
 
 namespace {
 
-constexpr char kEnter = 13;
-constexpr char kBackspace = 8;
-constexpr char kEscape = 27;
+using console::key_character::kBackspace;
+using console::key_character::kEnter;
+using console::key_character::kEscape;
 
 // One write of the editor: the position set again, one text output, a line end.
 void WriteCell(platform::TextOutput& output, int row, int column, std::string_view text) {

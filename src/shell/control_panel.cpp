@@ -26,9 +26,13 @@ namespace bevel::shell {
 
 namespace {
 
+using console::key_character::kEnter;
+using console::key_character::kEscape;
+using console::key_character::kSpace;
+using console::key_character::kTab;
+
 using panel::Focus;
 
-constexpr std::uint8_t kEnter = 13, kEscape = 27, kTab = 9, kSpace = 32;
 constexpr std::string_view kProblemTitle = "Error!";
 // Said when a change cannot be written; the two that name the file follow its name.
 constexpr std::string_view kTimeoutRefused =

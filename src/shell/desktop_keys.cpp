@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "console/keyboard_buffer.hpp"
 #include "desktop/command_return.hpp"
 #include "desktop/help_window.hpp"
 #include "shell/context_menu.hpp"
@@ -14,10 +15,13 @@ namespace bevel::shell {
 
 namespace {
 
+using console::key_character::kEnter;
+using console::key_character::kEscape;
+using console::key_character::kSpace;
+using console::key_character::kTab;
+
 namespace scan = console::scan;
 namespace modifier = console::modifier;
-
-constexpr std::uint8_t kTab = 9, kEnter = 13, kEscape = 27, kSpace = 32;
 
 bool Held(const console::KeyPress& key, std::uint8_t modifiers) {
   return (key.modifiers & modifiers) == modifiers;

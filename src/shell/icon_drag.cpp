@@ -5,13 +5,14 @@
 #include <optional>
 #include <string>
 
+#include "console/keyboard_buffer.hpp"
 #include "draw/rect.hpp"
 
 namespace bevel::shell {
 
 namespace {
 
-constexpr std::uint8_t kEscape = 27;
+using console::key_character::kEscape;
 
 // The icon box's outline, two pixels thick: a light line outside a dark one, so it shows on any
 // background. What lies under it is saved strip by strip and put back when it moves or goes.

@@ -10,12 +10,14 @@ namespace bevel::shell {
 
 namespace {
 
+using console::key_character::kEnter;
+using console::key_character::kEscape;
+
 constexpr int kWidth = 280, kButtonWidth = 240, kButtonHeight = 21, kButtonStep = 27;
 constexpr int kFirstButtonTop = 40;
 constexpr int kHeight = kFirstButtonTop + kButtonStep * 3 + 6;
 constexpr int kX = (640 - kWidth) / 2, kY = (455 - kHeight) / 2;
 constexpr int kFocusInset = 3;
-constexpr char kEnter = 13, kEscape = 27;
 
 draw::Rect ButtonBox(std::size_t choice) {
   return draw::Rect::Sized(kX + (kWidth - kButtonWidth) / 2,
