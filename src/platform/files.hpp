@@ -89,7 +89,6 @@ class Files {
   virtual const std::filesystem::path& DriveCFolder() const = 0;
   virtual const std::filesystem::path& CurrentFolder() const = 0;
   virtual const std::filesystem::path& desktop_folder() const = 0;
-  virtual const std::filesystem::path& current_folder() const = 0;
   // Bare names are looked for there from now on, and command lines start there.
   virtual void SetCurrentFolder(const std::filesystem::path& folder) = 0;
 

@@ -127,9 +127,6 @@ class Platform final : public Screen,
     return machine_.drives().current_folder();
   }
   const std::filesystem::path& desktop_folder() const override { return desktop_folder_; }
-  const std::filesystem::path& current_folder() const override {
-    return machine_.drives().current_folder();
-  }
   void SetCurrentFolder(const std::filesystem::path& folder) override {
     machine_.SetCurrentFolder(folder);
   }

@@ -177,7 +177,7 @@ std::vector<std::string> Platform::BareNamesWithExtension(std::string_view exten
   const std::string ending = lower(std::string(extension));
   std::vector<std::string> names;
   std::error_code ec;
-  for (std::filesystem::directory_iterator it(current_folder(), ec), end; !ec && it != end;
+  for (std::filesystem::directory_iterator it(CurrentFolder(), ec), end; !ec && it != end;
        it.increment(ec)) {
     const std::string file = it->path().filename().string();
     if (file.size() <= ending.size() || !lower(file).ends_with(ending)) continue;

@@ -25,7 +25,7 @@ std::string Shown(const std::filesystem::path& folder) {
 void BackToTheDesktopFolderWithoutSettings(context::Shell& shell) {
   platform::Platform& p = shell.platform;
   if (p.FileExists(kSettingsFile)) return;
-  const std::filesystem::path left_in = p.current_folder();
+  const std::filesystem::path left_in = p.CurrentFolder();
   p.SetCurrentFolder(p.desktop_folder());
   if (!p.FileExists(kSettingsFile)) {
     p.SetCurrentFolder(left_in);

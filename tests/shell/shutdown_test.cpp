@@ -122,7 +122,7 @@ TEST_F(ShutdownTest, TheFullDesktopLeftWithoutSettingsGoesBackToTheDesktopFolder
     shell.state.ShellSettings.Mode = c.mode;
     rig.Type("exit\r");
     ShutdownToPrompt(shell);
-    EXPECT_EQ(rig.platform.current_folder(), c.rebuilt_in);
+    EXPECT_EQ(rig.platform.CurrentFolder(), c.rebuilt_in);
     const std::vector<std::string> notices =
         c.rebuilt_in == c.left_in
             ? std::vector<std::string>{}
