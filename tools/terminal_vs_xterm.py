@@ -362,8 +362,10 @@ class Bevel:
     def __init__(self, binary, desk, env):
         self.binary, self.desk, self.env = binary, desk, env
 
-    def Run(self, command, steps, name):
-        """Runs `command` from the Run dialog and the steps after it; the screens at each snap."""
+    def Run(self, command, steps, name, wait_scale=1.0):
+        """Runs `command` from the Run dialog and the steps after it; the screens at each snap.
+        The waits are taken times `wait_scale` (a program that answers at once on a terminal of
+        its own needs less of the time xterm's round trips took)."""
         script = ['wait 1', 'key alt+r', 'wait 0.5', 'type ' + command, 'key enter', 'wait 1.5']
         snaps = []
         for kind, arg in steps:
@@ -372,7 +374,7 @@ class Bevel:
             elif kind == 'type':
                 script.append('type ' + arg)
             elif kind == 'wait':
-                script.append('wait %s' % arg)
+                script.append('wait %.2f' % max(0.3, float(arg) * wait_scale))
             elif kind == 'snap':
                 base = os.path.join(self.desk, 'snap-%s-%d' % (name, len(snaps)))
                 script += ['wait 0.5', 'snapshot %s.txt' % base, 'snapshot %s.png' % base]
@@ -498,7 +500,7 @@ def WalkVttest(xterm, cwd, out):
                 return text
             steps.pop()
             screens.pop()
-            act('wait', '2')
+            act('wait', '1.5')
 
     top = []
 
@@ -514,7 +516,7 @@ def WalkVttest(xterm, cwd, out):
             print('vttest: %s' % '.'.join(here), flush=True)
             act('type', str(entry))
             act('key', 'enter')
-            act('wait', '1')
+            act('wait', '0.6')
             now = settle(text)
             for _ in range(30):
                 if xterm.process.poll() is not None:
@@ -528,19 +530,23 @@ def WalkVttest(xterm, cwd, out):
                         for step in path:
                             act('type', step)
                             act('key', 'enter')
-                            act('wait', '1')
+                            act('wait', '0.6')
                         now = settle(now)
                         break
                     if depth < 2:  # deeper, the character-set menus only choose sets again
                         walk(here, now, depth + 1)
                     act('type', '0')
                     act('key', 'enter')
-                    act('wait', '1')
+                    act('wait', '0.6')
                     now = settle(now)
                     continue
                 before = now
-                act('key', 'enter')
-                act('wait', '1')
+                # A test that reads keys until q is left with q; any other screen with Return.
+                if "Press 'q' to quit" in joined:
+                    act('type', 'q')
+                else:
+                    act('key', 'enter')
+                act('wait', '0.6')
                 if 'RESET' in joined:
                     act('wait', '6')
                 now = settle(before)
@@ -557,7 +563,7 @@ def RunVttest(xterm, bevel, result, out, cwd):
     xterm.Start(['vttest'], cwd)
     steps, references = WalkVttest(xterm, cwd, out)
     xterm.Stop()
-    shown = bevel.Run('vttest', steps, 'vttest')
+    shown = bevel.Run('vttest', steps, 'vttest', wait_scale=0.5)
     for i, (reference, screen) in enumerate(zip(references, shown)):
         Compare(result, out, 'vttest-%03d' % (i + 1), reference, screen)
 
