@@ -464,7 +464,7 @@ def RunInteractive(xterm, bevel, result, out, name, command, steps, cwd):
 # vttest, walked on xterm: each entry of each menu chosen, Return pressed until the menu is back.
 
 MENU = re.compile(r'Enter choice number \(0 - (\d+)\)')
-SKIPPED_MENUS = {'5', '12'}  # the keyboard's tests wait for keys pressed by hand; the parameters
+SKIPPED_MENUS = {'5', '11.1.7', '12'}  # tests of keys pressed by hand (the keyboard, DECUDK); the parameters
 
 
 def MenuTitle(text):
@@ -542,7 +542,7 @@ def WalkVttest(xterm, cwd, out):
                     continue
                 before = now
                 # A test that reads keys until q is left with q; any other screen with Return.
-                if "Press 'q' to quit" in joined:
+                if "Press 'q' to quit" in joined and 'Push <RETURN>' not in joined:
                     act('type', 'q')
                 else:
                     act('key', 'enter')
