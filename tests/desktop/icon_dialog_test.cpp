@@ -9,6 +9,7 @@
 #include "desktop/icon_dialog_layout.hpp"
 #include "platform/mouse.hpp"
 #include "support/test_rig.hpp"
+#include "support/test_scheme.hpp"
 
 namespace bevel::desktop {
 namespace {
@@ -83,15 +84,7 @@ struct DialogRig {
     rig.platform.SelectGraphicsScreen();
     rig.platform.FilledBox(0, 0, 639, 479, kPaper);
     context::Settings& s = shell.state.ShellSettings;
-    s.Mode = context::DesktopMode::Full;
-    s.ForegroundColour = 7;
-    s.Border1Colour = 6;
-    s.BorderLight1Colour = 15;
-    s.Border2Colour = 0;
-    s.BorderLight2Colour = 8;
-    s.TitleBarColour = 1;
-    s.TextColour = 14;
-    s.TextHighlightColour = 12;
+    testing::UseFullTestScheme(s);
     for (const char* name : {"a", "b", "c"}) rig.WriteFile(std::string(name) + ".ico", "0,0\n4\n");
   }
   std::vector<std::uint8_t> Screen() const {

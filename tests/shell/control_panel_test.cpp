@@ -21,6 +21,7 @@
 #include "shell/control_panel_view.hpp"
 #include "support/test_desktop.hpp"
 #include "support/test_rig.hpp"
+#include "support/test_scheme.hpp"
 
 namespace bevel::shell {
 namespace {
@@ -52,15 +53,7 @@ class ControlPanelTest : public ::testing::Test {
     platform::PlaceInterruptRoutine(shell.state.InterruptRoutine);
     rig.platform.SelectGraphicsScreen();
     context::Settings& s = shell.state.ShellSettings;
-    s.Mode = context::DesktopMode::Full;
-    s.ForegroundColour = 7;
-    s.Border1Colour = 6;
-    s.BorderLight1Colour = 15;
-    s.Border2Colour = 0;
-    s.BorderLight2Colour = 8;
-    s.TitleBarColour = 1;
-    s.TextColour = 14;
-    s.TextHighlightColour = 12;
+    testing::UseFullTestScheme(s);
     s.ScreenSaverCommand = "bevel-saver";
     s.ScreenSaverTimeout = "120";
     rig.WriteFile("OS.INI", std::string(kSettings));
